@@ -1,0 +1,68 @@
+#include "app/options.h"
+
+#include <cstring>
+
+#include "model/error.h"
+
+namespace ulvo {
+
+namespace {
+
+struct OptionSpelling {
+  const char* text;
+  int16_t Options::*flag;
+  int16_t value;
+};
+
+constexpr OptionSpelling kOptionSpellings[] = {
+    {"-heading", &Options::opt_headings, 0},
+    {"-html", &Options::opt_html, 1},
+    {"-csv", &Options::opt_csv, 1},
+    {"-ssv", &Options::opt_ssv, 1},
+    {"-M", &Options::opt_mutual, 0},
+    {"-L", &Options::opt_self, 0},
+    {"-all", &Options::opt_all, 1},
+    {"-h", &Options::opt_help, 1},
+    {"--help", &Options::opt_help, 1},
+    {"-help", &Options::opt_help, 1},
+};
+
+}  // namespace
+
+Options read_options(int argc, const char* const* argv, std::FILE* err) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    bool known = false;
+    for (const OptionSpelling& spelling : kOptionSpellings) {
+      if (std::strcmp(argv[i], spelling.text) != 0) continue;
+      options.*spelling.flag = spelling.value;
+      known = true;
+      break;
+    }
+    if (!known) {
+      print_usage(err);
+      fatal_error("unrecognised option: %s\n", argv[i]);
+    }
+  }
+  return options;
+}
+
+void print_usage(std::FILE* err) {
+  std::fprintf(err, "ULVO version %s\n\n", kVersion);
+  std::fputs("usage:    ./ulvo [options] < input.txt\n\n", err);
+  std::fputs("options are:\n", err);
+  std::fputs("  -h         Show this message\n", err);
+  std::fputs("  -heading   Don't print column headings\n", err);
+  std::fputs("  -html      Generate HTML output\n", err);
+  std::fputs("  -csv       Generate CSV output\n", err);
+  std::fputs("  -ssv       Generate SSV output\n", err);
+  std::fputs("  -M         Don't bother with mutual inductances\n", err);
+  std::fputs("  -L         Don't bother with self inductances\n", err);
+  std::fputs("  -all       Include all input dimensions in output\n", err);
+  std::fputs("\nThe input language and every option are described in README.md\n",
+             err);
+  std::fputs("Maintained by the ulvo maintainers <ulvo-maintainers@example.org>\n",
+             err);
+}
+
+}  // namespace ulvo

@@ -1,0 +1,29 @@
+// The command-line options and the usage text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace ulvo {
+
+constexpr const char* kVersion = "v0.8b, 9th March 2002";
+
+// Flags, zero or one, set only while the command line is read.
+struct Options {
+  int16_t opt_headings = 1;
+  int16_t opt_html = 0;
+  int16_t opt_csv = 0;
+  int16_t opt_ssv = 0;
+  int16_t opt_mutual = 1;
+  int16_t opt_self = 1;
+  int16_t opt_all = 0;
+  int16_t opt_help = 0;
+};
+
+// Reads the arguments after the program name. An argument that is no
+// option prints the usage text to `err` and ends the run with an error.
+Options read_options(int argc, const char* const* argv, std::FILE* err);
+
+void print_usage(std::FILE* err);
+
+}  // namespace ulvo

@@ -1,0 +1,15 @@
+// The three run modes, chosen after the whole input has been read.
+#pragma once
+
+#include <cstdio>
+
+#include "app/options.h"
+#include "expr/evaluator.h"
+#include "model/model.h"
+
+namespace ulvo {
+
+void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
+                     std::FILE* out);
+
+}  // namespace ulvo

@@ -1,0 +1,25 @@
+#include "coil/coil_checks.h"
+
+#include "model/error.h"
+
+namespace ulvo {
+
+void check_conductor_radius(const Coil& coil, double conductor) {
+  if (conductor == 0)
+    fatal_error("%s cannot have zero conductor radius\n", coil.name);
+  if (conductor < 0)
+    fatal_error("%s cannot have negative conductor radius\n", coil.name);
+}
+
+void check_filament_radii(const Coil& coil, double first_radius, double step,
+                          double conductor, int filaments) {
+  // The radii change linearly along the winding, so the ends hold the
+  // smallest; they are computed exactly as the filament loops compute them.
+  double start = (0 + 0.5) * step + first_radius - conductor;
+  double end = (filaments - 1 + 0.5) * step + first_radius - conductor;
+  if (start <= 0 || end <= 0)
+    fatal_error("%s has a conductor radius as large as its winding radius\n",
+                coil.name);
+}
+
+}  // namespace ulvo

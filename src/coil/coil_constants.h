@@ -1,0 +1,16 @@
+// Constants of the coil quantities.
+#pragma once
+
+namespace ulvo {
+
+constexpr double kPi = 3.141592653589793;
+
+// Copper resistivity, linear in the temperature in degrees Celsius:
+// (T / 25 * 0.17 + 1.58) * 1e-8 ohm metres.
+constexpr double kDefaultAmbient = 25.0;
+constexpr double kResistivityReferenceTemperature = 25.0;
+constexpr double kResistivitySlope = 0.17;
+constexpr double kResistivityOffset = 1.58;
+constexpr double kResistivityScale = 1e-08;
+
+}  // namespace ulvo

@@ -1,0 +1,19 @@
+// What the evaluator needs from the inductance calculations: the coil
+// functions an expression can call. The calculations implement it and the
+// program entry hands it to the evaluator, so the expression engine never
+// depends on the calculations that depend on it.
+#pragma once
+
+#include "model/records.h"
+
+namespace ulvo {
+
+class CoilCalculator {
+ public:
+  virtual ~CoilCalculator() = default;
+  virtual double coil_function(CoilFunc func, const Coil& coil) = 0;
+  virtual double pair_function(PairFunc func, const Coil& first,
+                               const Coil& second) = 0;
+};
+
+}  // namespace ulvo

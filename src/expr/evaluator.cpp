@@ -1,0 +1,104 @@
+#include "expr/evaluator.h"
+
+#include <cmath>
+
+#include "model/error.h"
+
+namespace ulvo {
+
+namespace {
+
+double apply_math(MathFunc func, double x) {
+  switch (func) {
+    case MathFunc::SQRT: return std::sqrt(x);
+    case MathFunc::SIN: return std::sin(x);
+    case MathFunc::COS: return std::cos(x);
+    case MathFunc::EXP: return std::exp(x);
+    case MathFunc::LN: return std::log(x);
+    case MathFunc::ABS: return std::fabs(x);
+  }
+  return x;
+}
+
+double apply_op(char op, double a, double b) {
+  switch (op) {
+    case '*': return a * b;
+    case '+': return a + b;
+    case '-': return a - b;
+    case '/': return a / b;
+    case '>': return a > b ? 1.0 : 0.0;
+    case '<': return a < b ? 1.0 : 0.0;
+    default: return a == b ? 1.0 : 0.0;  // '='
+  }
+}
+
+}  // namespace
+
+void Evaluator::overflow_values() {
+  fatal_error("expression needs more than %d values to evaluate\n",
+              kValueStackCapacity);
+}
+
+double Evaluator::evaluate(const ExprNode* list) {
+  if (++nesting_ > kMaxEvaluationNesting)
+    fatal_error("definitions and coil functions nested more than %d deep\n",
+                kMaxEvaluationNesting);
+  for (const ExprNode* node = list; node != nullptr; node = node->next) {
+    switch (node->kind) {
+      case NODE_CONST:
+        push_value(node->payload.number);
+        break;
+      case NODE_OP: {
+        double b = pop_value();
+        double a = pop_value();
+        push_value(apply_op(node->payload.op, a, b));
+        break;
+      }
+      case NODE_SELECT: {
+        double otherwise = pop_value();
+        double then = pop_value();
+        double condition = pop_value();
+        push_value(condition == 0.0 ? otherwise : then);
+        break;
+      }
+      case NODE_SYMBOL:
+        push_value(evaluate(node->payload.symbol->expr));
+        break;
+      case NODE_COIL:
+        if (coil_top_ == kCoilStackCapacity) fatal_error("cstack ovfl");
+        coils_[coil_top_++] = node->payload.coil;
+        break;
+      case NODE_RANGE:
+        push_value(node->payload.range->value);
+        break;
+      case NODE_FUNC:
+        push_value(apply_math(node->payload.math_func, pop_value()));
+        break;
+      case NODE_COIL_FUNC: {
+        const Coil* coil = coils_[--coil_top_];
+        push_value(calculator_->coil_function(node->payload.coil_func, *coil));
+        break;
+      }
+      case NODE_PAIR_FUNC: {
+        const Coil* second = coils_[--coil_top_];
+        const Coil* first = coils_[--coil_top_];
+        push_value(calculator_->pair_function(node->payload.pair_func, *first,
+                                              *second));
+        break;
+      }
+      case NODE_UNIT:
+        break;
+    }
+  }
+  --nesting_;
+  return pop_value();
+}
+
+double Evaluator::evaluate_length(const ExprNode* list) {
+  const UnitSpec* unit = find_unit(list);
+  if (unit == nullptr) return evaluate(list);
+  if (unit->convert != nullptr) return unit->convert(evaluate(list));
+  return evaluate(list) * unit->factor;
+}
+
+}  // namespace ulvo

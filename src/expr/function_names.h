@@ -1,0 +1,37 @@
+// The function names of the expression language, in the order the parser
+// tests them.
+#pragma once
+
+#include "model/records.h"
+
+namespace ulvo {
+
+struct MathFuncName {
+  const char* name;
+  MathFunc func;
+};
+struct CoilFuncName {
+  const char* name;
+  CoilFunc func;
+};
+struct PairFuncName {
+  const char* name;
+  PairFunc func;
+  const char* faulty_arguments;  // the message for a missing ","
+};
+
+inline constexpr MathFuncName kMathFuncNames[] = {
+    {"SQRT", MathFunc::SQRT}, {"SIN", MathFunc::SIN}, {"COS", MathFunc::COS},
+    {"EXP", MathFunc::EXP},   {"LN", MathFunc::LN},   {"ABS", MathFunc::ABS},
+};
+inline constexpr CoilFuncName kCoilFuncNames[] = {
+    {"SELF", CoilFunc::SELF},
+    {"RESISTANCE", CoilFunc::RESISTANCE},
+    {"LENGTH", CoilFunc::LENGTH},
+};
+inline constexpr PairFuncName kPairFuncNames[] = {
+    {"MUTUAL", PairFunc::MUTUAL, "faulty arguments to mutual()"},
+    {"COUPLING", PairFunc::COUPLING, "faulty arguments to coupling()"},
+};
+
+}  // namespace ulvo

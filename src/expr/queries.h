@@ -1,0 +1,25 @@
+// Structural questions about compiled expressions, asked while the input is
+// read and the columns are built (never per row). Each follows definitions
+// and, where it matters, the bounds of ranges; each visits a definition or
+// range at most once, so long chains of definitions cost linear time and no
+// deep recursion.
+#pragma once
+
+#include "model/model.h"
+
+namespace ulvo {
+
+// True when the expression involves no range, directly or through
+// definitions. An absent expression is constant.
+bool is_constant(const ExprNode* list);
+// True when the expression names the coil, through definitions and the
+// bounds of ranges too.
+bool refers_to_coil(const ExprNode* list, const Coil* coil);
+// True when the expression reaches the built-in S (by identity), through
+// definitions and range bounds. Coil functions do not count.
+bool depends_on_s(const Model& model, const ExprNode* list);
+
+void save_range_values(Model& model);
+void restore_range_values(Model& model);
+
+}  // namespace ulvo

@@ -1,0 +1,125 @@
+#include "lang/report_statements.h"
+
+#include <cstring>
+
+#include "expr/parser.h"
+#include "expr/queries.h"
+
+namespace ulvo {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+void read_heading_clause(Lexer& lexer, Column& column) {
+  if (lexer.read_quoted(column.heading, kHeadingCapacity, "heading") > 0) return;
+  if (lexer.read_word(column.heading) > 0) return;
+  lexer.input_error("missing heading");
+}
+
+void read_format_clause(Lexer& lexer, Column& column) {
+  if (lexer.match_keyword("INDUCTANCE")) {
+    column.printer = CellPrinter::INDUCTANCE;
+    return;
+  }
+  if (lexer.read_quoted(column.format, kFormatCapacity, "format") == 0)
+    lexer.input_error("missing format");
+}
+
+Coil* read_coil_name(Lexer& lexer, Model& model, const char* missing_name,
+                     const char* undefined_coil) {
+  char name[kNameCapacity];
+  if (lexer.read_word(name) == 0) lexer.input_error("%s", missing_name);
+  Coil* coil = model.find_coil(name);
+  if (coil == nullptr) lexer.input_error(undefined_coil, name);
+  return coil;
+}
+
+}  // namespace
+
+int column_width(const Column& column) {
+  int width = column.printer == CellPrinter::INDUCTANCE
+                  ? kInductanceColumnWidth
+                  : (column.format[0] - '0') +
+                        static_cast<int>(std::strlen(column.format)) - 3;
+  int heading_length = static_cast<int>(std::strlen(column.heading));
+  return heading_length > width ? heading_length : width;
+}
+
+// SHOW expression { (HEADING | AS) text-or-name | (FORMAT | WITH) format }
+bool show_statement(Lexer& lexer, Model& model) {
+  if (!lexer.match_keyword("SHOW")) return false;
+  Column* column = model.new_column(parse_expression(lexer, model));
+  for (;;) {
+    if (lexer.match_keyword("HEADING") || lexer.match_keyword("AS"))
+      read_heading_clause(lexer, *column);
+    else if (lexer.match_keyword("FORMAT") || lexer.match_keyword("WITH"))
+      read_format_clause(lexer, *column);
+    else
+      break;
+  }
+  if (column->heading[0] == '\0') lexer.input_error("missing heading");
+  if (column->printer != CellPrinter::INDUCTANCE) {
+    if (column->format[0] == '\0')
+      copy_text(column->format, kFormatCapacity, kDefaultColumnFormat);
+    // One digit of field width, ".", one digit of decimals, then a suffix.
+    if (!is_digit(column->format[0]) || column->format[1] != '.' ||
+        !is_digit(column->format[2]))
+      lexer.input_error("invalid format specifier");
+  }
+  column->width = static_cast<int16_t>(column_width(*column));
+  return true;
+}
+
+// PROFILE coil FROM coil
+bool profile_statement(Lexer& lexer, Model& model) {
+  if (!lexer.match_keyword("PROFILE")) return false;
+  if (model.profile_coil != nullptr)
+    lexer.input_error("cannot have more than one profile statement");
+  model.profile_coil = read_coil_name(lexer, model,
+                                      "expecting coil name after PROFILE",
+                                      "undefined coil [%s] for profiling");
+  if (!lexer.match_keyword("FROM")) lexer.input_error("expecting FROM in profile");
+  model.profile_from_coil = read_coil_name(lexer, model,
+                                           "expecting coil name after FROM",
+                                           "undefined coil [%s] for profiling");
+  return true;
+}
+
+// FIELD coil [ OVER length [","] length [","] length ]
+bool field_statement(Lexer& lexer, Model& model) {
+  if (!lexer.match_keyword("FIELD")) return false;
+  if (model.field_coil != nullptr)
+    lexer.input_error("cannot have more than one field statement");
+  model.field_coil = read_coil_name(lexer, model,
+                                    "expecting coil name after FIELD",
+                                    "undefined coil [%s] for field plot");
+  if (lexer.match_keyword("OVER")) {
+    model.field_over[0] = parse_length(lexer, model);
+    lexer.expect_char(',');
+    model.field_over[1] = parse_length(lexer, model);
+    lexer.expect_char(',');
+    model.field_over[2] = parse_length(lexer, model);
+  }
+  return true;
+}
+
+// MAXIMISE expression | MINIMISE expression
+bool optimise_statement(Lexer& lexer, Model& model) {
+  bool maximise = lexer.match_keyword("MAXIMISE");
+  if (!maximise && !lexer.match_keyword("MINIMISE")) return false;
+  if (model.maximise_expr != nullptr || model.minimise_expr != nullptr)
+    lexer.input_error("cannot have more than one optimisation");
+  ExprNode* expr = parse_expression(lexer, model);
+  (maximise ? model.maximise_expr : model.minimise_expr) = expr;
+  if (depends_on_s(model, expr)) lexer.input_error("expression cannot involve S");
+  // The optimum is sought over the ranges the coils use; a range in the
+  // expression itself would change with the very combination being judged.
+  if (!is_constant(expr))
+    lexer.input_error("optimisation contains meaningless range");
+  if (model.ranges.empty())
+    lexer.input_error("needs a range of parameters for optimisation");
+  return true;
+}
+
+}  // namespace ulvo

@@ -1,0 +1,22 @@
+// The statements that say what a run reports: SHOW, PROFILE, FIELD,
+// MAXIMISE and MINIMISE. Each returns false, consuming nothing but blanks,
+// when its keyword is not next.
+#pragma once
+
+#include "lang/lexer.h"
+#include "model/model.h"
+
+namespace ulvo {
+
+constexpr const char* kDefaultColumnFormat = "7.3";
+constexpr int kInductanceColumnWidth = 10;
+
+bool show_statement(Lexer& lexer, Model& model);
+bool profile_statement(Lexer& lexer, Model& model);
+bool field_statement(Lexer& lexer, Model& model);
+bool optimise_statement(Lexer& lexer, Model& model);
+
+// The plain-text width of a column from its format (or printer) and heading.
+int column_width(const Column& column);
+
+}  // namespace ulvo

@@ -1,0 +1,30 @@
+// The one error type of ulvo. Every failure ends the run: the code that finds
+// it formats the message and throws; main() catches it once, flushes standard
+// output and writes "ERROR: " and the message to standard error.
+#pragma once
+
+#include <cstdarg>
+#include <exception>
+
+namespace ulvo {
+
+// Messages are formatted into a text of at most 99 characters; anything
+// longer is cut, never written past the buffer.
+constexpr int kMessageCapacity = 100;
+
+class UlvoError : public std::exception {
+ public:
+  explicit UlvoError(const char* text);
+  const char* what() const noexcept override { return text_; }
+
+ private:
+  char text_[kMessageCapacity];
+};
+
+// Formats like printf (the format is always one of ulvo's own texts) and
+// throws. Adds no line break: messages that end a line carry their own "\n".
+[[noreturn]] void fatal_error(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+[[noreturn]] void vfatal_error(const char* format, std::va_list args);
+
+}  // namespace ulvo

@@ -1,0 +1,93 @@
+#include "model/model.h"
+
+#include <cstring>
+#include <new>
+
+#include "model/error.h"
+
+namespace ulvo {
+
+namespace {
+
+// Every record starts cleared; running out of memory ends the run with the
+// one message the design gives for it.
+template <typename T>
+T* alloc_cleared(std::deque<T>& pool) {
+  try {
+    return &pool.emplace_back();
+  } catch (const std::bad_alloc&) {
+    fatal_error("not enough memory");
+  }
+}
+
+}  // namespace
+
+void copy_text(char* field, int capacity, const char* text) {
+  std::size_t length = std::strlen(text);
+  if (length > static_cast<std::size_t>(capacity - 1)) length = capacity - 1;
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+Coil* Model::new_coil(const char* name) {
+  Coil* coil = alloc_cleared(coils);
+  copy_text(coil->name, kNameCapacity, name);
+  return coil;
+}
+
+Coil* Model::find_coil(const char* name) {
+  for (Coil& coil : coils)
+    if (std::strcmp(coil.name, name) == 0) return &coil;
+  return nullptr;
+}
+
+Symbol* Model::new_symbol(const char* name) {
+  Symbol* symbol = alloc_cleared(symbols);
+  copy_text(symbol->name, kNameCapacity, name);
+  return symbol;
+}
+
+Symbol* Model::find_symbol(const char* name) {
+  for (Symbol& symbol : symbols)
+    if (std::strcmp(symbol.name, name) == 0) return &symbol;
+  return nullptr;
+}
+
+Range* Model::new_range() { return alloc_cleared(ranges); }
+
+Column* Model::new_column(ExprNode* expr) {
+  Column* column = alloc_cleared(columns);
+  column->expr = expr;
+  return column;
+}
+
+ExprNode* Model::new_node(int16_t kind) {
+  ExprNode* node = alloc_cleared(nodes_);
+  node->kind = kind;
+  return node;
+}
+
+ExprNode* Model::new_unit_node(ExprNode* list, double factor,
+                               double (*convert)(double), const char* label) {
+  UnitSpec* unit = alloc_cleared(units_);
+  unit->factor = factor;
+  unit->convert = convert;
+  unit->label = label;
+  ExprNode* node = new_node(NODE_UNIT);
+  node->payload.unit = unit;
+  node->next = list;
+  return node;
+}
+
+ExprNode* last_node(ExprNode* list) {
+  while (list->next != nullptr) list = list->next;
+  return list;
+}
+
+UnitSpec* find_unit(const ExprNode* list) {
+  for (; list != nullptr; list = list->next)
+    if (list->kind == NODE_UNIT) return list->payload.unit;
+  return nullptr;
+}
+
+}  // namespace ulvo

@@ -1,0 +1,62 @@
+// The model: the four lists in creation order and the single-instance state
+// that the statements set. Records live in deques, so their addresses stay
+// valid while the lists grow, and nothing is freed before the model is.
+#pragma once
+
+#include <deque>
+
+#include "model/records.h"
+
+namespace ulvo {
+
+struct DefaultUnit {
+  double factor = 1.0;
+  const char* label = "m";
+};
+
+class Model {
+ public:
+  std::deque<Coil> coils;
+  std::deque<Symbol> symbols;
+  std::deque<Range> ranges;
+  std::deque<Column> columns;
+
+  // The number of the built-in S; the calculations write the position along
+  // a winding here, and depends_on_s recognises S by this cell's identity.
+  double* s_value_cell = nullptr;
+  DefaultUnit default_unit;
+  ExprNode* ambient_expr = nullptr;
+  Coil* profile_coil = nullptr;
+  Coil* profile_from_coil = nullptr;
+  Coil* field_coil = nullptr;
+  ExprNode* field_over[3] = {nullptr, nullptr, nullptr};
+  ExprNode* maximise_expr = nullptr;
+  ExprNode* minimise_expr = nullptr;
+
+  Coil* new_coil(const char* name);
+  Coil* find_coil(const char* name);
+  Symbol* new_symbol(const char* name);
+  Symbol* find_symbol(const char* name);
+  Range* new_range();
+  Column* new_column(ExprNode* expr);
+  ExprNode* new_node(int16_t kind);
+  ExprNode* new_unit_node(ExprNode* list, double factor,
+                          double (*convert)(double), const char* label);
+
+  bool is_s_node(const ExprNode* node) const {
+    return s_value_cell != nullptr && &node->payload.number == s_value_cell;
+  }
+  void set_s(double value) { *s_value_cell = value; }
+
+ private:
+  std::deque<ExprNode> nodes_;
+  std::deque<UnitSpec> units_;
+};
+
+ExprNode* last_node(ExprNode* list);
+UnitSpec* find_unit(const ExprNode* list);
+
+// Copies a text into a fixed field, cutting it to the field's capacity.
+void copy_text(char* field, int capacity, const char* text);
+
+}  // namespace ulvo

@@ -1,0 +1,103 @@
+// The records that reading the input builds and the calculations read:
+// compiled expressions, units, named definitions, swept ranges, coils and
+// output columns.
+#pragma once
+
+#include <cstdint>
+
+namespace ulvo {
+
+constexpr int kNameCapacity = 100;      // names, including the terminator
+constexpr int kShortNameCapacity = 10;  // abbreviated coil names
+constexpr int kHeadingCapacity = 100;
+constexpr int kFormatCapacity = 50;
+
+struct Symbol;
+struct Coil;
+struct Range;
+struct UnitSpec;
+
+enum NodeKind : int16_t {
+  NODE_CONST = 0,
+  NODE_OP = 1,
+  NODE_SELECT = 2,
+  NODE_SYMBOL = 3,
+  NODE_COIL = 4,
+  NODE_RANGE = 5,
+  NODE_FUNC = 6,
+  NODE_COIL_FUNC = 7,
+  NODE_PAIR_FUNC = 8,
+  NODE_UNIT = 9,
+};
+
+// The functions an expression can call, named by enumeration so that nodes
+// stay plain data; the evaluator dispatches on them.
+enum class MathFunc : int16_t { SQRT, SIN, COS, EXP, LN, ABS };
+enum class CoilFunc : int16_t { SELF, RESISTANCE, LENGTH };
+enum class PairFunc : int16_t { MUTUAL, COUPLING };
+
+// One node of a compiled expression. An expression is the first node of a
+// singly linked list in postfix order; lists are never changed once built,
+// so the same list may be shared (pointer identity is meaningful).
+struct ExprNode {
+  int16_t kind = NODE_CONST;
+  union Payload {
+    double number;
+    char op;  // one of * + - / < = >
+    Symbol* symbol;
+    Coil* coil;
+    Range* range;
+    MathFunc math_func;
+    CoilFunc coil_func;
+    PairFunc pair_func;
+    UnitSpec* unit;
+  } payload{0.0};
+  ExprNode* next = nullptr;
+};
+
+// Metres per written unit, or the conversion of the wire-gauge suffix.
+struct UnitSpec {
+  double factor = 0.0;
+  double (*convert)(double) = nullptr;
+  const char* label = "";
+};
+
+struct Symbol {
+  char name[kNameCapacity] = {};
+  ExprNode* expr = nullptr;
+};
+
+// A swept parameter: one for every [from a to b step c] written.
+struct Range {
+  ExprNode* from = nullptr;
+  ExprNode* to = nullptr;
+  ExprNode* step = nullptr;
+  double value = 0.0;
+  double saved = 0.0;
+  int line = 0;  // where it was written, for the errors of the sweep
+};
+
+struct Coil {
+  char name[kNameCapacity] = {};
+  char short_name[kShortNameCapacity] = {};
+  ExprNode* radius1 = nullptr;  // lengths: lists that start with a unit node
+  ExprNode* radius2 = nullptr;
+  ExprNode* height1 = nullptr;
+  ExprNode* height2 = nullptr;
+  ExprNode* conductor = nullptr;
+  ExprNode* turns = nullptr;    // plain expressions
+  ExprNode* current = nullptr;  // optional
+};
+
+// How a column's cell is written when it does not use its format.
+enum class CellPrinter : int16_t { NONE, INDUCTANCE };
+
+struct Column {
+  char heading[kHeadingCapacity] = {};
+  char format[kFormatCapacity] = {};
+  int16_t width = 0;
+  ExprNode* expr = nullptr;
+  CellPrinter printer = CellPrinter::NONE;
+};
+
+}  // namespace ulvo

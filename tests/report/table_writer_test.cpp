@@ -1,0 +1,355 @@
+#include "report/table_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace ulvo {
+namespace {
+
+constexpr OutputFormat kPlain{};
+constexpr OutputFormat kHtml{true, false, false};
+constexpr OutputFormat kCsv{false, true, false};
+constexpr OutputFormat kSsv{false, false, true};
+
+// Runs the writes against a memory stream and returns everything written.
+std::string capture(OutputFormat format,
+                    const std::function<void(TableWriter&)>& writes) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  EXPECT_NE(out, nullptr);
+  {
+    TableWriter writer(out, format);
+    writes(writer);
+    writer.flush();
+  }
+  std::fclose(out);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+Column make_column(const char* heading, const char* format, int width,
+                   CellPrinter printer = CellPrinter::NONE) {
+  Column column;
+  std::snprintf(column.heading, sizeof column.heading, "%s", heading);
+  std::snprintf(column.format, sizeof column.format, "%s", format);
+  column.width = static_cast<int16_t>(width);
+  column.printer = printer;
+  return column;
+}
+
+// One cell, written alone in a plain-text row with no separator before it.
+std::string one_cell(OutputFormat format,
+                     const std::function<void(TableWriter&)>& cell) {
+  return capture(format, [&](TableWriter& w) {
+    w.begin_row();
+    cell(w);
+  });
+}
+
+// A small results table: a radius (width 7, "7.3"), a self inductance
+// (width 10, inductance printer) and a resistance (width 7, "7.2").
+void write_results_table(TableWriter& w) {
+  const Column radius = make_column("A.r", "7.3", 7);
+  const Column self = make_column("A.L", "", 10, CellPrinter::INDUCTANCE);
+  const Column resistance = make_column("A.R", "7.2", 7);
+  w.begin_table();
+  w.begin_heading();
+  w.begin_row();
+  for (const Column* c : {&radius, &self, &resistance}) {
+    w.print_cell(c->width, "%s", c->heading);
+  }
+  w.end_row();
+  w.end_heading();
+  w.begin_row();
+  w.print_formatted_value(radius, 1.5);
+  w.print_inductance(self.width, 0.000125);
+  w.print_formatted_value(resistance, 2.25);
+  w.end_row();
+  w.end_table();
+}
+
+TEST(TableWriterTest, WholeTableInEveryFormat) {
+  const std::string html_heading =
+      "<table border=1>\n"
+      "<tr>\n"
+      "<th align=center>A.r</th><th align=center>A.L</th>"
+      "<th align=center>A.R</th></tr>\n";
+  struct Case {
+    const char* name;
+    OutputFormat format;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain", kPlain,
+       "    A.r|       A.L|    A.R\n"
+       "  1.500| 125.00 uH|   2.25\n"},
+      {"csv", kCsv,
+       "A.r,A.L,A.R\n"
+       "  1.500,1.2500e-04,   2.25\n"},
+      {"ssv", kSsv,
+       "A.r A.L A.R\n"
+       "  1.500 1.2500e-04    2.25\n"},
+      {"html", kHtml,
+       html_heading +
+           "<tr>\n"
+           "<td align=right>  1.500</td><td align=right>125.00 uH</td>"
+           "<td align=right>   2.25</td></tr>\n"
+           "</table><p>\n"},
+      // HTML wins the markup, but CSV or SSV still puts inductances in
+      // henries.
+      {"html+csv", {true, true, false},
+       html_heading +
+           "<tr>\n"
+           "<td align=right>  1.500</td><td align=right>1.2500e-04</td>"
+           "<td align=right>   2.25</td></tr>\n"
+           "</table><p>\n"},
+      {"html+ssv", {true, false, true},
+       html_heading +
+           "<tr>\n"
+           "<td align=right>  1.500</td><td align=right>1.2500e-04</td>"
+           "<td align=right>   2.25</td></tr>\n"
+           "</table><p>\n"},
+      {"csv+ssv", {false, true, true},
+       "A.r,A.L,A.R\n"
+       "  1.500,1.2500e-04,   2.25\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(capture(c.format, write_results_table), c.expected) << c.name;
+  }
+}
+
+// The turn profile writes width-0 cells from ulvo's own formats.
+TEST(TableWriterTest, ProfileRowsAndEmptyRows) {
+  const auto profile = [](TableWriter& w) {
+    w.begin_table();
+    w.begin_heading();
+    w.begin_row();
+    w.print_cell(0, "turn");
+    w.print_cell(0, "dV");
+    w.print_cell(0, "V");
+    w.end_row();
+    w.end_heading();
+    w.begin_row();
+    w.print_cell(0, "%d", 1);
+    w.print_cell(0, "%.3e", 1.9e-06);
+    w.print_cell(0, "%.3e", 1.9e-06);
+    w.end_row();
+    w.begin_row();  // a row without cells: no columns to show
+    w.end_row();
+    w.end_table();
+  };
+  struct Case {
+    const char* name;
+    OutputFormat format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain", kPlain, "turn|dV|V\n1|1.900e-06|1.900e-06\n\n"},
+      {"csv", kCsv, "turn,dV,V\n1,1.900e-06,1.900e-06\n\n"},
+      {"ssv", kSsv, "turn dV V\n1 1.900e-06 1.900e-06\n\n"},
+      {"html", kHtml,
+       "<table border=1>\n"
+       "<tr>\n<th align=center>turn</th><th align=center>dV</th>"
+       "<th align=center>V</th></tr>\n"
+       "<tr>\n<td align=right>1</td><td align=right>1.900e-06</td>"
+       "<td align=right>1.900e-06</td></tr>\n"
+       "<tr>\n</tr>\n"
+       "</table><p>\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(capture(c.format, profile), c.expected) << c.name;
+  }
+}
+
+TEST(TableWriterTest, Separators) {
+  struct Case {
+    OutputFormat format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kPlain, "|"}, {kCsv, ","}, {kSsv, " "}, {kHtml, ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(capture(c.format, [](TableWriter& w) { w.print_separator(); }),
+              c.expected);
+  }
+}
+
+TEST(TableWriterTest, Inductance) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    OutputFormat format;
+    int width;
+    double henries;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kPlain, 0, 0.000125, "125.00 uH"},
+      {kPlain, 0, 0.0123, "12.30 mH"},
+      {kPlain, 0, 2.5, "2.500 H"},
+      {kPlain, 0, -0.02, "-20000.00 uH"},  // negative: always microhenries
+      {kPlain, 0, 0.00999, "9990.00 uH"},
+      {kPlain, 0, 0.01, "10.00 mH"},  // the thresholds belong to the upper unit
+      {kPlain, 0, 0.999, "999.00 mH"},
+      {kPlain, 0, 1.0, "1.000 H"},
+      {kPlain, 0, nan, "nan H"},  // every comparison with NaN is false
+      {kPlain, 10, 2.5, "   2.500 H"},
+      {kCsv, 0, 0.0123, "1.2300e-02"},
+      {kSsv, 10, 2.5, "2.5000e+00"},
+      {kHtml, 10, 0.0123, "<tr>\n<td align=right>12.30 mH</td>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(one_cell(c.format,
+                       [&](TableWriter& w) {
+                         w.print_inductance(c.width, c.henries);
+                       }),
+              c.expected)
+        << c.henries;
+  }
+}
+
+TEST(TableWriterTest, FormattedValue) {
+  const std::string longest_suffix(kFormatCapacity - 4, 'x');
+  const std::string longest_format = "7.3" + longest_suffix;
+  struct Case {
+    std::string format;
+    int width;
+    double value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"7.3", 7, 1.5, "  1.500"},
+      {"7.3", 7, -1.5, " -1.500"},
+      {"7.2", 7, 2.25, "   2.25"},
+      {"6.4", 11, 0.5, "     0.5000"},  // "%6.4f" then aligned in 11
+      {"0.3", 0, 1.5, "1.500"},
+      {"5.1 mm", 8, 12.34, " 12.3 mm"},
+      {"5.1 mm", 0, 12.34, " 12.3 mm"},
+      // A suffix is literal text; only "%%" collapses to "%".
+      {"7.3%%", 0, 1.5, "  1.500%"},
+      {"7.3 %s", 0, 1.5, "  1.500 %s"},
+      {"7.3%n%d", 0, 1.5, "  1.500%n%d"},
+      {"7.3 100%%%", 0, 1.5, "  1.500 100%%"},
+      {"7.3%", 0, 1.5, "  1.500%"},
+      // Shorter number parts are padded on the left with blanks: "%  7f",
+      // and the blanks act as printf's space flag.
+      {"7", 0, 1.5, " 1.500000"},
+      {"", 0, 1.5, " 1.500000"},
+      // A number part printf could not read safely falls back to "7.3".
+      {"*.*", 0, 1.5, "  1.500"},
+      {"%s. mm", 0, 1.5, "  1.500 mm"},
+      {longest_format, 0, 1.5, "  1.500" + longest_suffix},
+  };
+  for (const Case& c : cases) {
+    const Column column = make_column("X", c.format.c_str(), c.width);
+    EXPECT_EQ(one_cell(kPlain,
+                       [&](TableWriter& w) {
+                         w.print_formatted_value(column, c.value);
+                       }),
+              c.expected)
+        << '"' << c.format << '"';
+  }
+}
+
+// 1e300 in "%7.3f" is 301 digits, a point and three decimals: far wider
+// than the column, and written whole in every format.
+TEST(TableWriterTest, HugeValueIsWrittenWhole) {
+  const Column column = make_column("X", "7.3 mm", 7);
+  for (OutputFormat format : {kPlain, kCsv, kSsv}) {
+    const std::string text = one_cell(format, [&](TableWriter& w) {
+      w.print_formatted_value(column, 1e300);
+    });
+    ASSERT_EQ(text.size(), 301u + 4u + 3u);
+    EXPECT_EQ(text.substr(0, 16), "1000000000000000");
+    EXPECT_EQ(text.find_first_not_of("0123456789"), 301u);
+    EXPECT_EQ(text.substr(301), ".000 mm");
+  }
+  // The widest cells three characters allow, with the longest suffix.
+  const std::string suffix(kFormatCapacity - 4, 'x');
+  const Column widest = make_column("X", ("999" + suffix).c_str(), 0);
+  const Column most_decimals = make_column("X", (".99" + suffix).c_str(), 0);
+  const auto cell_size = [](const Column& c, double value) {
+    return one_cell(kPlain, [&](TableWriter& w) {
+             w.print_formatted_value(c, value);
+           }).size();
+  };
+  EXPECT_EQ(cell_size(widest, 1.5), 999u + suffix.size());
+  // DBL_MAX has 309 digits before the point.
+  EXPECT_EQ(cell_size(most_decimals, std::numeric_limits<double>::max()),
+            309u + 1u + 99u + suffix.size());
+  // The same for a long text through print_cell.
+  const std::string long_text(600, 'a');
+  EXPECT_EQ(one_cell(kPlain,
+                     [&](TableWriter& w) {
+                       w.print_cell(7, "%s", long_text.c_str());
+                     }),
+            long_text);
+}
+
+TEST(TableWriterTest, CsvQuotesOnlyWhatNeedsIt) {
+  struct Case {
+    const char* name;
+    OutputFormat format;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"csv comma", kCsv, "L, uH", "\"L, uH\""},
+      {"csv quote", kCsv, "say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"csv blanks kept", kCsv, "  1.500", "  1.500"},
+      {"plain", kPlain, "L, uH", "L, uH"},
+      {"ssv", kSsv, "say \"hi\"", "say \"hi\""},
+      {"html", kHtml, "L, uH", "<tr>\n<td align=right>L, uH</td>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(one_cell(c.format,
+                       [&](TableWriter& w) { w.print_text_cell(0, c.text); }),
+              c.expected)
+        << c.name;
+    EXPECT_EQ(one_cell(c.format,
+                       [&](TableWriter& w) { w.print_cell(0, "%s", c.text); }),
+              c.expected)
+        << c.name;
+  }
+  // A heading with a comma, and a column suffix with one, in a CSV row.
+  const Column column = make_column("L, uH", "7.3 a,b", 10);
+  EXPECT_EQ(capture(kCsv,
+                    [&](TableWriter& w) {
+                      w.begin_heading();
+                      w.begin_row();
+                      w.print_text_cell(column.width, column.heading);
+                      w.print_cell(7, "%s", "A.r");
+                      w.end_row();
+                      w.end_heading();
+                      w.begin_row();
+                      w.print_formatted_value(column, 1.5);
+                      w.print_formatted_value(column, 2.0);
+                      w.end_row();
+                    }),
+            "\"L, uH\",A.r\n\"  1.500 a,b\",\"  2.000 a,b\"\n");
+}
+
+// Plain text aligns to the given width; a text longer than it is written
+// whole and the next cell simply follows.
+TEST(TableWriterTest, PlainTextAlignment) {
+  EXPECT_EQ(capture(kPlain,
+                    [](TableWriter& w) {
+                      w.begin_row();
+                      w.print_text_cell(7, "LONG_HEADING");
+                      w.print_text_cell(7, "A.n");
+                      w.print_cell(3, "%d", 42);
+                      w.end_row();
+                    }),
+            "LONG_HEADING|    A.n| 42\n");
+}
+
+}  // namespace
+}  // namespace ulvo

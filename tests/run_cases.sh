@@ -1,0 +1,37 @@
+#!/bin/sh
+# Runs every golden case: NAME.in on standard input (with the options of
+# NAME.args, if any) must give exactly NAME.out on standard output, NAME.err
+# on standard error and the exit status of NAME.rc (0 when there is none).
+# A missing .out or .err file stands for an empty stream.
+program=$1
+cases=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+count=0
+for input in "$cases"/*.in; do
+  name=${input%.in}
+  base=$(basename "$name")
+  args=""
+  [ -f "$name.args" ] && args=$(cat "$name.args")
+  # shellcheck disable=SC2086
+  "$program" $args < "$input" > "$work/out" 2> "$work/err"
+  status=$?
+  expected_status=0
+  [ -f "$name.rc" ] && expected_status=$(cat "$name.rc")
+  [ -f "$name.out" ] && cp "$name.out" "$work/expected_out" || : > "$work/expected_out"
+  [ -f "$name.err" ] && cp "$name.err" "$work/expected_err" || : > "$work/expected_err"
+  count=$((count + 1))
+  if ! cmp -s "$work/out" "$work/expected_out"; then
+    echo "FAIL $base: standard output differs"; diff "$work/expected_out" "$work/out" | head -20
+    failed=$((failed + 1))
+  elif ! cmp -s "$work/err" "$work/expected_err"; then
+    echo "FAIL $base: standard error differs"; diff "$work/expected_err" "$work/err" | head -20
+    failed=$((failed + 1))
+  elif [ "$status" != "$expected_status" ]; then
+    echo "FAIL $base: exit status $status, expected $expected_status"
+    failed=$((failed + 1))
+  fi
+done
+echo "$count cases, $failed failed"
+[ "$failed" -eq 0 ]
