@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 count=0
 for input in "$cases"/*.in; do
+  [ -e "$input" ] || continue
   name=${input%.in}
   base=$(basename "$name")
   args=""
