@@ -1,11 +1,39 @@
 #include "plot/field_plot.h"
 
+#include <cmath>
+
 #include "model/error.h"
+#include "plot/field_grid.h"
+#include "plot/plot_extent.h"
+#include "plot/postscript_writer.h"
 
 namespace ulvo {
 
-void run_field_plot(Evaluator&, const Coil&, std::FILE*) {
-  fatal_error("field plots are not available yet\n");
+namespace {
+
+// A region of no extent in one direction, or with an infinite or NaN
+// bound, cannot be mapped onto the page.
+void check_plot_extent(const PlotExtent& extent) {
+  if (!std::isfinite(extent.r_min) || !std::isfinite(extent.r_max) ||
+      !std::isfinite(extent.z_min) || !std::isfinite(extent.z_max))
+    fatal_error("the field plot region is not finite\n");
+  if (extent.r_max - extent.r_min == 0.0 || extent.z_max == extent.z_min)
+    fatal_error("the field plot region is empty\n");
+}
+
+}  // namespace
+
+// All of the computation comes first and the page after it, so an error
+// while computing leaves `out` empty.
+void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out) {
+  Winding winding(evaluator, coil);
+  const PlotExtent extent = compute_plot_extent(evaluator);
+  check_plot_extent(extent);
+  FieldGrid grid(extent);
+  accumulate_winding_field(winding, grid);
+  if (!field_is_finite(grid))
+    fatal_error("the field of %s is not finite\n", coil.name);
+  write_field_postscript(evaluator, coil, extent, grid, out);
 }
 
 }  // namespace ulvo

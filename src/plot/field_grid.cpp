@@ -1,0 +1,138 @@
+#include "plot/field_grid.h"
+
+#include <cmath>
+
+#include "expr/queries.h"
+#include "model/error.h"
+
+namespace ulvo {
+
+FieldGrid::FieldGrid(const PlotExtent& extent)
+    : cells_(static_cast<std::size_t>(kSize) * kSize) {
+  for (int a = 0; a < kSize; ++a)
+    radius_[a] = extent.r_min + a * (extent.r_max - extent.r_min) / kSize;
+  for (int b = 0; b < kSize; ++b)
+    height_[b] = extent.z_min + b * (extent.z_max - extent.z_min) / kSize;
+}
+
+// Only the first radius and height are asked about S: a coil whose radius
+// or height depends on S has one expression shared by both ends. A coil
+// without a current does not depend on S.
+Winding::Winding(Evaluator& evaluator, const Coil& coil)
+    : evaluator_(evaluator),
+      coil_(coil),
+      radius_depends_on_s_(depends_on_s(evaluator.model(), coil.radius1)),
+      height_depends_on_s_(depends_on_s(evaluator.model(), coil.height1)),
+      current_depends_on_s_(depends_on_s(evaluator.model(), coil.current)) {
+  // At the current S; these serve only ends that do not depend on it.
+  radius1_ = evaluator.evaluate_length(coil.radius1);
+  radius2_ = evaluator.evaluate_length(coil.radius2);
+  height1_ = evaluator.evaluate_length(coil.height1);
+  height2_ = evaluator.evaluate_length(coil.height2);
+
+  // Checked before any conversion, so that NaN and huge values never reach
+  // an integer.
+  const double turns = evaluator.evaluate(coil.turns);
+  if (!(turns >= 1.0))
+    fatal_error("%s needs at least one whole turn for a field plot\n",
+                coil.name);
+  if (turns >= kTurnsLimit)
+    fatal_error("%s has too many turns for a field plot\n", coil.name);
+  whole_turns_ = static_cast<int64_t>(std::trunc(turns));
+  segment_count_ = whole_turns_ * kSegmentsPerTurn;
+
+  const double segments = static_cast<double>(segment_count_);
+  height_step_ = (height2_ - height1_) / segments;
+  radius_step_ = (radius2_ - radius1_) / segments;
+}
+
+WindingSegment Winding::segment(int64_t j) {
+  Model& model = evaluator_.model();
+  const double steps = static_cast<double>(j) + 0.5;
+  const double segments = static_cast<double>(segment_count_);
+  WindingSegment result;
+
+  if (height_depends_on_s_) {
+    model.set_s(steps / segments);
+    result.z = evaluator_.evaluate_length(coil_.height1);
+  } else {
+    result.z = height1_ + steps * height_step_;
+  }
+  if (radius_depends_on_s_) {
+    model.set_s(steps / segments);
+    result.r = evaluator_.evaluate_length(coil_.radius1);
+  } else {
+    result.r = radius1_ + steps * radius_step_;
+  }
+  // A current that does not vary along the winding only scales the whole
+  // plot, and the plot is normalised anyway: take it as 1.
+  if (current_depends_on_s_) {
+    model.set_s(steps / segments);
+    result.current = evaluator_.evaluate(coil_.current);
+  } else {
+    result.current = 1.0;
+  }
+
+  // The turn position (j + 0.5) / 2000, computed from n and m; its
+  // fractional part is the position within the turn, so every turn repeats
+  // the same azimuths.
+  const double turn_position =
+      steps * static_cast<double>(whole_turns_) / segments;
+  const double azimuth = kTwoPi * (turn_position - std::trunc(turn_position));
+  result.cos_phi = std::cos(azimuth);
+  result.sin_phi = std::sin(azimuth);
+  return result;
+}
+
+// The element at Q = (r cos phi, r sin phi, z) with direction
+// t = (-sin phi, cos phi, 0), seen from P = (r_a, 0, z_b):
+//   R = P - Q, d = |R|, K = mu0 I / (4 pi d^3),
+//   br += K (t_y R_z - t_z R_y) = K cos phi (z_b - z),
+//   bz += K (t_x R_y - t_y R_x) = K (r - r_a cos phi).
+// Grid points within the near-wire cut-off, and any at d = 0 (a winding on
+// the axis), are left unchanged by this segment.
+void add_segment_field(const WindingSegment& segment, FieldGrid& grid) {
+  const double source_x = segment.r * segment.cos_phi;
+  const double source_y = segment.r * segment.sin_phi;
+  const double cutoff = kNearWireRatio * std::fabs(segment.r);
+  const double scaled_current = kMagneticConstant * segment.current;
+  for (int a = 0; a < FieldGrid::kSize; ++a) {
+    const double r_a = grid.radius(a);
+    const double offset_x = r_a - source_x;
+    const double offset_y = -source_y;
+    const double axial_lever = segment.r - r_a * segment.cos_phi;
+    for (int b = 0; b < FieldGrid::kSize; ++b) {
+      const double offset_z = grid.height(b) - segment.z;
+      const double distance =
+          std::sqrt(offset_x * offset_x + offset_y * offset_y +
+                    offset_z * offset_z);
+      if (distance == 0.0 || distance <= cutoff) continue;
+      const double k =
+          scaled_current / (kFourPi * distance * distance * distance);
+      FieldCell& cell = grid.cell(a, b);
+      cell.br += k * segment.cos_phi * offset_z;
+      cell.bz += k * axial_lever;
+    }
+  }
+}
+
+void accumulate_winding_field(Winding& winding, FieldGrid& grid) {
+  const int64_t count = winding.segment_count();
+  for (int64_t j = 0; j < count; ++j)
+    add_segment_field(winding.segment(j), grid);
+}
+
+bool field_is_finite(const FieldGrid& grid) {
+  for (const FieldCell& cell : grid.cells())
+    if (!std::isfinite(cell.br) || !std::isfinite(cell.bz)) return false;
+  return true;
+}
+
+double mean_field_magnitude(const FieldGrid& grid) {
+  double sum = 0.0;
+  for (const FieldCell& cell : grid.cells())
+    sum += std::sqrt(cell.br * cell.br + cell.bz * cell.bz);
+  return sum / static_cast<double>(grid.cells().size());
+}
+
+}  // namespace ulvo

@@ -1,0 +1,221 @@
+#include "plot/postscript_writer.h"
+
+#include <cmath>
+#include <cstdarg>
+
+#include "app/options.h"
+#include "expr/queries.h"
+
+namespace ulvo {
+
+namespace {
+
+// US Letter, 612 x 792 points, landscape. The plot area runs from 50 to 562
+// in page x (the axial direction, z_max on the left) and from 50 to 742 in
+// page y; the axis is the line page y = 396, with the radial extent, 346
+// points, on each side of it.
+constexpr double kRadialPageLengthDoubled = 692;
+constexpr double kAxialPageLength = 512;
+constexpr double kPageMargin = 50;
+constexpr double kAxisLine = 396;
+constexpr double kPageWidth = 612;
+constexpr double kUserSpaceScale = 0.06;
+constexpr double kStrokeScaleDivisor = 200;
+constexpr int kOutlineChords = 20;
+constexpr double kThinLine = 7.5;
+constexpr double kThickLine = 40;
+
+// Every piece of the page goes through printf formatting, also those without
+// arguments, so a "%%" of a format writes one "%". The longest piece, the
+// title with a coil name of at most 99 characters, fits with room to spare.
+constexpr int kPieceCapacity = 512;
+
+void emit(std::FILE* out, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+void emit(std::FILE* out, const char* format, ...) {
+  char piece[kPieceCapacity];
+  std::va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(piece, sizeof piece, format, args);
+  va_end(args);
+  if (length <= 0) return;
+  const std::size_t written =
+      length < kPieceCapacity ? static_cast<std::size_t>(length)
+                              : static_cast<std::size_t>(kPieceCapacity - 1);
+  std::fwrite(piece, 1, written, out);
+}
+
+// Radial distance from the axis line, in points.
+double radial_page_distance(const PlotExtent& extent, double r) {
+  return ((r - extent.r_min) / (extent.r_max - extent.r_min)) *
+         kRadialPageLengthDoubled / 2;
+}
+
+// Axial position, in points from the page edge that becomes the top.
+double axial_page_position(const PlotExtent& extent, double z) {
+  return ((z - extent.z_min) / (extent.z_max - extent.z_min)) *
+             kAxialPageLength +
+         kPageMargin;
+}
+
+void write_header(const Coil& coil, std::FILE* out) {
+  emit(out, "%%!PS-Adobe-2.0\n%%%%Title: %s.ps\n", coil.name);
+  emit(out, "%%%%Creator: ulvo %s\n", kVersion);
+  emit(out, "%%%%Orientation: Landscape\n%%%%Pages: 1\n");
+  emit(out, "%%%%BoundingBox: 0 0 612 792\n%%%%BeginSetup\n");
+  emit(out, "%%%%IncludeFeature: *PageSize Letter\n%%%%EndSetup\n");
+  emit(out, "%%%%Magnification: 1.0000\n%%%%EndComments\n");
+  emit(out, "/$F2psDict 200 dict def\n$F2psDict begin\n");
+  emit(out, "$F2psDict /mtrx matrix put\n");
+  emit(out, "/col-1 {0 setgray} bind def\n");
+  emit(out, "/col0 {0.000 0.000 0.000 srgb} bind def\n");
+  emit(out, "/col1 {0.000 0.000 1.000 srgb} bind def\n");
+  emit(out, "/col2 {0.000 1.000 0.000 srgb} bind def\n");
+  emit(out, "/col3 {0.500 0.000 0.000 srgb} bind def\n");
+  emit(out, "end\nsave\n");
+  emit(out, "newpath %d %d moveto %d %d lineto %d %d lineto %d %d lineto ",
+       50, 742, 50, 50, 562, 50, 562, 742);
+  emit(out, "closepath clip\n");
+  emit(out, "/gr {grestore} bind def\n/gs {gsave} bind def\n");
+  emit(out, "/rs {restore} bind def\n/l {lineto} bind def\n");
+  emit(out, "/m {moveto} bind def\n/n {newpath} bind def\n");
+  emit(out, "/s {stroke} bind def\n/slw {setlinewidth} bind def\n");
+  emit(out, "/srgb {setrgbcolor} bind def\n/sc {scale} bind def\n");
+  emit(out,
+       "/$F2psBegin {$F2psDict begin /$F2psEnteredState save def} def\n");
+  emit(out, "/$F2psEnd {$F2psEnteredState restore end} def\n");
+  emit(out, "$F2psBegin\n%%%%Page: 1 1\n10 setmiterlimit 0.06000 0.06000 sc\n");
+  // The page comment is written a second time, as the page always had it.
+  emit(out, "%%%%Page: 1 1\n");
+}
+
+// The three sides away from the axis; mirrored they close the border of the
+// whole plot area, since the two images meet on the axis line.
+void draw_frame(const PlotExtent& extent, std::FILE* out) {
+  draw_mirrored_segment(extent, kFrameColour, extent.r_min, extent.z_max,
+                        extent.r_max, extent.z_max, out);
+  draw_mirrored_segment(extent, kFrameColour, extent.r_max, extent.z_max,
+                        extent.r_max, extent.z_min, out);
+  draw_mirrored_segment(extent, kFrameColour, extent.r_max, extent.z_min,
+                        extent.r_min, extent.z_min, out);
+}
+
+void draw_field_strokes(const PlotExtent& extent, const FieldGrid& grid,
+                        double stroke_scale, std::FILE* out) {
+  for (int a = 0; a < FieldGrid::kSize; ++a) {
+    for (int b = 0; b < FieldGrid::kSize; ++b) {
+      const FieldCell& cell = grid.cell(a, b);
+      const double r = grid.radius(a);
+      const double z = grid.height(b);
+      draw_mirrored_segment(extent, kFieldColour, r, z,
+                            r + stroke_scale * cell.br,
+                            z + stroke_scale * cell.bz, out);
+    }
+  }
+}
+
+void write_trailer(std::FILE* out) {
+  emit(out, "newpath %d %d moveto %d %d lineto %d %d lineto %d %d lineto ",
+       0, 792, 0, 0, 612, 0, 612, 792);
+  emit(out, "closepath clip\n");
+  emit(out, "$F2psEnd\nrs\nshowpage\n");
+}
+
+}  // namespace
+
+int16_t page_units(double points) {
+  const double units = points / kUserSpaceScale;
+  if (std::isnan(units)) return 0;
+  if (units <= INT16_MIN) return INT16_MIN;
+  if (units >= INT16_MAX) return INT16_MAX;
+  return static_cast<int16_t>(std::trunc(units));
+}
+
+void set_line_width(double width, std::FILE* out) {
+  emit(out, "%.3f slw\n", width);
+}
+
+void draw_mirrored_segment(const PlotExtent& extent, int16_t colour,
+                           double r1, double z1, double r2, double z2,
+                           std::FILE* out) {
+  const double x1 = radial_page_distance(extent, r1);
+  const double x2 = radial_page_distance(extent, r2);
+  const double y1 = axial_page_position(extent, z1);
+  const double y2 = axial_page_position(extent, z2);
+  emit(out, "n %d %d m %d %d l gs col%d s gr\n", page_units(kPageWidth - y1),
+       page_units(kAxisLine - x1), page_units(kPageWidth - y2),
+       page_units(kAxisLine - x2), colour);
+  emit(out, "n %d %d m %d %d l gs col%d s gr\n", page_units(kPageWidth - y1),
+       page_units(kAxisLine + x1), page_units(kPageWidth - y2),
+       page_units(kAxisLine + x2), colour);
+}
+
+// Ends that depend on S are evaluated at the chord's end fractions i / 20
+// and (i + 1) / 20; the others are interpolated along a straight line.
+void draw_coil_outlines(Evaluator& evaluator, const PlotExtent& extent,
+                        std::FILE* out) {
+  Model& model = evaluator.model();
+  for (const Coil& coil : model.coils) {
+    const bool radius_depends_on_s = depends_on_s(model, coil.radius1);
+    const bool height_depends_on_s = depends_on_s(model, coil.height1);
+    const double r1 = evaluator.evaluate_length(coil.radius1);
+    const double r2 = evaluator.evaluate_length(coil.radius2);
+    const double h1 = evaluator.evaluate_length(coil.height1);
+    const double h2 = evaluator.evaluate_length(coil.height2);
+    const double height_step = (h2 - h1) / kOutlineChords;
+    const double radius_step = (r2 - r1) / kOutlineChords;
+    for (int i = 0; i < kOutlineChords; ++i) {
+      const double start = static_cast<double>(i) / kOutlineChords;
+      const double end = static_cast<double>(i + 1) / kOutlineChords;
+      double z_start;
+      double z_end;
+      if (height_depends_on_s) {
+        model.set_s(start);
+        z_start = evaluator.evaluate_length(coil.height1);
+        model.set_s(end);
+        z_end = evaluator.evaluate_length(coil.height1);
+      } else {
+        z_start = h1 + i * height_step;
+        z_end = h1 + (i + 1) * height_step;
+      }
+      double r_start;
+      double r_end;
+      if (radius_depends_on_s) {
+        model.set_s(start);
+        r_start = evaluator.evaluate_length(coil.radius1);
+        model.set_s(end);
+        r_end = evaluator.evaluate_length(coil.radius1);
+      } else {
+        r_start = r1 + i * radius_step;
+        r_end = r1 + (i + 1) * radius_step;
+      }
+      draw_mirrored_segment(extent, kOutlineColour, r_start, z_start, r_end,
+                            z_end, out);
+    }
+  }
+}
+
+void write_field_postscript(Evaluator& evaluator, const Coil& coil,
+                            const PlotExtent& extent, const FieldGrid& grid,
+                            std::FILE* out) {
+  const double stroke_reach =
+      extent.r_max > extent.z_max ? extent.r_max : extent.z_max;
+  // An all-zero grid has no direction to show: strokes of no length rather
+  // than a division by zero.
+  const double mean_strength = mean_field_magnitude(grid);
+  const double stroke_scale =
+      mean_strength == 0.0
+          ? 0.0
+          : stroke_reach / kStrokeScaleDivisor / mean_strength;
+
+  write_header(coil, out);
+  set_line_width(kThinLine, out);
+  draw_frame(extent, out);
+  draw_field_strokes(extent, grid, stroke_scale, out);
+  set_line_width(kThickLine, out);
+  draw_coil_outlines(evaluator, extent, out);
+  write_trailer(out);
+}
+
+}  // namespace ulvo

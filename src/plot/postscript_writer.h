@@ -1,0 +1,48 @@
+// The one-page PostScript document of a field plot: the plot region drawn
+// twice, mirrored about the axis line, with a frame, one stroke along the
+// field per grid point, and the outline of every coil.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "expr/evaluator.h"
+#include "plot/field_grid.h"
+#include "plot/plot_extent.h"
+
+namespace ulvo {
+
+// Colour procedures of the page header, by index.
+constexpr int16_t kFrameColour = 1;
+constexpr int16_t kFieldColour = 0;
+constexpr int16_t kOutlineColour = 3;
+
+// A page length in points as written after the header scales user space by
+// 0.06: divided by 0.06, truncated toward zero, and clamped to the signed
+// 16-bit range (NaN gives 0), so every written coordinate is a valid
+// integer. The clip path hides anything outside the plot area anyway.
+int16_t page_units(double points);
+
+// Writes "%.3f slw\n" with the width, in scaled units.
+void set_line_width(double width, std::FILE* out);
+
+// Writes the segment from (r1, z1) to (r2, z2), plot-plane metres, as two
+// stroke lines: first on the side of the axis line toward the bottom of the
+// page, then its mirror image.
+void draw_mirrored_segment(const PlotExtent& extent, int16_t colour,
+                           double r1, double z1, double r2, double z2,
+                           std::FILE* out);
+
+// 20 chords of every coil's winding, from its start to its end, in coil
+// definition order. Evaluates the coils' ends and writes S.
+void draw_coil_outlines(Evaluator& evaluator, const PlotExtent& extent,
+                        std::FILE* out);
+
+// Writes the whole page for the coil's finished grid. The strokes are scaled
+// so that one of mean strength is 1/200 of the larger of r_max and z_max
+// long; an all-zero grid gives strokes of no length.
+void write_field_postscript(Evaluator& evaluator, const Coil& coil,
+                            const PlotExtent& extent, const FieldGrid& grid,
+                            std::FILE* out);
+
+}  // namespace ulvo
