@@ -4,7 +4,7 @@
 
 #include "app/options.h"
 #include "app/run_modes.h"
-#include "coil/reference_quantities.h"
+#include "coil/fast_calculator.h"
 #include "expr/evaluator.h"
 #include "lang/lexer.h"
 #include "lang/statements.h"
@@ -39,7 +39,7 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     Lexer lexer(input);
     read_statements(lexer, model);
     Evaluator evaluator(model);
-    ReferenceCalculator calculator(evaluator);
+    FastCalculator calculator(evaluator);
     evaluator.set_calculator(&calculator);
     run_chosen_mode(model, evaluator, options, out);
     std::fflush(out);

@@ -63,7 +63,6 @@
 namespace ulvo {
 namespace {
 
-constexpr double kCoincidenceThreshold = 1e-08;
 constexpr double kMu0 = 1.25663706e-6;  // H/m
 constexpr double kNearMidBoundary = 0.1;
 constexpr double kMidFarBoundary = 0.9;
@@ -101,7 +100,7 @@ double loop_mutual(double a, double b, double d, double w) {
     return 0.0;
   }
 
-  const double q = ((a - b) * (a - b) + d * d) / ((a + b) * (a + b) + d * d);
+  const double q = loop_separation(a, b, d);
 
   // Every comparison below is false for a NaN q, which therefore ends up in
   // the far regime and is sorted out there before anything is truncated.

@@ -9,31 +9,6 @@
 
 namespace ulvo::reference {
 
-namespace {
-
-// The winding fraction of filament k: the middle of its step.
-double fraction(int k) { return (k + 0.5) / FILAMENTS; }
-
-// Evaluates an S-dependent length with S at the given winding fraction.
-double length_at(Evaluator& evaluator, const ExprNode* expr, double s) {
-  evaluator.model().set_s(s);
-  return evaluator.evaluate_length(expr);
-}
-
-double current_at(Evaluator& evaluator, const ExprNode* expr, double s) {
-  evaluator.model().set_s(s);
-  return evaluator.evaluate(expr);
-}
-
-// A current that varies along the winding is referred to the larger of its
-// two end values.
-double larger_end_current(Evaluator& evaluator, const ExprNode* current) {
-  double start = current_at(evaluator, current, 0.0);
-  double end = current_at(evaluator, current, 1.0);
-  return start > end ? start : end;
-}
-
-}  // namespace
 
 double conductor_length(Evaluator& evaluator, const Coil& coil) {
   bool dep_r = depends_on_s(evaluator.model(), coil.radius1);
@@ -42,7 +17,7 @@ double conductor_length(Evaluator& evaluator, const Coil& coil) {
   double dr = (r2 - r1) / FILAMENTS;
   double sum = 0;
   for (int k = 0; k < FILAMENTS; ++k)
-    sum += dep_r ? length_at(evaluator, coil.radius1, fraction(k))
+    sum += dep_r ? length_at(evaluator, coil.radius1, filament_fraction(k))
                  : r1 + (k + 0.5) * dr;
   double turns = evaluator.evaluate(coil.turns);
   return turns * (sum * 2.0 * kPi) / FILAMENTS;
@@ -81,23 +56,23 @@ double self_inductance(Evaluator& evaluator, const Coil& coil) {
     for (int j = 0; j < FILAMENTS; ++j) {
       double z;
       if (dep_h) {
-        double h_i = length_at(evaluator, coil.height1, fraction(i));
-        double h_j = length_at(evaluator, coil.height1, fraction(j));
+        double h_i = length_at(evaluator, coil.height1, filament_fraction(i));
+        double h_j = length_at(evaluator, coil.height1, filament_fraction(j));
         z = h_i - h_j;
       } else {
         z = (i - j) * dh;
       }
       double r_i, r_j;
       if (dep_r) {
-        r_i = length_at(evaluator, coil.radius1, fraction(i));
-        r_j = length_at(evaluator, coil.radius1, fraction(j));
+        r_i = length_at(evaluator, coil.radius1, filament_fraction(i));
+        r_j = length_at(evaluator, coil.radius1, filament_fraction(j));
       } else {
         r_i = (i + 0.5) * dr + r1;
         r_j = (j + 0.5) * dr + r1;
       }
       double m = loop_mutual(r_i, r_j, z, conductor);
       if (dep_i)
-        sum += m * current_at(evaluator, coil.current, fraction(j));
+        sum += m * value_at(evaluator, coil.current, filament_fraction(j));
       else
         sum += m;
     }
@@ -137,17 +112,17 @@ double mutual_inductance(Evaluator& evaluator, const Coil& first,
   double sum = 0;
   for (int i = 0; i < FILAMENTS; ++i) {
     for (int j = 0; j < FILAMENTS; ++j) {
-      double z = dep_h1 ? length_at(evaluator, first.height1, fraction(i))
+      double z = dep_h1 ? length_at(evaluator, first.height1, filament_fraction(i))
                         : (i + 0.5) * dh1 + h1a;
-      z -= dep_h2 ? length_at(evaluator, second.height1, fraction(j))
+      z -= dep_h2 ? length_at(evaluator, second.height1, filament_fraction(j))
                   : (j + 0.5) * dh2 + h1b;
-      double r_a = dep_r1 ? length_at(evaluator, first.radius1, fraction(i))
+      double r_a = dep_r1 ? length_at(evaluator, first.radius1, filament_fraction(i))
                           : (i + 0.5) * dr1 + r1a - wa;
-      double r_b = dep_r2 ? length_at(evaluator, second.radius1, fraction(j))
+      double r_b = dep_r2 ? length_at(evaluator, second.radius1, filament_fraction(j))
                           : (j + 0.5) * dr2 + r1b - wb;
       double m = loop_mutual(r_a, r_b, z, mean_conductor);
       if (dep_i2)
-        sum += m * current_at(evaluator, second.current, fraction(j));
+        sum += m * value_at(evaluator, second.current, filament_fraction(j));
       else
         sum += m;
     }

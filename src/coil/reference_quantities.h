@@ -4,14 +4,11 @@
 // obviously right; the fast engine is tested and benchmarked against it.
 #pragma once
 
+#include "coil/placement.h"
 #include "expr/coil_calculator.h"
 #include "expr/evaluator.h"
 
 namespace ulvo {
-
-// Each winding is cut into this many equal steps, each replaced by one
-// circular filament at the middle of its step.
-constexpr int FILAMENTS = 300;
 
 namespace reference {
 

@@ -39,6 +39,12 @@ void Evaluator::overflow_values() {
               kValueStackCapacity);
 }
 
+void Evaluator::enter_coil_function() {
+  if (++coil_function_nesting_ > kMaxCoilFunctionNesting)
+    fatal_error("coil functions nested more than %d deep\n",
+                kMaxCoilFunctionNesting);
+}
+
 double Evaluator::evaluate(const ExprNode* list) {
   if (++nesting_ > kMaxEvaluationNesting)
     fatal_error("definitions and coil functions nested more than %d deep\n",
@@ -76,14 +82,20 @@ double Evaluator::evaluate(const ExprNode* list) {
         break;
       case NODE_COIL_FUNC: {
         const Coil* coil = coils_[--coil_top_];
-        push_value(calculator_->coil_function(node->payload.coil_func, *coil));
+        enter_coil_function();
+        double value = calculator_->coil_function(node->payload.coil_func, *coil);
+        leave_coil_function();
+        push_value(value);
         break;
       }
       case NODE_PAIR_FUNC: {
         const Coil* second = coils_[--coil_top_];
         const Coil* first = coils_[--coil_top_];
-        push_value(calculator_->pair_function(node->payload.pair_func, *first,
-                                              *second));
+        enter_coil_function();
+        double value =
+            calculator_->pair_function(node->payload.pair_func, *first, *second);
+        leave_coil_function();
+        push_value(value);
         break;
       }
       case NODE_UNIT:

@@ -15,6 +15,9 @@ constexpr int kCoilStackCapacity = 3;
 // so that a long chain of definitions ends with an error, not a stack
 // overflow.
 constexpr int kMaxEvaluationNesting = 1000;
+// Coil functions called from inside the expressions of other coil
+// functions; each level holds a coil's filament arrays on the stack.
+constexpr int kMaxCoilFunctionNesting = 64;
 
 class Evaluator {
  public:
@@ -36,6 +39,8 @@ class Evaluator {
   }
   double pop_value() { return values_[--value_top_]; }
   [[noreturn]] void overflow_values();
+  void enter_coil_function();
+  void leave_coil_function() { --coil_function_nesting_; }
 
   Model& model_;
   CoilCalculator* calculator_ = nullptr;
@@ -44,6 +49,7 @@ class Evaluator {
   const Coil* coils_[kCoilStackCapacity];
   int coil_top_ = 0;
   int nesting_ = 0;
+  int coil_function_nesting_ = 0;
 };
 
 }  // namespace ulvo

@@ -1,0 +1,143 @@
+#include "coil/engine/pair_sum.h"
+
+#include <cmath>
+
+#include "coil/loop_mutual.h"
+
+namespace ulvo {
+
+namespace {
+
+// Rows are summed in fixed chunks and the chunks combined in order.
+constexpr int kRowsPerChunk = 10;
+
+double separation_of(const PairSumInput& in, int i, int j) {
+  return in.even_spacing ? (i - j) * in.dh : in.za[i] - in.zb[j];
+}
+
+double weight_of(const PairSumInput& in, int j) {
+  return in.weight != nullptr ? in.weight[j] : 1.0;
+}
+
+bool all_equal(const double* values, int count) {
+  for (int k = 1; k < count; ++k)
+    if (!(values[k] == values[0])) return false;
+  return true;
+}
+
+bool same_values(const double* a, const double* b, int count) {
+  for (int k = 0; k < count; ++k)
+    if (!(a[k] == b[k])) return false;
+  return true;
+}
+
+// Constant radii, evenly spaced: the term of diagonal i - j = +-k is one
+// kernel value, times the weights of the second-side filaments on it.
+double evenly_spaced_constant_radius_sum(const PairSumInput& in) {
+  int n = in.count;
+  std::vector<double> prefix(n + 1, 0.0), suffix(n + 1, 0.0);
+  for (int j = 0; j < n; ++j) prefix[j + 1] = prefix[j] + weight_of(in, j);
+  for (int j = n - 1; j >= 0; --j) suffix[j] = suffix[j + 1] + weight_of(in, j);
+  double total = 0.0;
+  for (int k = 0; k < n; ++k) {
+    double m = loop_mutual(in.ra[0], in.rb[0], k * in.dh, in.conductor);
+    // i = j + k: j runs over 0 .. n-1-k; i = j - k: j runs over k .. n-1.
+    double weights = prefix[n - k];
+    if (k > 0) weights += suffix[k];
+    total += m * weights;
+  }
+  return total;
+}
+
+// Constant radii, any heights: each term depends on z alone, and z repeats
+// along most diagonals, so each diagonal remembers its last two kernel
+// values. A repeated z gives the very value the kernel would.
+double constant_radius_sum(const PairSumInput& in) {
+  int n = in.count;
+  double total = 0.0;
+  for (int k = -(n - 1); k < n; ++k) {
+    double seen_z[2] = {NAN, NAN}, seen_m[2] = {0.0, 0.0};
+    int i = k > 0 ? k : 0;
+    int j = i - k;
+    double diagonal = 0.0;
+    for (; i < n && j < n; ++i, ++j) {
+      double z = std::fabs(separation_of(in, i, j));
+      double m;
+      if (z == seen_z[0]) {
+        m = seen_m[0];
+      } else if (z == seen_z[1]) {
+        m = seen_m[1];
+      } else {
+        m = loop_mutual(in.ra[0], in.rb[0], z, in.conductor);
+        seen_z[1] = seen_z[0], seen_m[1] = seen_m[0];
+        seen_z[0] = z, seen_m[0] = m;
+      }
+      diagonal += m * weight_of(in, j);
+    }
+    total += diagonal;
+  }
+  return total;
+}
+
+// Sums whole chunks of rows on the runner's threads, then adds the chunks in
+// order, so the result is the same for any number of threads.
+template <typename RowSum>
+double chunked_sum(int rows, const ChunkRunner& runner, RowSum row_sum) {
+  int chunks = (rows + kRowsPerChunk - 1) / kRowsPerChunk;
+  std::vector<double> partial(chunks, 0.0);
+  runner.run(chunks, [&](int chunk) {
+    double sum = 0.0;
+    int end = (chunk + 1) * kRowsPerChunk < rows ? (chunk + 1) * kRowsPerChunk : rows;
+    for (int i = chunk * kRowsPerChunk; i < end; ++i) sum += row_sum(i);
+    partial[chunk] = sum;
+  });
+  double total = 0.0;
+  for (double sum : partial) total += sum;
+  return total;
+}
+
+// The same filaments on both sides: term (j, i) equals term (i, j) but for
+// its weight, except for coincident loops of unequal radii.
+double symmetric_sum(const PairSumInput& in, const ChunkRunner& runner) {
+  int n = in.count;
+  return chunked_sum(n, runner, [&](int i) {
+    double z = separation_of(in, i, i);
+    double row = loop_mutual(in.ra[i], in.ra[i], z, in.conductor) * weight_of(in, i);
+    for (int j = i + 1; j < n; ++j) {
+      z = separation_of(in, i, j);
+      double m = loop_mutual(in.ra[i], in.ra[j], z, in.conductor);
+      double mirrored = m;
+      if (loop_order_matters(in.ra[i], in.ra[j], z))
+        mirrored = loop_mutual(in.ra[j], in.ra[i], separation_of(in, j, i),
+                               in.conductor);
+      row += m * weight_of(in, j) + mirrored * weight_of(in, i);
+    }
+    return row;
+  });
+}
+
+double full_sum(const PairSumInput& in, const ChunkRunner& runner) {
+  int n = in.count;
+  return chunked_sum(n, runner, [&](int i) {
+    double row = 0.0;
+    for (int j = 0; j < n; ++j)
+      row += loop_mutual(in.ra[i], in.rb[j], separation_of(in, i, j),
+                         in.conductor) *
+             weight_of(in, j);
+    return row;
+  });
+}
+
+}  // namespace
+
+double pair_sum(const PairSumInput& in, const ChunkRunner& runner) {
+  if (all_equal(in.ra, in.count) && all_equal(in.rb, in.count))
+    return in.even_spacing ? evenly_spaced_constant_radius_sum(in)
+                           : constant_radius_sum(in);
+  bool same_filaments =
+      same_values(in.ra, in.rb, in.count) &&
+      (in.even_spacing || same_values(in.za, in.zb, in.count));
+  return same_filaments ? symmetric_sum(in, runner) : full_sum(in, runner);
+}
+
+}  // namespace ulvo

@@ -1,0 +1,38 @@
+// The double sum at the heart of SELF and MUTUAL:
+//
+//   sum over i, j of loop_mutual(ra[i], rb[j], z(i, j), w) * weight[j]
+//
+// with z(i, j) = (i - j) * dh for the evenly spaced filaments of one coil,
+// or za[i] - zb[j] otherwise. Every term is computed from exactly the
+// inputs the straightforward loop gives it; only the order of the additions
+// differs, and it is fixed, whatever the number of threads. Three shapes
+// save kernel calls:
+// - constant radii on both sides: each term depends on z alone, and z is
+//   the same (or nearly always the same) along each diagonal i - j, so a
+//   uniform solenoid needs about 300 calls instead of 90,000;
+// - the same filaments on both sides: loop_mutual is symmetric in its two
+//   radii except for coincident loops, so half the pairs suffice;
+// - anything else: every pair, split over threads by rows.
+#pragma once
+
+#include <vector>
+
+#include "coil/engine/chunk_runner.h"
+
+namespace ulvo {
+
+struct PairSumInput {
+  int count = 0;                 // filaments on each side
+  const double* ra = nullptr;    // radii, first side
+  const double* rb = nullptr;    // radii, second side
+  bool even_spacing = false;     // z = (i - j) * dh
+  double dh = 0.0;
+  const double* za = nullptr;    // otherwise z = za[i] - zb[j]
+  const double* zb = nullptr;
+  double conductor = 0.0;        // w of the coincident loops
+  const double* weight = nullptr;  // per second-side filament; 1 when absent
+};
+
+double pair_sum(const PairSumInput& input, const ChunkRunner& runner);
+
+}  // namespace ulvo

@@ -1,0 +1,46 @@
+#include "coil/engine/sum_cache.h"
+
+#include <cstring>
+
+namespace ulvo {
+
+std::uint64_t SumCache::hash_of(const std::vector<double>& key) {
+  // FNV-1a over the 64-bit patterns: every bit of every double counts.
+  std::uint64_t hash = 1469598103934665603ull;
+  for (double value : key) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash ^= bits;
+    hash *= 1099511628211ull;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+static bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+bool SumCache::find(const std::vector<double>& key, double& sum) const {
+  std::uint64_t hash = hash_of(key);
+  for (const Entry& entry : entries_) {
+    if (entry.hash == hash && same_bits(entry.key, key)) {
+      sum = entry.sum;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SumCache::store(const std::vector<double>& key, double sum) {
+  Entry entry{hash_of(key), key, sum};
+  if (static_cast<int>(entries_.size()) < capacity_) {
+    entries_.push_back(std::move(entry));
+    return;
+  }
+  entries_[oldest_] = std::move(entry);
+  oldest_ = (oldest_ + 1) % capacity_;
+}
+
+}  // namespace ulvo

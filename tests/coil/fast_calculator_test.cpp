@@ -1,0 +1,163 @@
+// The fast engine against the straightforward definitions: the same value
+// to a relative 1e-12 (only the order of additions differs), the same S
+// afterwards, and the same bits for any number of threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "coil/fast_calculator.h"
+#include "coil/reference_quantities.h"
+#include "lang/lexer.h"
+#include "lang/statements.h"
+
+namespace ulvo {
+namespace {
+
+// A random coil description: solenoids, flat spirals, cones, and windings
+// whose radius, height or current follow S.
+std::string random_coil(std::mt19937& rng, const std::string& name) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto pick = [&](double low, double high) { return low + (high - low) * unit(rng); };
+  char text[600];
+  double radius = pick(0.02, 0.3);
+  double height = pick(-0.2, 0.2);
+  double length = pick(0.0, 0.4);
+  double turns = std::floor(pick(1, 400));
+  double conductor = pick(0.0001, 0.002);
+  std::string radius_text, height_text, current_text;
+  int shape = static_cast<int>(unit(rng) * 6);
+  switch (shape) {
+    case 0:  // solenoid
+      std::snprintf(text, sizeof text, "radius %.6g", radius);
+      radius_text = text;
+      break;
+    case 1:  // flat spiral or cone
+      std::snprintf(text, sizeof text, "radius1 %.6g radius2 %.6g", radius,
+                    radius + pick(0.01, 0.2));
+      radius_text = text;
+      length = unit(rng) < 0.5 ? 0.0 : length;
+      break;
+    case 2:  // radius following S
+      std::snprintf(text, sizeof text, "radius %.6g + %.6g*S*S", radius, pick(0.0, 0.1));
+      radius_text = text;
+      break;
+    default:
+      std::snprintf(text, sizeof text, "radius1 %.6g radius2 %.6g", radius,
+                    radius * pick(0.5, 1.5));
+      radius_text = text;
+  }
+  if (unit(rng) < 0.25)
+    std::snprintf(text, sizeof text, "height %.6g + %.6g*S - %.6g*S*S", height,
+                  length, pick(0.0, 0.05));
+  else
+    std::snprintf(text, sizeof text, "height1 %.6g height2 %.6g", height, height + length);
+  height_text = text;
+  if (unit(rng) < 0.25) {
+    std::snprintf(text, sizeof text, "current %.6g - S", pick(1.0, 3.0));
+    current_text = text;
+  } else if (unit(rng) < 0.1) {
+    current_text = "current 5";
+  }
+  std::snprintf(text, sizeof text, "%s { %s %s turns %.0f conductor %.6g %s }\n",
+                name.c_str(), radius_text.c_str(), height_text.c_str(), turns,
+                conductor, current_text.c_str());
+  return text;
+}
+
+struct Fixture {
+  explicit Fixture(const std::string& input) : evaluator(model) {
+    define_builtins(model);
+    std::istringstream in(input);
+    Lexer lexer(in);
+    read_statements(lexer, model);
+  }
+  Model model;
+  Evaluator evaluator;
+};
+
+void expect_close(double fast, double reference, const std::string& what) {
+  if (std::isnan(reference)) {
+    EXPECT_TRUE(std::isnan(fast)) << what;
+    return;
+  }
+  EXPECT_LE(std::fabs(fast - reference), 1e-12 * std::fabs(reference)) << what;
+}
+
+// Runs one quantity through both paths from the same S and compares the
+// value and the S left behind.
+template <typename Fast, typename Reference>
+void compare(Fixture& fixture, const std::string& what, Fast fast, Reference reference) {
+  const double start_s = 0.123456789;
+  fixture.model.set_s(start_s);
+  double expected = reference();
+  double expected_s = *fixture.model.s_value_cell;
+  fixture.model.set_s(start_s);
+  double actual = fast();
+  EXPECT_EQ(*fixture.model.s_value_cell, expected_s) << what << ": S afterwards";
+  expect_close(actual, expected, what);
+}
+
+TEST(FastCalculatorTest, AgreesWithReferenceOnRandomCoilsAndPairs) {
+  std::mt19937 rng(20261222);
+  for (int trial = 0; trial < 120; ++trial) {
+    std::string input = random_coil(rng, "A") + random_coil(rng, "B");
+    // Every fifth pair is two identical coils, where the sums fold in half.
+    if (trial % 5 == 0) {
+      std::string a = input.substr(0, input.find('\n') + 1);
+      input = a + "B" + a.substr(1);
+    }
+    Fixture fixture(input);
+    const Coil& a = fixture.model.coils[0];
+    const Coil& b = fixture.model.coils[1];
+    FastCalculator fast(fixture.evaluator, 2);
+    Evaluator& ev = fixture.evaluator;
+    compare(fixture, input + "SELF(A)", [&] { return fast.self_inductance(a); },
+            [&] { return reference::self_inductance(ev, a); });
+    compare(fixture, input + "MUTUAL(A,B)", [&] { return fast.mutual_inductance(a, b); },
+            [&] { return reference::mutual_inductance(ev, a, b); });
+    compare(fixture, input + "MUTUAL(B,A)", [&] { return fast.mutual_inductance(b, a); },
+            [&] { return reference::mutual_inductance(ev, b, a); });
+    if (trial % 4 == 0) {
+      compare(fixture, input + "MUTUAL(A,A)", [&] { return fast.mutual_inductance(a, a); },
+              [&] { return reference::mutual_inductance(ev, a, a); });
+      compare(fixture, input + "COUPLING(A,B)",
+              [&] { return fast.coupling_coefficient(a, b); },
+              [&] { return reference::coupling_coefficient(ev, a, b); });
+    }
+  }
+}
+
+TEST(FastCalculatorTest, SameBitsForAnyNumberOfThreads) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 20; ++trial) {
+    Fixture fixture(random_coil(rng, "A") + random_coil(rng, "B"));
+    const Coil& a = fixture.model.coils[0];
+    const Coil& b = fixture.model.coils[1];
+    FastCalculator one(fixture.evaluator, 1), four(fixture.evaluator, 4);
+    EXPECT_EQ(one.self_inductance(a), four.self_inductance(a));
+    EXPECT_EQ(one.mutual_inductance(a, b), four.mutual_inductance(a, b));
+    EXPECT_EQ(one.mutual_inductance(b, b), four.mutual_inductance(b, b));
+  }
+}
+
+TEST(FastCalculatorTest, RememberedSumsScaleWithTurns) {
+  // The sum is kept by geometry; a later call with other turns reuses it and
+  // still scales with the square of the turns.
+  Fixture fixture(
+      "N = [from 100 to 200 step 100]\n"
+      "A { radius 0.1 height1 0 height2 0.1 turns N conductor 0.0005 }\n");
+  FastCalculator fast(fixture.evaluator);
+  fixture.model.ranges[0].value = 100;
+  double self100 = fast.self_inductance(fixture.model.coils[0]);
+  fixture.model.ranges[0].value = 200;
+  double self200 = fast.self_inductance(fixture.model.coils[0]);
+  EXPECT_EQ(self200, self100 * 4);  // exact: 200*200 = 4*100*100 in binary
+  EXPECT_NEAR(self100, 2.07e-3, 0.01e-3);
+}
+
+}  // namespace
+}  // namespace ulvo

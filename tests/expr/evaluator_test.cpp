@@ -1,0 +1,361 @@
+#include "expr/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "coil/wire_gauge.h"
+#include "expr/parser.h"
+#include "lang/statements.h"
+#include "model/error.h"
+
+namespace ulvo {
+namespace {
+
+template <typename Action>
+std::string error_message(Action action) {
+  try {
+    action();
+  } catch (const UlvoError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+// Coil functions with fixed, distinguishable values that record every call,
+// so that operand order and the evaluation of unused alternatives show.
+// Coil A counts 1, B 2, C 3.
+class RecordingCalculator : public CoilCalculator {
+ public:
+  std::vector<std::string> calls;
+
+  double coil_function(CoilFunc func, const Coil& coil) override {
+    static const char* const kNames[] = {"SELF", "RESISTANCE", "LENGTH"};
+    static const double kScales[] = {10, 100, 1000};
+    calls.push_back(std::string(kNames[int(func)]) + " " + coil.name);
+    return kScales[int(func)] * code(coil);
+  }
+  double pair_function(PairFunc func, const Coil& first,
+                       const Coil& second) override {
+    static const char* const kNames[] = {"MUTUAL", "COUPLING"};
+    static const double kScales[] = {10, 100};
+    calls.push_back(std::string(kNames[int(func)]) + " " + first.name + " " +
+                    second.name);
+    return kScales[int(func)] * code(first) + code(second);
+  }
+
+ private:
+  static double code(const Coil& coil) { return coil.name[0] - 'A' + 1; }
+};
+
+// SELF evaluates the coil's turns through the same evaluator, as the real
+// calculations evaluate coil parameters in the middle of an expression.
+class NestingCalculator : public CoilCalculator {
+ public:
+  explicit NestingCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
+  double coil_function(CoilFunc, const Coil& coil) override {
+    return evaluator_.evaluate(coil.turns);
+  }
+  double pair_function(PairFunc, const Coil& first, const Coil& second) override {
+    return evaluator_.evaluate(first.turns) - evaluator_.evaluate(second.turns);
+  }
+
+ private:
+  Evaluator& evaluator_;
+};
+
+struct Workspace {
+  Workspace() {
+    define_builtins(model);
+    model.new_coil("A");
+    model.new_coil("B");
+    model.new_coil("C");
+    evaluator.set_calculator(&calculator);
+  }
+  ExprNode* parse(const std::string& text, bool length = false) {
+    std::istringstream stream(text);
+    Lexer lexer(stream);
+    return length ? parse_length(lexer, model) : parse_expression(lexer, model);
+  }
+  void define(const std::string& name, const std::string& text) {
+    ExprNode* expr = parse(text);
+    model.new_symbol(name.c_str())->expr = expr;
+  }
+  double value(const std::string& text) { return evaluator.evaluate(parse(text)); }
+
+  Model model;
+  Evaluator evaluator{model};
+  RecordingCalculator calculator;
+};
+
+TEST(Evaluator, ArithmeticFollowsTheTextAndThePrecedence) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"7-2", 7 - 2},
+      {"8/2", 8 / 2},
+      {"2/8", 2.0 / 8},
+      {"3-(2-4)", 3 - (2 - 4)},
+      {"2+3*4", 2 + 3 * 4},
+      {"(2+3)*4", (2 + 3) * 4},
+      {"8/4/2", 8.0 / 4 / 2},
+      {"10-4-3", 10 - 4 - 3},
+      {"2*3-4/8+1", 2 * 3 - 4.0 / 8 + 1},
+      {"1e-3*1000", 1e-3 * 1000},
+      {"3*-2", 3 * -2},
+      {"0.1+0.2", 0.1 + 0.2},
+      // Comparisons give exactly 1 or 0; = compares the doubles exactly.
+      {"2>1", 1.0},
+      {"1>2", 0.0},
+      {"2>2", 0.0},
+      {"1<2", 1.0},
+      {"2<1", 0.0},
+      {"2<2", 0.0},
+      {"2=2", 1.0},
+      {"2=3", 0.0},
+      {"0.1+0.2=0.3", 0.1 + 0.2 == 0.3 ? 1.0 : 0.0},
+      {"0.5+0.25=0.75", 1.0},
+      {"1<2<3", 1 < (2 < 3) ? 1.0 : 0.0},
+      {"3>2=1", 3 > (2 == 1) ? 1.0 : 0.0},
+      {"(2>1)*3+(1>2)*4", 3.0},
+      // ?: tests its condition against 0 only.
+      {"0 ? 5 : 6", 6},
+      {"1 ? 5 : 6", 5},
+      {"-0.5 ? 5 : 6", 5},
+      {"0.000001 ? 5 : 6", 5},
+      {"-0 ? 5 : 6", 6},
+      {"0/0 ? 5 : 6", 5},
+      {"1 ? 5 : 1/0", 5},
+      {"0 ? 1 : 0 ? 2 : 3", 3},
+      {"1 ? 0 ? 7 : 8 : 9", 8},
+      {"sqrt(16)", 4},
+      {"sqrt(2)", std::sqrt(2.0)},
+      {"abs(0-3)", 3},
+      {"abs(-3)", 3},
+      {"exp(0)", 1},
+      {"exp(1)", std::exp(1.0)},
+      {"ln(1)", 0},
+      {"ln(10)", std::log(10.0)},
+      {"sin(0)", 0},
+      {"sin(PI/2)", std::sin(3.141592653589793 / 2)},
+      {"cos(0)", 1},
+      {"cos(PI)", std::cos(3.141592653589793)},
+      {"PI", 3.141592653589793},
+      // Division by zero and the domains of the functions reach the
+      // arithmetic unchanged.
+      {"1/0", inf},
+      {"-1/0", -inf},
+      {"ln(0)", -inf},
+      {"exp(1000)", inf},
+      {"1e308*10", inf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Workspace workspace;
+    EXPECT_EQ(workspace.value(c.text), c.expected);
+  }
+  for (const char* text : {"0/0", "sqrt(0-1)", "ln(-1)", "1/0-1/0"}) {
+    SCOPED_TRACE(text);
+    Workspace workspace;
+    EXPECT_TRUE(std::isnan(workspace.value(text)));
+  }
+  // Not a number equals nothing, itself included.
+  Workspace workspace;
+  EXPECT_EQ(workspace.value("0/0 = 0/0"), 0.0);
+}
+
+TEST(Evaluator, CoilFunctionsTakeTheirCoilsInTheOrderWritten) {
+  struct Case {
+    const char* text;
+    double expected;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"SELF(A)", 10, {"SELF A"}},
+      {"RESISTANCE(B)", 200, {"RESISTANCE B"}},
+      {"LENGTH(C)", 3000, {"LENGTH C"}},
+      {"MUTUAL(A, B)", 12, {"MUTUAL A B"}},
+      {"MUTUAL(B, A)", 21, {"MUTUAL B A"}},
+      {"COUPLING(C, A)", 301, {"COUPLING C A"}},
+      {"SELF(A) - SELF(B)", 10 - 20, {"SELF A", "SELF B"}},
+      {"LENGTH(C) / SELF(B)", 3000.0 / 20, {"LENGTH C", "SELF B"}},
+      {"MUTUAL(A, B) - MUTUAL(B, C)", 12 - 23, {"MUTUAL A B", "MUTUAL B C"}},
+      // Both alternatives of ?: are computed, whichever is chosen.
+      {"1 ? 5 : SELF(A)", 5, {"SELF A"}},
+      {"0 ? SELF(A) : RESISTANCE(B)", 200, {"SELF A", "RESISTANCE B"}},
+      {"SELF(C) ? MUTUAL(A, C) : 0", 13, {"SELF C", "MUTUAL A C"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Workspace workspace;
+    EXPECT_EQ(workspace.value(c.text), c.expected);
+    EXPECT_EQ(workspace.calculator.calls, c.calls);
+  }
+}
+
+TEST(Evaluator, NestedEvaluationsLeaveTheCallersOperandsAlone) {
+  Workspace workspace;
+  NestingCalculator nesting(workspace.evaluator);
+  workspace.evaluator.set_calculator(&nesting);
+  workspace.model.coils[0].turns = workspace.parse("3+4");
+  workspace.model.coils[1].turns = workspace.parse("10*(2-1)");
+  EXPECT_EQ(workspace.value("2*SELF(A)+1"), 2 * (3 + 4) + 1);
+  EXPECT_EQ(workspace.value("100 - MUTUAL(B, A)*(1+SELF(B))"),
+            100 - (10 - 7) * (1 + 10));
+  // The stacks are empty again: a plain expression still works.
+  EXPECT_EQ(workspace.value("6/3"), 2);
+}
+
+TEST(Evaluator, DefinitionsAreEvaluatedAfreshAtEveryReference) {
+  Workspace workspace;
+  Model& model = workspace.model;
+  workspace.define("X", "[from 1 to 3 step 1]*2");
+  workspace.define("Y", "S+1");
+  workspace.define("Z", "X*Y");
+  ExprNode* x = workspace.parse("X");
+  ExprNode* z = workspace.parse("Z");
+  ASSERT_EQ(model.ranges.size(), 1u);
+  for (double row : {1.0, 2.0, 3.0}) {
+    model.ranges[0].value = row;
+    EXPECT_EQ(workspace.evaluator.evaluate(x), row * 2);
+    for (double s : {0.0, 0.25, 1.0}) {
+      model.set_s(s);
+      EXPECT_EQ(workspace.evaluator.evaluate(z), (row * 2) * (s + 1));
+    }
+  }
+}
+
+TEST(Evaluator, ADefinitionAgreesWithItsTextWrittenInline) {
+  const char* const texts[] = {
+      "2*3+1", "1/3", "10-4-3", "1 < 2 ? 7 : 8", "sqrt(2)*PI", "3>2=1",
+      "0.1+0.2",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Workspace workspace;
+    workspace.define("D", text);
+    const std::string inline_text = std::string("(") + text + ")";
+    EXPECT_EQ(workspace.value("D"), workspace.value(inline_text));
+    EXPECT_EQ(workspace.value("1-D*D"),
+              workspace.value("1-" + inline_text + "*" + inline_text));
+  }
+}
+
+TEST(Evaluator, OnlyEvaluateLengthAppliesTheUnit) {
+  struct Case {
+    const char* text;
+    double written;
+    double metres;
+  };
+  const Case cases[] = {
+      {"10 mm", 10, 10 * 0.001},
+      {"22 awg", 22, gauge_to_radius(22)},
+      {"-2 awg", -2, gauge_to_radius(-2)},
+      {"4 inch", 4, 4 * 0.0254000508001016},
+      {"2'", 2, 2 * 0.3048006096012192},
+      {"0.5", 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Workspace workspace;
+    ExprNode* length = workspace.parse(c.text, true);
+    EXPECT_EQ(workspace.evaluator.evaluate(length), c.written);
+    EXPECT_EQ(workspace.evaluator.evaluate_length(length), c.metres);
+  }
+  EXPECT_EQ(0.01, 10 * 0.001);
+  // A list without a unit node is its plain value either way.
+  Workspace workspace;
+  EXPECT_EQ(workspace.evaluator.evaluate_length(workspace.parse("10")), 10);
+}
+
+// A definition of `ones` nested additions that end in the previous
+// definition: "1+(1+(...(1+D)...))". Its postfix list pushes all its ones
+// before the previous definition is evaluated, so the values of a chain of
+// them pile up on the value stack.
+void define_pile(Workspace& workspace, int count, int ones) {
+  workspace.define("D0", "1");
+  for (int k = 1; k <= count; ++k) {
+    std::string text;
+    for (int i = 0; i < ones; ++i) text += "1+(";
+    text += "D" + std::to_string(k - 1);
+    for (int i = 0; i < ones; ++i) text += ")";
+    workspace.define("D" + std::to_string(k), text);
+  }
+}
+
+TEST(Evaluator, TheValueStackIsGuarded) {
+  // D9 needs 9 * 111 + 1 = 1000 values at its deepest: exactly the stack.
+  Workspace workspace;
+  define_pile(workspace, 9, 111);
+  EXPECT_EQ(workspace.value("D9"), 9 * 111 + 1);
+  EXPECT_EQ(workspace.value("D9+1"), 9 * 111 + 2);
+  // A value pushed before D9 is one too many.
+  const std::string overflow =
+      "expression needs more than " + std::to_string(kValueStackCapacity) +
+      " values to evaluate\n";
+  Workspace again;
+  define_pile(again, 9, 111);
+  EXPECT_EQ(error_message([&] { again.value("1+D9"); }), overflow);
+  Workspace deeper;
+  define_pile(deeper, 30, 111);
+  EXPECT_EQ(error_message([&] { deeper.value("D30"); }), overflow);
+}
+
+TEST(Evaluator, TheCoilStackHoldsThreeCoils) {
+  Workspace workspace;
+  Model& model = workspace.model;
+  auto coil_node = [&](int index, ExprNode* next) {
+    ExprNode* node = model.new_node(NODE_COIL);
+    node->payload.coil = &model.coils[index];
+    node->next = next;
+    return node;
+  };
+  // A B C MUTUAL SELF *: three coils at once, the most the stack holds.
+  ExprNode* times = model.new_node(NODE_OP);
+  times->payload.op = '*';
+  ExprNode* self = model.new_node(NODE_COIL_FUNC);
+  self->payload.coil_func = CoilFunc::SELF;
+  self->next = times;
+  ExprNode* mutual = model.new_node(NODE_PAIR_FUNC);
+  mutual->payload.pair_func = PairFunc::MUTUAL;
+  mutual->next = self;
+  ExprNode* three = coil_node(0, coil_node(1, coil_node(2, mutual)));
+  EXPECT_EQ(workspace.evaluator.evaluate(three), (10 * 2 + 3) * 10);
+  EXPECT_EQ(workspace.calculator.calls,
+            (std::vector<std::string>{"MUTUAL B C", "SELF A"}));
+
+  ExprNode* four = coil_node(0, coil_node(1, coil_node(2, coil_node(0, nullptr))));
+  Workspace fresh;
+  Evaluator evaluator(model);
+  EXPECT_EQ(error_message([&] { evaluator.evaluate(four); }), "cstack ovfl");
+}
+
+TEST(Evaluator, ALongChainOfDefinitionsEndsWithAnError) {
+  // D0 = 1, Dk = D(k-1): no values pile up, only the nesting grows.
+  auto chain = [](Workspace& workspace, int length) {
+    workspace.define("D0", "1");
+    for (int k = 1; k < length; ++k)
+      workspace.define("D" + std::to_string(k), "D" + std::to_string(k - 1));
+    return workspace.parse("D" + std::to_string(length - 1));
+  };
+  // The outer expression and the chain's last constant are two more levels.
+  Workspace within;
+  ExprNode* longest = chain(within, kMaxEvaluationNesting - 1);
+  EXPECT_EQ(within.evaluator.evaluate(longest), 1);
+
+  Workspace beyond;
+  ExprNode* too_long = chain(beyond, 2000);
+  EXPECT_EQ(error_message([&] { beyond.evaluator.evaluate(too_long); }),
+            "definitions and coil functions nested more than " +
+                std::to_string(kMaxEvaluationNesting) + " deep\n");
+}
+
+}  // namespace
+}  // namespace ulvo
