@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/run_modes.h"
 #include "coil/fast_calculator.h"
+#include "coil/reference_quantities.h"
 #include "expr/evaluator.h"
 #include "lang/lexer.h"
 #include "lang/statements.h"
@@ -27,7 +28,7 @@ int report_error(std::FILE* out, std::FILE* err, const char* message) {
 }  // namespace
 
 int run_program(int argc, const char* const* argv, std::istream& input,
-                std::FILE* out, std::FILE* err) {
+                std::FILE* out, std::FILE* err, EngineChoice engine) {
   try {
     Options options = read_options(argc, argv, err);
     if (options.opt_help) {
@@ -39,9 +40,13 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     Lexer lexer(input);
     read_statements(lexer, model);
     Evaluator evaluator(model);
-    FastCalculator calculator(evaluator);
-    evaluator.set_calculator(&calculator);
-    run_chosen_mode(model, evaluator, options, out);
+    FastCalculator fast(evaluator, engine.threads);
+    ReferenceCalculator reference(evaluator);
+    if (engine.reference)
+      evaluator.set_calculator(&reference);
+    else
+      evaluator.set_calculator(&fast);
+    run_chosen_mode(model, evaluator, options, engine, out);
     std::fflush(out);
     return 0;
   } catch (const UlvoError& error) {

@@ -8,7 +8,15 @@
 
 namespace ulvo {
 
+// Which calculations a run uses: the fast engine (with threads == 0, one
+// thread per core) or the straightforward reference, which benchmarks and
+// tests hold the engine against.
+struct EngineChoice {
+  bool reference = false;
+  unsigned threads = 0;
+};
+
 int run_program(int argc, const char* const* argv, std::istream& input,
-                std::FILE* out, std::FILE* err);
+                std::FILE* out, std::FILE* err, EngineChoice engine = {});
 
 }  // namespace ulvo

@@ -74,9 +74,10 @@ void run_results_table(Model& model, Evaluator& evaluator,
 }  // namespace
 
 void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
-                     std::FILE* out) {
+                     EngineChoice engine, std::FILE* out) {
   if (model.field_coil != nullptr) {
-    run_field_plot(evaluator, *model.field_coil, out);
+    run_field_plot(evaluator, *model.field_coil, out, engine.threads,
+                   engine.reference);
     return;
   }
   TableWriter writer(out, {options.opt_html != 0, options.opt_csv != 0,

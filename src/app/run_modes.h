@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "app/run.h"
 #include "expr/evaluator.h"
 #include "model/model.h"
 
 namespace ulvo {
 
 void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
-                     std::FILE* out);
+                     EngineChoice engine, std::FILE* out);
 
 }  // namespace ulvo

@@ -17,12 +17,6 @@ inline double loop_separation(double a, double b, double d) {
   return ((a - b) * (a - b) + d * d) / ((a + b) * (a + b) + d * d);
 }
 
-// True when loop_mutual(a, b, d, w) and loop_mutual(b, a, d, w) may differ:
-// the loops coincide and have unequal radii.
-inline bool loop_order_matters(double a, double b, double d) {
-  return a != b && a != 0.0 && b != 0.0 &&
-         loop_separation(a, b, d) < kCoincidenceThreshold;
-}
 
 // Mutual inductance in henries of two coaxial circular filaments of radii a
 // and b whose planes are d apart (only d*d is used), all in metres. When the
@@ -30,5 +24,11 @@ inline bool loop_order_matters(double a, double b, double d) {
 // of wire of radius w; w is used for nothing else. Callers pass positive
 // radii and a positive w. Special cases are listed in loop_mutual.cpp.
 double loop_mutual(double a, double b, double d, double w);
+
+// loop_mutual(a, b, d, w) and loop_mutual(b, a, d, w) at the cost of one
+// call: they differ only for coincident loops, where each is the self
+// inductance of its own loop.
+void loop_mutual_both_ways(double a, double b, double d, double w,
+                           double& a_to_b, double& b_to_a);
 
 }  // namespace ulvo

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/error.h"
+#include "plot/field_engine.h"
 #include "plot/field_grid.h"
 #include "plot/plot_extent.h"
 #include "plot/postscript_writer.h"
@@ -25,12 +26,16 @@ void check_plot_extent(const PlotExtent& extent) {
 
 // All of the computation comes first and the page after it, so an error
 // while computing leaves `out` empty.
-void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out) {
+void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                    unsigned threads, bool reference) {
   Winding winding(evaluator, coil);
   const PlotExtent extent = compute_plot_extent(evaluator);
   check_plot_extent(extent);
   FieldGrid grid(extent);
-  accumulate_winding_field(winding, grid);
+  if (reference)
+    accumulate_winding_field(winding, grid);
+  else
+    accumulate_winding_field_fast(winding, grid, ChunkRunner(threads));
   if (!field_is_finite(grid))
     fatal_error("the field of %s is not finite\n", coil.name);
   write_field_postscript(evaluator, coil, extent, grid, out);

@@ -11,6 +11,10 @@ namespace ulvo {
 // Computes the plot region and the field grid of the coil, then writes the
 // whole page to `out`. Nothing is written before the grid is complete, so an
 // error leaves `out` untouched.
-void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out);
+// `threads` shares the field sum among threads (0: one per core); with
+// `reference` the sum runs segment by segment on this thread alone, as the
+// benchmarks and tests compare. Every choice writes the same page.
+void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                    unsigned threads = 0, bool reference = false);
 
 }  // namespace ulvo

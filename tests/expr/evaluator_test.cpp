@@ -68,6 +68,8 @@ class NestingCalculator : public CoilCalculator {
   Evaluator& evaluator_;
 };
 
+double truth(bool condition) { return condition ? 1.0 : 0.0; }
+
 struct Workspace {
   Workspace() {
     define_builtins(model);
@@ -120,10 +122,10 @@ TEST(Evaluator, ArithmeticFollowsTheTextAndThePrecedence) {
       {"2<2", 0.0},
       {"2=2", 1.0},
       {"2=3", 0.0},
-      {"0.1+0.2=0.3", 0.1 + 0.2 == 0.3 ? 1.0 : 0.0},
+      {"0.1+0.2=0.3", truth(0.1 + 0.2 == 0.3)},
       {"0.5+0.25=0.75", 1.0},
-      {"1<2<3", 1 < (2 < 3) ? 1.0 : 0.0},
-      {"3>2=1", 3 > (2 == 1) ? 1.0 : 0.0},
+      {"1<2<3", truth(1 < truth(2 < 3))},
+      {"3>2=1", truth(3 > truth(2 == 1))},
       {"(2>1)*3+(1>2)*4", 3.0},
       // ?: tests its condition against 0 only.
       {"0 ? 5 : 6", 6},
@@ -332,7 +334,6 @@ TEST(Evaluator, TheCoilStackHoldsThreeCoils) {
             (std::vector<std::string>{"MUTUAL B C", "SELF A"}));
 
   ExprNode* four = coil_node(0, coil_node(1, coil_node(2, coil_node(0, nullptr))));
-  Workspace fresh;
   Evaluator evaluator(model);
   EXPECT_EQ(error_message([&] { evaluator.evaluate(four); }), "cstack ovfl");
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coil/loop_mutual.h"
+#include "coil/loop_mutual_inline.h"
 
 namespace ulvo {
 
@@ -40,7 +41,7 @@ double evenly_spaced_constant_radius_sum(const PairSumInput& in) {
   for (int j = n - 1; j >= 0; --j) suffix[j] = suffix[j + 1] + weight_of(in, j);
   double total = 0.0;
   for (int k = 0; k < n; ++k) {
-    double m = loop_mutual(in.ra[0], in.rb[0], k * in.dh, in.conductor);
+    double m = loop_mutual_inline(in.ra[0], in.rb[0], k * in.dh, in.conductor);
     // i = j + k: j runs over 0 .. n-1-k; i = j - k: j runs over k .. n-1.
     double weights = prefix[n - k];
     if (k > 0) weights += suffix[k];
@@ -68,7 +69,7 @@ double constant_radius_sum(const PairSumInput& in) {
       } else if (z == seen_z[1]) {
         m = seen_m[1];
       } else {
-        m = loop_mutual(in.ra[0], in.rb[0], z, in.conductor);
+        m = loop_mutual_inline(in.ra[0], in.rb[0], z, in.conductor);
         seen_z[1] = seen_z[0], seen_m[1] = seen_m[0];
         seen_z[0] = z, seen_m[0] = m;
       }
@@ -96,34 +97,47 @@ double chunked_sum(int rows, const ChunkRunner& runner, RowSum row_sum) {
   return total;
 }
 
+// Term sources for the hot loops, fixed at compile time so that the loops
+// carry no test of the spacing or of the weights.
+template <bool kEvenSpacing>
+double separation(const PairSumInput& in, int i, int j) {
+  if constexpr (kEvenSpacing) return (i - j) * in.dh;
+  return in.za[i] - in.zb[j];
+}
+
+template <bool kWeighted>
+double weighted(const PairSumInput& in, double term, int j) {
+  if constexpr (kWeighted) return term * in.weight[j];
+  return term;
+}
+
 // The same filaments on both sides: term (j, i) equals term (i, j) but for
 // its weight, except for coincident loops of unequal radii.
+template <bool kEvenSpacing, bool kWeighted>
 double symmetric_sum(const PairSumInput& in, const ChunkRunner& runner) {
   int n = in.count;
   return chunked_sum(n, runner, [&](int i) {
-    double z = separation_of(in, i, i);
-    double row = loop_mutual(in.ra[i], in.ra[i], z, in.conductor) * weight_of(in, i);
+    double row = weighted<kWeighted>(
+        in, loop_mutual_inline(in.ra[i], in.ra[i], separation<kEvenSpacing>(in, i, i), in.conductor), i);
     for (int j = i + 1; j < n; ++j) {
-      z = separation_of(in, i, j);
-      double m = loop_mutual(in.ra[i], in.ra[j], z, in.conductor);
-      double mirrored = m;
-      if (loop_order_matters(in.ra[i], in.ra[j], z))
-        mirrored = loop_mutual(in.ra[j], in.ra[i], separation_of(in, j, i),
-                               in.conductor);
-      row += m * weight_of(in, j) + mirrored * weight_of(in, i);
+      // z(j, i) is exactly -z(i, j), and only its square counts.
+      double m, mirrored;
+      loop_mutual_both_ways_inline(in.ra[i], in.ra[j], separation<kEvenSpacing>(in, i, j),
+                            in.conductor, m, mirrored);
+      row += weighted<kWeighted>(in, m, j) + weighted<kWeighted>(in, mirrored, i);
     }
     return row;
   });
 }
 
+template <bool kWeighted>
 double full_sum(const PairSumInput& in, const ChunkRunner& runner) {
   int n = in.count;
   return chunked_sum(n, runner, [&](int i) {
     double row = 0.0;
     for (int j = 0; j < n; ++j)
-      row += loop_mutual(in.ra[i], in.rb[j], separation_of(in, i, j),
-                         in.conductor) *
-             weight_of(in, j);
+      row += weighted<kWeighted>(
+          in, loop_mutual_inline(in.ra[i], in.rb[j], separation<false>(in, i, j), in.conductor), j);
     return row;
   });
 }
@@ -137,7 +151,14 @@ double pair_sum(const PairSumInput& in, const ChunkRunner& runner) {
   bool same_filaments =
       same_values(in.ra, in.rb, in.count) &&
       (in.even_spacing || same_values(in.za, in.zb, in.count));
-  return same_filaments ? symmetric_sum(in, runner) : full_sum(in, runner);
+  bool weighted = in.weight != nullptr;
+  if (!same_filaments)
+    return weighted ? full_sum<true>(in, runner) : full_sum<false>(in, runner);
+  if (in.even_spacing)
+    return weighted ? symmetric_sum<true, true>(in, runner)
+                    : symmetric_sum<true, false>(in, runner);
+  return weighted ? symmetric_sum<false, true>(in, runner)
+                  : symmetric_sum<false, false>(in, runner);
 }
 
 }  // namespace ulvo

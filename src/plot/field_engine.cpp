@@ -1,0 +1,114 @@
+#include "plot/field_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ulvo {
+
+namespace {
+
+// Segments are worked out (on this thread: evaluation and S stay here) a
+// block at a time, so memory stays bounded however many turns a coil has.
+constexpr int64_t kSegmentsPerBlock = 16384;
+
+struct SegmentTerms {
+  double z;
+  double radial_y_squared;  // (r sin phi)^2, the R_y^2 of every grid point
+  double source_x;          // r cos phi
+  double r;
+  double cos_phi;
+  double cutoff;
+  double scaled_current;    // mu0 I
+};
+
+SegmentTerms terms_of(const WindingSegment& segment) {
+  SegmentTerms terms;
+  terms.z = segment.z;
+  const double offset_y = -(segment.r * segment.sin_phi);
+  terms.radial_y_squared = offset_y * offset_y;
+  terms.source_x = segment.r * segment.cos_phi;
+  terms.r = segment.r;
+  terms.cos_phi = segment.cos_phi;
+  terms.cutoff = kNearWireRatio * std::fabs(segment.r);
+  terms.scaled_current = kMagneticConstant * segment.current;
+  return terms;
+}
+
+// One radial row of cells, every segment of the block in winding order.
+// The arithmetic is that of add_segment_field, term for term; a skipped
+// contribution becomes an added zero, which leaves a cell's sum unchanged
+// (a sum that starts at +0 never becomes -0). On SSE2 two cells go through
+// each instruction: the same IEEE operations, lane by lane.
+void add_block_to_row(const std::vector<SegmentTerms>& block, int a,
+                      FieldGrid& grid) {
+  constexpr int n = FieldGrid::kSize;
+  static_assert(n % 2 == 0, "cells are taken in pairs");
+  double heights[n], br[n], bz[n];
+  for (int b = 0; b < n; ++b) {
+    heights[b] = grid.height(b);
+    br[b] = grid.cell(a, b).br;
+    bz[b] = grid.cell(a, b).bz;
+  }
+  const double r_a = grid.radius(a);
+  for (const SegmentTerms& s : block) {
+    const double offset_x = r_a - s.source_x;
+    const double in_plane = offset_x * offset_x + s.radial_y_squared;
+    const double axial_lever = s.r - r_a * s.cos_phi;
+#if defined(__SSE2__)
+    const __m128d z = _mm_set1_pd(s.z), plane = _mm_set1_pd(in_plane);
+    const __m128d cutoff = _mm_set1_pd(s.cutoff), zero = _mm_setzero_pd();
+    const __m128d current = _mm_set1_pd(s.scaled_current);
+    const __m128d four_pi = _mm_set1_pd(kFourPi), cos_phi = _mm_set1_pd(s.cos_phi);
+    const __m128d lever = _mm_set1_pd(axial_lever);
+    for (int b = 0; b < n; b += 2) {
+      const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(heights + b), z);
+      const __m128d distance =
+          _mm_sqrt_pd(_mm_add_pd(plane, _mm_mul_pd(offset_z, offset_z)));
+      const __m128d k = _mm_div_pd(
+          current,
+          _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(four_pi, distance), distance), distance));
+      const __m128d skipped = _mm_or_pd(_mm_cmpeq_pd(distance, zero),
+                                        _mm_cmple_pd(distance, cutoff));
+      const __m128d radial = _mm_mul_pd(_mm_mul_pd(k, cos_phi), offset_z);
+      const __m128d axial = _mm_mul_pd(k, lever);
+      _mm_storeu_pd(br + b, _mm_add_pd(_mm_loadu_pd(br + b), _mm_andnot_pd(skipped, radial)));
+      _mm_storeu_pd(bz + b, _mm_add_pd(_mm_loadu_pd(bz + b), _mm_andnot_pd(skipped, axial)));
+    }
+#else
+    for (int b = 0; b < n; ++b) {
+      const double offset_z = heights[b] - s.z;
+      const double distance = std::sqrt(in_plane + offset_z * offset_z);
+      if (distance == 0.0 || distance <= s.cutoff) continue;
+      const double k = s.scaled_current / (kFourPi * distance * distance * distance);
+      br[b] += k * s.cos_phi * offset_z;
+      bz[b] += k * axial_lever;
+    }
+#endif
+  }
+  for (int b = 0; b < n; ++b) {
+    grid.cell(a, b).br = br[b];
+    grid.cell(a, b).bz = bz[b];
+  }
+}
+
+}  // namespace
+
+void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
+                                   const ChunkRunner& runner) {
+  const int64_t count = winding.segment_count();
+  std::vector<SegmentTerms> block;
+  block.reserve(static_cast<std::size_t>(std::min(count, kSegmentsPerBlock)));
+  for (int64_t first = 0; first < count; first += kSegmentsPerBlock) {
+    block.clear();
+    const int64_t end = std::min(count, first + kSegmentsPerBlock);
+    for (int64_t j = first; j < end; ++j) block.push_back(terms_of(winding.segment(j)));
+    runner.run(FieldGrid::kSize, [&](int a) { add_block_to_row(block, a, grid); });
+  }
+}
+
+}  // namespace ulvo
