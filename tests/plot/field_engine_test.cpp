@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <cstring>
+
+#include "plot/field_engine.h"
 #include "plot/field_plot.h"
 #include "plot_test_support.h"
 
@@ -17,7 +20,24 @@ std::string page(const std::string& input, unsigned threads, bool reference) {
   });
 }
 
-TEST(FieldEngineTest, SamePageAsSegmentBySegmentForAnyThreads) {
+// The grid of one sum or the other, for the field coil of an input.
+FieldGrid grid_of(const std::string& input, unsigned threads, bool reference) {
+  plot_test::ParsedInput parsed(input);
+  Winding winding(parsed.evaluator, *parsed.model.field_coil);
+  FieldGrid grid(compute_plot_extent(parsed.evaluator));
+  if (reference)
+    accumulate_winding_field(winding, grid);
+  else
+    accumulate_winding_field_fast(winding, grid, ChunkRunner(threads));
+  return grid;
+}
+
+bool same_bits(const FieldGrid& a, const FieldGrid& b) {
+  return std::memcmp(a.cells().data(), b.cells().data(),
+                     a.cells().size() * sizeof(FieldCell)) == 0;
+}
+
+TEST(FieldEngineTest, SameGridAndPageAsSegmentBySegmentForAnyThreads) {
   const char* inputs[] = {
       // a solenoid with the grid crossing its winding (near-wire cut-offs)
       "C { radius 0.1 height1 0 height2 0.2 turns 3 conductor 1 mm }\n"
@@ -31,6 +51,9 @@ TEST(FieldEngineTest, SamePageAsSegmentBySegmentForAnyThreads) {
       "FIELD C\n",
   };
   for (const char* input : inputs) {
+    FieldGrid expected_grid = grid_of(input, 1, true);
+    EXPECT_TRUE(same_bits(grid_of(input, 1, false), expected_grid)) << input;
+    EXPECT_TRUE(same_bits(grid_of(input, 4, false), expected_grid)) << input;
     std::string expected = page(input, 1, true);
     EXPECT_EQ(page(input, 1, false), expected) << input;
     EXPECT_EQ(page(input, 3, false), expected) << input;
