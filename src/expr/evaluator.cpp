@@ -68,7 +68,7 @@ double Evaluator::evaluate(const ExprNode* list) {
         break;
       }
       case NODE_SYMBOL:
-        push_value(evaluate(node->payload.symbol->expr));
+        push_value(evaluate_symbol(*node->payload.symbol));
         break;
       case NODE_COIL:
         if (coil_top_ == kCoilStackCapacity) fatal_error("cstack ovfl");
@@ -104,6 +104,21 @@ double Evaluator::evaluate(const ExprNode* list) {
   }
   --nesting_;
   return pop_value();
+}
+
+// A definition that reaches neither S nor a coil function cannot change
+// while the range values stay as they are: it is evaluated once for each
+// combination, so chains such as X2 = X1 + X1, X3 = X2 + X2, ... cost one
+// evaluation per definition instead of doubling at every step.
+double Evaluator::evaluate_symbol(Symbol& symbol) {
+  bool remembered = !symbol.reaches_s && !symbol.reaches_coil_function;
+  if (remembered && symbol.memo_epoch == model_.range_epoch) return symbol.memo_value;
+  double value = evaluate(symbol.expr);
+  if (remembered) {
+    symbol.memo_value = value;
+    symbol.memo_epoch = model_.range_epoch;
+  }
+  return value;
 }
 
 double Evaluator::evaluate_length(const ExprNode* list) {

@@ -39,6 +39,7 @@ class Evaluator {
   }
   double pop_value() { return values_[--value_top_]; }
   [[noreturn]] void overflow_values();
+  double evaluate_symbol(Symbol& symbol);
   void enter_coil_function();
   void leave_coil_function() { --coil_function_nesting_; }
 

@@ -8,12 +8,11 @@ namespace ulvo {
 namespace {
 
 // Visits every node reachable from a list: the list itself, the expressions
-// of the definitions it names and, when asked, the bounds of its ranges.
+// of the definitions it names and the bounds of its ranges.
 // Stops at the first node the predicate accepts. The walk keeps its own
 // stack, so its depth does not depend on the input.
 template <typename Predicate>
-bool any_reachable_node(const ExprNode* list, bool into_range_bounds,
-                        Predicate accepts) {
+bool any_reachable_node(const ExprNode* list, Predicate accepts) {
   std::vector<const ExprNode*> pending{list};
   std::unordered_set<const void*> seen;
   while (!pending.empty()) {
@@ -24,7 +23,7 @@ bool any_reachable_node(const ExprNode* list, bool into_range_bounds,
       if (node->kind == NODE_SYMBOL) {
         const Symbol* symbol = node->payload.symbol;
         if (seen.insert(symbol).second) pending.push_back(symbol->expr);
-      } else if (node->kind == NODE_RANGE && into_range_bounds) {
+      } else if (node->kind == NODE_RANGE) {
         const Range* range = node->payload.range;
         if (seen.insert(range).second) {
           pending.push_back(range->step);
@@ -40,21 +39,57 @@ bool any_reachable_node(const ExprNode* list, bool into_range_bounds,
 }  // namespace
 
 bool is_constant(const ExprNode* list) {
-  return !any_reachable_node(list, false, [](const ExprNode& node) {
-    return node.kind == NODE_RANGE;
-  });
+  for (const ExprNode* node = list; node != nullptr; node = node->next) {
+    if (node->kind == NODE_RANGE) return false;
+    if (node->kind == NODE_SYMBOL && node->payload.symbol->reaches_range) return false;
+  }
+  return true;
 }
 
 bool refers_to_coil(const ExprNode* list, const Coil* coil) {
-  return any_reachable_node(list, true, [coil](const ExprNode& node) {
+  return any_reachable_node(list, [coil](const ExprNode& node) {
     return node.kind == NODE_COIL && node.payload.coil == coil;
   });
 }
 
+// Range bounds nest no deeper than the parser allows, so this recursion is
+// bounded; definitions answer from what describe_definition found.
 bool depends_on_s(const Model& model, const ExprNode* list) {
-  return any_reachable_node(list, true, [&model](const ExprNode& node) {
-    return node.kind == NODE_CONST && model.is_s_node(&node);
-  });
+  for (const ExprNode* node = list; node != nullptr; node = node->next) {
+    switch (node->kind) {
+      case NODE_CONST:
+        if (model.is_s_node(node)) return true;
+        break;
+      case NODE_SYMBOL:
+        if (node->payload.symbol->reaches_s) return true;
+        break;
+      case NODE_RANGE: {
+        const Range* range = node->payload.range;
+        if (depends_on_s(model, range->from) || depends_on_s(model, range->to) ||
+            depends_on_s(model, range->step))
+          return true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+static bool reaches_coil_function(const ExprNode* list) {
+  for (const ExprNode* node = list; node != nullptr; node = node->next) {
+    if (node->kind == NODE_COIL_FUNC || node->kind == NODE_PAIR_FUNC) return true;
+    if (node->kind == NODE_SYMBOL && node->payload.symbol->reaches_coil_function)
+      return true;
+  }
+  return false;
+}
+
+void describe_definition(const Model& model, Symbol& symbol) {
+  symbol.reaches_s = depends_on_s(model, symbol.expr);
+  symbol.reaches_range = !is_constant(symbol.expr);
+  symbol.reaches_coil_function = reaches_coil_function(symbol.expr);
 }
 
 void save_range_values(Model& model) {
@@ -62,7 +97,7 @@ void save_range_values(Model& model) {
 }
 
 void restore_range_values(Model& model) {
-  for (Range& range : model.ranges) range.value = range.saved;
+  for (Range& range : model.ranges) model.set_range_value(range, range.saved);
 }
 
 }  // namespace ulvo

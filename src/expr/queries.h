@@ -1,8 +1,9 @@
 // Structural questions about compiled expressions, asked while the input is
 // read and the columns are built (never per row). Each follows definitions
-// and, where it matters, the bounds of ranges; each visits a definition or
-// range at most once, so long chains of definitions cost linear time and no
-// deep recursion.
+// and, where it matters, the bounds of ranges. Definitions carry their own
+// answers (describe_definition), and refers_to_coil visits each definition
+// at most once, so long chains of definitions cost linear time and no deep
+// recursion.
 #pragma once
 
 #include "model/model.h"
@@ -18,6 +19,11 @@ bool refers_to_coil(const ExprNode* list, const Coil* coil);
 // True when the expression reaches the built-in S (by identity), through
 // definitions and range bounds. Coil functions do not count.
 bool depends_on_s(const Model& model, const ExprNode* list);
+
+// Works out what a definition's expression reaches (S, a range, a coil
+// function); called once when the definition is made, before any later
+// expression can name it.
+void describe_definition(const Model& model, Symbol& symbol);
 
 void save_range_values(Model& model);
 void restore_range_values(Model& model);

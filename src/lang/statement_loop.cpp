@@ -1,4 +1,5 @@
 #include "expr/parser.h"
+#include "expr/queries.h"
 #include "expr/units.h"
 #include "lang/coil_statement.h"
 #include "lang/report_statements.h"
@@ -38,7 +39,9 @@ bool definition_statement(Lexer& lexer, Model& model, const char* name) {
   if (model.find_symbol(name) != nullptr)
     fatal_error("duplicate definition of %s", name);
   ExprNode* expr = parse_expression(lexer, model);
-  model.new_symbol(name)->expr = expr;
+  Symbol* symbol = model.new_symbol(name);
+  symbol->expr = expr;
+  describe_definition(model, *symbol);
   return true;
 }
 
@@ -46,11 +49,15 @@ bool definition_statement(Lexer& lexer, Model& model, const char* name) {
 
 void define_builtins(Model& model) {
   ExprNode* s_node = model.new_node(NODE_CONST);
-  model.new_symbol("S")->expr = s_node;
+  Symbol* s = model.new_symbol("S");
+  s->expr = s_node;
   model.s_value_cell = &s_node->payload.number;
+  describe_definition(model, *s);
   ExprNode* pi_node = model.new_node(NODE_CONST);
   pi_node->payload.number = kPi;
-  model.new_symbol("PI")->expr = pi_node;
+  Symbol* pi = model.new_symbol("PI");
+  pi->expr = pi_node;
+  describe_definition(model, *pi);
 }
 
 void read_statements(Lexer& lexer, Model& model) {

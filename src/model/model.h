@@ -43,6 +43,15 @@ class Model {
   ExprNode* new_unit_node(ExprNode* list, double factor,
                           double (*convert)(double), const char* label);
 
+  // Counts the changes of range values, so that values remembered for one
+  // combination of range values are never used for another. Every write of
+  // Range.value goes through set_range_value.
+  std::uint64_t range_epoch = 1;
+  void set_range_value(Range& range, double value) {
+    range.value = value;
+    ++range_epoch;
+  }
+
   bool is_s_node(const ExprNode* node) const {
     return s_value_cell != nullptr && &node->payload.number == s_value_cell;
   }

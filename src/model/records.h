@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 
 namespace ulvo {
 
@@ -65,6 +66,16 @@ struct UnitSpec {
 struct Symbol {
   char name[kNameCapacity] = {};
   ExprNode* expr = nullptr;
+  // What the expression reaches, through definitions (and, for S, through
+  // the bounds of ranges), worked out once when the definition is made so
+  // that questions about long chains of definitions cost nothing.
+  bool reaches_s = false;
+  bool reaches_range = false;
+  bool reaches_coil_function = false;
+  // A definition that reaches neither S nor a coil function has one value
+  // for each combination of range values; the evaluator keeps it here.
+  double memo_value = 0.0;
+  std::uint64_t memo_epoch = 0;
 };
 
 // A swept parameter: one for every [from a to b step c] written.

@@ -29,7 +29,7 @@ void Sweep::sweep_ranges(std::size_t first, const std::function<void()>& step) {
     return;
   }
   Range& range = model_.ranges[first];
-  range.value = finite_bound(evaluator_, range, range.from, "start");
+  model_.set_range_value(range, finite_bound(evaluator_, range, range.from, "start"));
   for (;;) {
     double scaled = range.value * kRangeEndTolerance;
     if (scaled > finite_bound(evaluator_, range, range.to, "end")) return;
@@ -41,7 +41,7 @@ void Sweep::sweep_ranges(std::size_t first, const std::function<void()>& step) {
     if (!(increment > 0) || !std::isfinite(increment) || !(next > range.value))
       fatal_error("range step does not advance towards the end (range on line %d)\n",
                   range.line);
-    range.value = next;
+    model_.set_range_value(range, next);
   }
 }
 
