@@ -92,6 +92,13 @@ void describe_definition(const Model& model, Symbol& symbol) {
   symbol.reaches_coil_function = reaches_coil_function(symbol.expr);
 }
 
+Symbol* define_symbol(Model& model, const char* name, ExprNode* expr) {
+  Symbol* symbol = model.new_symbol(name);
+  symbol->expr = expr;
+  describe_definition(model, *symbol);
+  return symbol;
+}
+
 void save_range_values(Model& model) {
   for (Range& range : model.ranges) range.saved = range.value;
 }

@@ -24,6 +24,8 @@ bool depends_on_s(const Model& model, const ExprNode* list);
 // function); called once when the definition is made, before any later
 // expression can name it.
 void describe_definition(const Model& model, Symbol& symbol);
+// Makes a named definition: the symbol, its expression and what it reaches.
+Symbol* define_symbol(Model& model, const char* name, ExprNode* expr);
 
 void save_range_values(Model& model);
 void restore_range_values(Model& model);

@@ -39,9 +39,7 @@ bool definition_statement(Lexer& lexer, Model& model, const char* name) {
   if (model.find_symbol(name) != nullptr)
     fatal_error("duplicate definition of %s", name);
   ExprNode* expr = parse_expression(lexer, model);
-  Symbol* symbol = model.new_symbol(name);
-  symbol->expr = expr;
-  describe_definition(model, *symbol);
+  define_symbol(model, name, expr);
   return true;
 }
 
@@ -49,15 +47,11 @@ bool definition_statement(Lexer& lexer, Model& model, const char* name) {
 
 void define_builtins(Model& model) {
   ExprNode* s_node = model.new_node(NODE_CONST);
-  Symbol* s = model.new_symbol("S");
-  s->expr = s_node;
   model.s_value_cell = &s_node->payload.number;
-  describe_definition(model, *s);
+  define_symbol(model, "S", s_node);
   ExprNode* pi_node = model.new_node(NODE_CONST);
   pi_node->payload.number = kPi;
-  Symbol* pi = model.new_symbol("PI");
-  pi->expr = pi_node;
-  describe_definition(model, *pi);
+  define_symbol(model, "PI", pi_node);
 }
 
 void read_statements(Lexer& lexer, Model& model) {

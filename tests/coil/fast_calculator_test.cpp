@@ -151,9 +151,9 @@ TEST(FastCalculatorTest, RememberedSumsScaleWithTurns) {
       "N = [from 100 to 200 step 100]\n"
       "A { radius 0.1 height1 0 height2 0.1 turns N conductor 0.0005 }\n");
   FastCalculator fast(fixture.evaluator);
-  fixture.model.ranges[0].value = 100;
+  fixture.model.set_range_value(fixture.model.ranges[0], 100);
   double self100 = fast.self_inductance(fixture.model.coils[0]);
-  fixture.model.ranges[0].value = 200;
+  fixture.model.set_range_value(fixture.model.ranges[0], 200);
   double self200 = fast.self_inductance(fixture.model.coils[0]);
   EXPECT_EQ(self200, self100 * 4);  // exact: 200*200 = 4*100*100 in binary
   EXPECT_NEAR(self100, 2.07e-3, 0.01e-3);

@@ -10,6 +10,7 @@
 
 #include "coil/wire_gauge.h"
 #include "expr/parser.h"
+#include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
 
@@ -85,7 +86,7 @@ struct Workspace {
   }
   void define(const std::string& name, const std::string& text) {
     ExprNode* expr = parse(text);
-    model.new_symbol(name.c_str())->expr = expr;
+    define_symbol(model, name.c_str(), expr);
   }
   double value(const std::string& text) { return evaluator.evaluate(parse(text)); }
 
@@ -225,7 +226,7 @@ TEST(Evaluator, DefinitionsAreEvaluatedAfreshAtEveryReference) {
   ExprNode* z = workspace.parse("Z");
   ASSERT_EQ(model.ranges.size(), 1u);
   for (double row : {1.0, 2.0, 3.0}) {
-    model.ranges[0].value = row;
+    model.set_range_value(model.ranges[0], row);
     EXPECT_EQ(workspace.evaluator.evaluate(x), row * 2);
     for (double s : {0.0, 0.25, 1.0}) {
       model.set_s(s);

@@ -35,7 +35,7 @@ struct Workspace {
   }
   void define(const std::string& name, const std::string& text) {
     ExprNode* expr = parse(text);
-    model.new_symbol(name.c_str())->expr = expr;
+    define_symbol(model, name.c_str(), expr);
   }
   Coil* coil(const char* name) { return model.find_coil(name); }
 
@@ -173,11 +173,11 @@ TEST(Queries, SaveAndRestoreRangeValues) {
   ASSERT_EQ(model.ranges.size(), 4u);  // with those of A and RANGED
   for (const Range& range : model.ranges) EXPECT_EQ(range.saved, 0.0);
   const double best[] = {0.1, -2.5, 1e300, 0.30000000000000004};
-  for (int i = 0; i < 4; ++i) model.ranges[i].value = best[i];
+  for (int i = 0; i < 4; ++i) model.set_range_value(model.ranges[i], best[i]);
   save_range_values(model);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(model.ranges[i].saved, best[i]);
-    model.ranges[i].value = 100 + i;
+    model.set_range_value(model.ranges[i], 100 + i);
   }
   restore_range_values(model);
   for (int i = 0; i < 4; ++i) {

@@ -305,8 +305,8 @@ TEST(CoilStatement, ValueChecksFollowTheRangesOfTheRow) {
       {2, 1, "no error"},
   };
   for (const Case& c : cases) {
-    model.ranges[0].value = c.turns;
-    model.ranges[1].value = c.conductor;
+    model.set_range_value(model.ranges[0], c.turns);
+    model.set_range_value(model.ranges[1], c.conductor);
     EXPECT_EQ(error_message([&] { check_coil_values(evaluator, coil); }),
               c.message);
   }

@@ -187,7 +187,7 @@ TEST(ReportStatements, FieldNamesACoilAndOptionallyItsArea) {
       {"FIELD C2 OVER 0.5, -0.2, 0.3", {0.5, -0.2, 0.3}},
       // Without commas a sign after a blank continues the length before it.
       {"FIELD C2 OVER 0.5 -0.2 0.3 0.4", {0.5 - 0.2, 0.3, 0.4}},
-      {"FIELD C2 OVER 10 mm, 2 inch 1'", {10 * 0.001, 2 * kInch, 1 * 0.3048006096012192}},
+      {"FIELD C2 OVER 10 mm , 2 inch 1'", {10 * 0.001, 2 * kInch, 1 * 0.3048006096012192}},
       {"UNITS INCHES FIELD C2 OVER 1, 2, 3", {1 * kInch, 2 * kInch, 3 * kInch}},
   };
   for (const Case& c : cases) {
@@ -232,6 +232,9 @@ TEST(ReportStatements, ProfileAndFieldErrorsInTheirOrder) {
       {"FIELD c3", error_on(3, "undefined coil [C3] for field plot")},
       {"FIELD C1 OVER 0.5 -0.2 0.3", error_on(3, "not a valid expression")},
       {"FIELD C1 OVER 0.5, 0.2", error_on(3, "not a valid expression")},
+      // "," is no delimiter: "mm," is not a suffix, and MM is then read as
+      // the start of the second length.
+      {"FIELD C1 OVER 10 mm, 2 mm, 3 mm", error_on(3, "undefined symbol [MM]")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

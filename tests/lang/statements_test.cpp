@@ -73,7 +73,7 @@ TEST(Statements, DefinitionsNameTheirExpressions) {
   EXPECT_STREQ(run.model.symbols[3].name, "Y");
   EXPECT_STREQ(run.model.symbols[4].name, "Z");
   EXPECT_EQ(run.value_of("Y"), 6);
-  run.model.ranges[0].value = 2;
+  run.model.set_range_value(run.model.ranges[0], 2);
   EXPECT_EQ(run.value_of("Z"), 8);
 }
 

@@ -1,0 +1,189 @@
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "expr/evaluator.h"
+#include "lang/statements.h"
+#include "model/error.h"
+
+namespace ulvo {
+namespace {
+
+double half(double x) { return x / 2; }
+
+TEST(Model, NewRecordsStartCleared) {
+  Model model;
+  ExprNode* node = model.new_node(NODE_CONST);
+  EXPECT_EQ(node->kind, NODE_CONST);
+  EXPECT_EQ(node->payload.number, 0.0);
+  EXPECT_EQ(node->next, nullptr);
+  EXPECT_EQ(model.new_node(NODE_RANGE)->payload.range, nullptr);
+
+  Range* range = model.new_range();
+  EXPECT_EQ(range->from, nullptr);
+  EXPECT_EQ(range->to, nullptr);
+  EXPECT_EQ(range->step, nullptr);
+  EXPECT_EQ(range->value, 0.0);
+  EXPECT_EQ(range->saved, 0.0);
+
+  Coil* coil = model.new_coil("C1");
+  EXPECT_STREQ(coil->name, "C1");
+  EXPECT_STREQ(coil->short_name, "");
+  for (ExprNode* field : {coil->radius1, coil->radius2, coil->height1,
+                          coil->height2, coil->conductor, coil->turns,
+                          coil->current})
+    EXPECT_EQ(field, nullptr);
+
+  Column* column = model.new_column(node);
+  EXPECT_EQ(column->expr, node);
+  EXPECT_STREQ(column->heading, "");
+  EXPECT_STREQ(column->format, "");
+  EXPECT_EQ(column->width, 0);
+  EXPECT_EQ(column->printer, CellPrinter::NONE);
+
+  Symbol* symbol = model.new_symbol("X");
+  EXPECT_STREQ(symbol->name, "X");
+  EXPECT_EQ(symbol->expr, nullptr);
+
+  EXPECT_EQ(model.s_value_cell, nullptr);
+  EXPECT_EQ(model.default_unit.factor, 1.0);
+  EXPECT_STREQ(model.default_unit.label, "m");
+  EXPECT_EQ(model.ambient_expr, nullptr);
+  EXPECT_EQ(model.profile_coil, nullptr);
+  EXPECT_EQ(model.profile_from_coil, nullptr);
+  EXPECT_EQ(model.field_coil, nullptr);
+  for (ExprNode* over : model.field_over) EXPECT_EQ(over, nullptr);
+  EXPECT_EQ(model.maximise_expr, nullptr);
+  EXPECT_EQ(model.minimise_expr, nullptr);
+}
+
+TEST(Model, ListsKeepCreationOrderAndStableAddresses) {
+  Model model;
+  Coil* first = model.new_coil("FIRST");
+  Symbol* symbol = model.new_symbol("FIRST");
+  Range* range = model.new_range();
+  ExprNode* node = model.new_node(NODE_CONST);
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = "N" + std::to_string(i);
+    model.new_coil(name.c_str());
+    model.new_symbol(name.c_str());
+    model.set_range_value(*model.new_range(), i);
+    model.new_node(NODE_CONST);
+  }
+  // Expressions and records refer to each other by address.
+  EXPECT_EQ(&model.coils.front(), first);
+  EXPECT_EQ(&model.symbols.front(), symbol);
+  EXPECT_EQ(&model.ranges.front(), range);
+  EXPECT_STREQ(first->name, "FIRST");
+  EXPECT_EQ(node->kind, NODE_CONST);
+  EXPECT_STREQ(model.coils[1].name, "N0");
+  EXPECT_STREQ(model.coils.back().name, "N4999");
+  EXPECT_EQ(model.ranges.back().value, 4999);
+  // A coil and a definition of one name are separate records.
+  EXPECT_EQ(model.find_coil("FIRST"), first);
+  EXPECT_EQ(model.find_symbol("FIRST"), symbol);
+  EXPECT_EQ(model.find_coil("N4999"), &model.coils.back());
+}
+
+TEST(Model, LookupsTakeTheFirstExactMatch) {
+  Model model;
+  Coil* first = model.new_coil("C1");
+  Coil* second = model.new_coil("C1");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(model.coils.size(), 2u);
+  EXPECT_EQ(model.find_coil("C1"), first);
+  // Byte for byte: the language upper-cases names before they get here.
+  EXPECT_EQ(model.find_coil("c1"), nullptr);
+  EXPECT_EQ(model.find_coil("C"), nullptr);
+  EXPECT_EQ(model.find_coil("C10"), nullptr);
+  EXPECT_EQ(model.find_symbol("C1"), nullptr);
+  Symbol* symbol = model.new_symbol("X");
+  model.new_symbol("X");
+  EXPECT_EQ(model.find_symbol("X"), symbol);
+}
+
+TEST(Model, NamesAreCutToTheirField) {
+  Model model;
+  const std::string long_name(150, 'N');
+  EXPECT_EQ(std::strlen(model.new_coil(long_name.c_str())->name), 99u);
+  EXPECT_EQ(std::strlen(model.new_symbol(long_name.c_str())->name), 99u);
+  char field[10];
+  copy_text(field, sizeof field, "ABCDEFGHIJKL");
+  EXPECT_STREQ(field, "ABCDEFGHI");
+  copy_text(field, sizeof field, "");
+  EXPECT_STREQ(field, "");
+}
+
+TEST(Model, UnitNodesComeFirstAndCarryTheirUnit) {
+  Model model;
+  ExprNode* number = model.new_node(NODE_CONST);
+  number->payload.number = 3;
+  EXPECT_EQ(find_unit(number), nullptr);
+  EXPECT_EQ(find_unit(nullptr), nullptr);
+  EXPECT_EQ(last_node(number), number);
+
+  ExprNode* length = model.new_unit_node(number, 0.0, half, "awg");
+  EXPECT_EQ(length->kind, NODE_UNIT);
+  EXPECT_EQ(length->next, number);
+  EXPECT_EQ(last_node(length), number);
+  const UnitSpec* unit = find_unit(length);
+  ASSERT_EQ(unit, length->payload.unit);
+  EXPECT_EQ(unit->factor, 0.0);
+  EXPECT_EQ(unit->convert, half);
+  EXPECT_STREQ(unit->label, "awg");
+
+  ExprNode* inches = model.new_unit_node(number, 0.0254000508001016, nullptr, "\"");
+  EXPECT_NE(find_unit(inches), unit);
+  EXPECT_EQ(find_unit(inches)->factor, 0.0254000508001016);
+
+  Evaluator evaluator(model);
+  EXPECT_EQ(evaluator.evaluate_length(length), 1.5);
+  EXPECT_EQ(evaluator.evaluate_length(inches), 3 * 0.0254000508001016);
+}
+
+TEST(Model, NamesInTheInputAreCaseInsensitive) {
+  // coil1, Coil1 and COIL1 are one name; a second coil of the same name is
+  // kept, and every later reference finds the first.
+  std::istringstream stream(
+      "coil1 { radius 0.1 height 0 turns 10 conductor 1 mm }\n"
+      "COIL1 { radius 0.2 height 0 turns 20 conductor 1 mm }\n"
+      "Coil1 = 2\n"
+      "SHOW length(Coil1) + cOiL1 AS x\n");
+  Lexer lexer(stream);
+  Model model;
+  define_builtins(model);
+  read_statements(lexer, model);
+  ASSERT_EQ(model.coils.size(), 2u);
+  EXPECT_STREQ(model.coils[0].name, "COIL1");
+  EXPECT_STREQ(model.coils[1].name, "COIL1");
+  const ExprNode* expr = model.columns[0].expr;
+  ASSERT_EQ(expr->kind, NODE_COIL);
+  EXPECT_EQ(expr->payload.coil, &model.coils[0]);
+  const ExprNode* symbol = expr->next->next;
+  ASSERT_EQ(symbol->kind, NODE_SYMBOL);
+  EXPECT_EQ(symbol->payload.symbol, model.find_symbol("COIL1"));
+}
+
+TEST(Model, FatalErrorFormatsABoundedMessage) {
+  auto message = [](auto... arguments) {
+    try {
+      fatal_error(arguments...);
+    } catch (const UlvoError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message("%s cannot have zero turns\n", "C1"), "C1 cannot have zero turns\n");
+  EXPECT_EQ(message("not enough memory"), "not enough memory");
+  const std::string cut = message("duplicate definition of %s",
+                                  std::string(150, 'X').c_str());
+  EXPECT_EQ(cut.size(), 99u);
+  EXPECT_EQ(cut, "duplicate definition of " + std::string(99 - 24, 'X'));
+}
+
+}  // namespace
+}  // namespace ulvo
