@@ -3,10 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "coil/coil_checks.h"
+#include "coil/coil_setup.h"
 #include "coil/placement.h"
 #include "coil/reference_quantities.h"
-#include "expr/queries.h"
 
 namespace ulvo {
 
@@ -35,95 +34,65 @@ double FastCalculator::cached_pair_sum(const std::vector<double>& key,
 
 double FastCalculator::self_inductance(const Coil& coil) {
   Evaluator& evaluator = evaluator_;
-  const Model& model = evaluator.model();
-  bool dep_r = depends_on_s(model, coil.radius1);
-  bool dep_h = depends_on_s(model, coil.height1);
-  bool dep_i = depends_on_s(model, coil.current);
-  double r1 = evaluator.evaluate_length(coil.radius1);
-  double r2 = evaluator.evaluate_length(coil.radius2);
-  double h1 = evaluator.evaluate_length(coil.height1);
-  double h2 = evaluator.evaluate_length(coil.height2);
-  double turns = evaluator.evaluate(coil.turns);
-  double dh = (h2 - h1) / FILAMENTS;
-  double dr = (r2 - r1) / FILAMENTS;
-  double conductor = evaluator.evaluate_length(coil.conductor);
-  check_conductor_radius(coil, conductor);
+  const SelfSetup c = prepare_self(evaluator, coil);
 
   // Filament by filament in the order the pair loop first meets them
   // (height, radius, current), so the last evaluation, and with it S, is
   // the pair loop's last.
   FilamentValues radius, height{}, weight;
   for (int k = 0; k < FILAMENTS; ++k) {
-    if (dep_h) height[k] = length_at(evaluator, coil.height1, filament_fraction(k));
-    radius[k] = dep_r ? length_at(evaluator, coil.radius1, filament_fraction(k))
-                      : (k + 0.5) * dr + r1;
-    weight[k] = dep_i ? value_at(evaluator, coil.current, filament_fraction(k)) : 1.0;
+    if (c.height_on_s) height[k] = length_at(evaluator, coil.height1, filament_fraction(k));
+    radius[k] = c.radius_on_s ? length_at(evaluator, coil.radius1, filament_fraction(k))
+                              : (k + 0.5) * c.dr + c.r1;
+    weight[k] = c.current_on_s ? value_at(evaluator, coil.current, filament_fraction(k))
+                               : 1.0;
   }
 
-  key_.assign({kSelfSumTag, conductor, dep_h ? 0.0 : 1.0, dh, dep_i ? 1.0 : 0.0});
+  key_.assign({kSelfSumTag, c.conductor, c.height_on_s ? 0.0 : 1.0, c.dh,
+               c.current_on_s ? 1.0 : 0.0});
   append(key_, radius);
-  if (dep_h) append(key_, height);
-  if (dep_i) append(key_, weight);
+  if (c.height_on_s) append(key_, height);
+  if (c.current_on_s) append(key_, weight);
   PairSumInput input;
   input.count = FILAMENTS;
   input.ra = input.rb = radius.data();
-  input.even_spacing = !dep_h;
-  input.dh = dh;
+  input.even_spacing = !c.height_on_s;
+  input.dh = c.dh;
   input.za = input.zb = height.data();
-  input.conductor = conductor;
-  input.weight = dep_i ? weight.data() : nullptr;
+  input.conductor = c.conductor;
+  input.weight = c.current_on_s ? weight.data() : nullptr;
   double sum = cached_pair_sum(key_, input);
 
-  if (dep_i) sum /= larger_end_current(evaluator, coil.current);
-  return sum * turns * turns / 90000.0;
+  if (c.current_on_s) sum /= larger_end_current(evaluator, coil.current);
+  return sum * c.turns * c.turns / 90000.0;
 }
 
 double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) {
   Evaluator& evaluator = evaluator_;
-  const Model& model = evaluator.model();
-  bool dep_r1 = depends_on_s(model, first.radius1);
-  bool dep_h1 = depends_on_s(model, first.height1);
-  bool dep_r2 = depends_on_s(model, second.radius1);
-  bool dep_h2 = depends_on_s(model, second.height1);
-  bool dep_i2 = depends_on_s(model, second.current);
-  double r1a = evaluator.evaluate_length(first.radius1);
-  double r2a = evaluator.evaluate_length(first.radius2);
-  double h1a = evaluator.evaluate_length(first.height1);
-  double h2a = evaluator.evaluate_length(first.height2);
-  double r1b = evaluator.evaluate_length(second.radius1);
-  double r2b = evaluator.evaluate_length(second.radius2);
-  double h1b = evaluator.evaluate_length(second.height1);
-  double h2b = evaluator.evaluate_length(second.height2);
-  double wa = evaluator.evaluate_length(first.conductor);
-  double wb = evaluator.evaluate_length(second.conductor);
-  double dh1 = (h2a - h1a) / FILAMENTS;
-  double dr1 = (r2a - r1a) / FILAMENTS;
-  double dh2 = (h2b - h1b) / FILAMENTS;
-  double dr2 = (r2b - r1b) / FILAMENTS;
-  check_conductor_radius(first, wa);
-  check_conductor_radius(second, wb);
-  if (!dep_r1) check_filament_radii(first, r1a, dr1, wa, FILAMENTS);
-  if (!dep_r2) check_filament_radii(second, r1b, dr2, wb, FILAMENTS);
+  const MutualSetup setup = prepare_mutual(evaluator, first, second);
+  const MutualSide& a = setup.first;
+  const MutualSide& b = setup.second;
+  const bool weighted = setup.second_current_on_s;
 
   FilamentValues ra, za, rb, zb, weight;
   auto first_height = [&](int i) {
-    za[i] = dep_h1 ? length_at(evaluator, first.height1, filament_fraction(i))
-                   : (i + 0.5) * dh1 + h1a;
+    za[i] = a.height_on_s ? length_at(evaluator, first.height1, filament_fraction(i))
+                          : (i + 0.5) * a.dh + a.h1;
   };
   auto first_radius = [&](int i) {
-    ra[i] = dep_r1 ? length_at(evaluator, first.radius1, filament_fraction(i))
-                   : (i + 0.5) * dr1 + r1a - wa;
+    ra[i] = a.radius_on_s ? length_at(evaluator, first.radius1, filament_fraction(i))
+                          : (i + 0.5) * a.dr + a.r1 - a.conductor;
   };
   auto second_height = [&](int j) {
-    zb[j] = dep_h2 ? length_at(evaluator, second.height1, filament_fraction(j))
-                   : (j + 0.5) * dh2 + h1b;
+    zb[j] = b.height_on_s ? length_at(evaluator, second.height1, filament_fraction(j))
+                          : (j + 0.5) * b.dh + b.h1;
   };
   auto second_radius = [&](int j) {
-    rb[j] = dep_r2 ? length_at(evaluator, second.radius1, filament_fraction(j))
-                   : (j + 0.5) * dr2 + r1b - wb;
+    rb[j] = b.radius_on_s ? length_at(evaluator, second.radius1, filament_fraction(j))
+                          : (j + 0.5) * b.dr + b.r1 - b.conductor;
   };
   auto second_weight = [&](int j) {
-    weight[j] = dep_i2 ? value_at(evaluator, second.current, filament_fraction(j)) : 1.0;
+    weight[j] = weighted ? value_at(evaluator, second.current, filament_fraction(j)) : 1.0;
   };
   // In the order the pair loop first meets the values: all of pair (0, 0),
   // then the second coil's along row 0, then the first coil's.
@@ -133,19 +102,19 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   // The pair loop's last evaluation is that of pair (299, 299); repeating
   // it leaves S as the pair loop leaves it.
   const int last = FILAMENTS - 1;
-  if (dep_i2) second_weight(last);
-  else if (dep_r2) second_radius(last);
-  else if (dep_r1) first_radius(last);
-  else if (dep_h2) second_height(last);
-  else if (dep_h1) first_height(last);
+  if (weighted) second_weight(last);
+  else if (b.radius_on_s) second_radius(last);
+  else if (a.radius_on_s) first_radius(last);
+  else if (b.height_on_s) second_height(last);
+  else if (a.height_on_s) first_height(last);
 
-  double mean_conductor = (wa + wb) / 2.0;
-  key_.assign({kMutualSumTag, mean_conductor, dep_i2 ? 1.0 : 0.0});
+  double mean_conductor = (a.conductor + b.conductor) / 2.0;
+  key_.assign({kMutualSumTag, mean_conductor, weighted ? 1.0 : 0.0});
   append(key_, ra);
   append(key_, za);
   append(key_, rb);
   append(key_, zb);
-  if (dep_i2) append(key_, weight);
+  if (weighted) append(key_, weight);
   PairSumInput input;
   input.count = FILAMENTS;
   input.ra = ra.data();
@@ -153,10 +122,10 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   input.za = za.data();
   input.zb = zb.data();
   input.conductor = mean_conductor;
-  input.weight = dep_i2 ? weight.data() : nullptr;
+  input.weight = weighted ? weight.data() : nullptr;
   double sum = cached_pair_sum(key_, input);
 
-  if (dep_i2) sum /= larger_end_current(evaluator, second.current);
+  if (weighted) sum /= larger_end_current(evaluator, second.current);
   double turns1 = evaluator.evaluate(first.turns);
   double turns2 = evaluator.evaluate(second.turns);
   return turns1 * sum * turns2 / 90000.0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "coil/coil_checks.h"
+#include "coil/coil_setup.h"
 #include "coil/coil_constants.h"
 #include "coil/loop_mutual.h"
 #include "expr/queries.h"
@@ -37,97 +37,62 @@ double coil_resistance(Evaluator& evaluator, const Coil& coil) {
 }
 
 double self_inductance(Evaluator& evaluator, const Coil& coil) {
-  const Model& model = evaluator.model();
-  bool dep_r = depends_on_s(model, coil.radius1);
-  bool dep_h = depends_on_s(model, coil.height1);
-  bool dep_i = depends_on_s(model, coil.current);
-  double r1 = evaluator.evaluate_length(coil.radius1);
-  double r2 = evaluator.evaluate_length(coil.radius2);
-  double h1 = evaluator.evaluate_length(coil.height1);
-  double h2 = evaluator.evaluate_length(coil.height2);
-  double turns = evaluator.evaluate(coil.turns);
-  double dh = (h2 - h1) / FILAMENTS;
-  double dr = (r2 - r1) / FILAMENTS;
-  double conductor = evaluator.evaluate_length(coil.conductor);
-  check_conductor_radius(coil, conductor);
-
+  const SelfSetup c = prepare_self(evaluator, coil);
   double sum = 0;
   for (int i = 0; i < FILAMENTS; ++i) {
     for (int j = 0; j < FILAMENTS; ++j) {
       double z;
-      if (dep_h) {
+      if (c.height_on_s) {
         double h_i = length_at(evaluator, coil.height1, filament_fraction(i));
         double h_j = length_at(evaluator, coil.height1, filament_fraction(j));
         z = h_i - h_j;
       } else {
-        z = (i - j) * dh;
+        z = (i - j) * c.dh;
       }
       double r_i, r_j;
-      if (dep_r) {
+      if (c.radius_on_s) {
         r_i = length_at(evaluator, coil.radius1, filament_fraction(i));
         r_j = length_at(evaluator, coil.radius1, filament_fraction(j));
       } else {
-        r_i = (i + 0.5) * dr + r1;
-        r_j = (j + 0.5) * dr + r1;
+        r_i = (i + 0.5) * c.dr + c.r1;
+        r_j = (j + 0.5) * c.dr + c.r1;
       }
-      double m = loop_mutual(r_i, r_j, z, conductor);
-      if (dep_i)
+      double m = loop_mutual(r_i, r_j, z, c.conductor);
+      if (c.current_on_s)
         sum += m * value_at(evaluator, coil.current, filament_fraction(j));
       else
         sum += m;
     }
   }
-  if (dep_i) sum /= larger_end_current(evaluator, coil.current);
-  return sum * turns * turns / 90000.0;
+  if (c.current_on_s) sum /= larger_end_current(evaluator, coil.current);
+  return sum * c.turns * c.turns / 90000.0;
 }
 
 double mutual_inductance(Evaluator& evaluator, const Coil& first,
                          const Coil& second) {
-  const Model& model = evaluator.model();
-  bool dep_r1 = depends_on_s(model, first.radius1);
-  bool dep_h1 = depends_on_s(model, first.height1);
-  bool dep_r2 = depends_on_s(model, second.radius1);
-  bool dep_h2 = depends_on_s(model, second.height1);
-  bool dep_i2 = depends_on_s(model, second.current);
-  double r1a = evaluator.evaluate_length(first.radius1);
-  double r2a = evaluator.evaluate_length(first.radius2);
-  double h1a = evaluator.evaluate_length(first.height1);
-  double h2a = evaluator.evaluate_length(first.height2);
-  double r1b = evaluator.evaluate_length(second.radius1);
-  double r2b = evaluator.evaluate_length(second.radius2);
-  double h1b = evaluator.evaluate_length(second.height1);
-  double h2b = evaluator.evaluate_length(second.height2);
-  double wa = evaluator.evaluate_length(first.conductor);
-  double wb = evaluator.evaluate_length(second.conductor);
-  double dh1 = (h2a - h1a) / FILAMENTS;
-  double dr1 = (r2a - r1a) / FILAMENTS;
-  double dh2 = (h2b - h1b) / FILAMENTS;
-  double dr2 = (r2b - r1b) / FILAMENTS;
-  check_conductor_radius(first, wa);
-  check_conductor_radius(second, wb);
-  if (!dep_r1) check_filament_radii(first, r1a, dr1, wa, FILAMENTS);
-  if (!dep_r2) check_filament_radii(second, r1b, dr2, wb, FILAMENTS);
-
-  double mean_conductor = (wa + wb) / 2.0;
+  const MutualSetup setup = prepare_mutual(evaluator, first, second);
+  const MutualSide& a = setup.first;
+  const MutualSide& b = setup.second;
+  double mean_conductor = (a.conductor + b.conductor) / 2.0;
   double sum = 0;
   for (int i = 0; i < FILAMENTS; ++i) {
     for (int j = 0; j < FILAMENTS; ++j) {
-      double z = dep_h1 ? length_at(evaluator, first.height1, filament_fraction(i))
-                        : (i + 0.5) * dh1 + h1a;
-      z -= dep_h2 ? length_at(evaluator, second.height1, filament_fraction(j))
-                  : (j + 0.5) * dh2 + h1b;
-      double r_a = dep_r1 ? length_at(evaluator, first.radius1, filament_fraction(i))
-                          : (i + 0.5) * dr1 + r1a - wa;
-      double r_b = dep_r2 ? length_at(evaluator, second.radius1, filament_fraction(j))
-                          : (j + 0.5) * dr2 + r1b - wb;
+      double z = a.height_on_s ? length_at(evaluator, first.height1, filament_fraction(i))
+                               : (i + 0.5) * a.dh + a.h1;
+      z -= b.height_on_s ? length_at(evaluator, second.height1, filament_fraction(j))
+                         : (j + 0.5) * b.dh + b.h1;
+      double r_a = a.radius_on_s ? length_at(evaluator, first.radius1, filament_fraction(i))
+                                 : (i + 0.5) * a.dr + a.r1 - a.conductor;
+      double r_b = b.radius_on_s ? length_at(evaluator, second.radius1, filament_fraction(j))
+                                 : (j + 0.5) * b.dr + b.r1 - b.conductor;
       double m = loop_mutual(r_a, r_b, z, mean_conductor);
-      if (dep_i2)
+      if (setup.second_current_on_s)
         sum += m * value_at(evaluator, second.current, filament_fraction(j));
       else
         sum += m;
     }
   }
-  if (dep_i2) sum /= larger_end_current(evaluator, second.current);
+  if (setup.second_current_on_s) sum /= larger_end_current(evaluator, second.current);
   double turns1 = evaluator.evaluate(first.turns);
   double turns2 = evaluator.evaluate(second.turns);
   return turns1 * sum * turns2 / 90000.0;
