@@ -106,18 +106,20 @@ double Evaluator::evaluate(const ExprNode* list) {
   return pop_value();
 }
 
-// A definition that reaches neither S nor a coil function cannot change
-// while the range values stay as they are: it is evaluated once for each
-// combination, so chains such as X2 = X1 + X1, X3 = X2 + X2, ... cost one
-// evaluation per definition instead of doubling at every step.
+// A definition that reaches no coil function cannot change while the range
+// values (and S, where it reaches S) stay as they are: it is evaluated once
+// for each of their combinations, so chains such as X2 = X1 + X1,
+// X3 = X2 + X2, ... cost one evaluation per definition instead of doubling
+// at every step. Coil functions are left out: they move S as they work.
 double Evaluator::evaluate_symbol(Symbol& symbol) {
-  bool remembered = !symbol.reaches_s && !symbol.reaches_coil_function;
-  if (remembered && symbol.memo_epoch == model_.range_epoch) return symbol.memo_value;
+  if (symbol.reaches_coil_function) return evaluate(symbol.expr);
+  std::uint64_t s_epoch = symbol.reaches_s ? model_.s_epoch : 0;
+  if (symbol.memo_range_epoch == model_.range_epoch && symbol.memo_s_epoch == s_epoch)
+    return symbol.memo_value;
   double value = evaluate(symbol.expr);
-  if (remembered) {
-    symbol.memo_value = value;
-    symbol.memo_epoch = model_.range_epoch;
-  }
+  symbol.memo_value = value;
+  symbol.memo_range_epoch = model_.range_epoch;
+  symbol.memo_s_epoch = s_epoch;
   return value;
 }
 

@@ -55,7 +55,14 @@ class Model {
   bool is_s_node(const ExprNode* node) const {
     return s_value_cell != nullptr && &node->payload.number == s_value_cell;
   }
-  void set_s(double value) { *s_value_cell = value; }
+  // Every write of S goes through here and is counted, like the range
+  // values, so that a definition remembered for one value of S is never used
+  // for another.
+  std::uint64_t s_epoch = 1;
+  void set_s(double value) {
+    *s_value_cell = value;
+    ++s_epoch;
+  }
 
  private:
   std::deque<ExprNode> nodes_;

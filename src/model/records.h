@@ -72,10 +72,12 @@ struct Symbol {
   bool reaches_s = false;
   bool reaches_range = false;
   bool reaches_coil_function = false;
-  // A definition that reaches neither S nor a coil function has one value
-  // for each combination of range values; the evaluator keeps it here.
+  // A definition that reaches no coil function has one value for each
+  // combination of range values (and value of S, if it reaches S); the
+  // evaluator keeps the last one here.
   double memo_value = 0.0;
-  std::uint64_t memo_epoch = 0;
+  std::uint64_t memo_range_epoch = 0;
+  std::uint64_t memo_s_epoch = 0;
 };
 
 // A swept parameter: one for every [from a to b step c] written.

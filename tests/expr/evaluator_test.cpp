@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -16,6 +18,14 @@
 
 namespace ulvo {
 namespace {
+
+// "D7" and the like. (Built with snprintf: g++ 12 warns falsely about
+// std::string's operator+ on a literal here.)
+std::string numbered(const char* prefix, int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%d", prefix, k);
+  return text;
+}
 
 template <typename Action>
 std::string error_message(Action action) {
@@ -235,6 +245,50 @@ TEST(Evaluator, DefinitionsAreEvaluatedAfreshAtEveryReference) {
   }
 }
 
+TEST(Evaluator, DefinitionsWithCoilFunctionsAreComputedAtEveryReference) {
+  Workspace workspace;
+  workspace.define("L", "SELF(A)");
+  workspace.define("M", "L + MUTUAL(A, B)");
+  EXPECT_EQ(workspace.value("L + L"), 10 + 10);
+  EXPECT_EQ(workspace.value("M * 0"), 0);
+  EXPECT_EQ(workspace.value("0 ? L : 1"), 1);
+  EXPECT_EQ(workspace.calculator.calls,
+            (std::vector<std::string>{"SELF A", "SELF A", "SELF A", "MUTUAL A B",
+                                      "SELF A"}));
+}
+
+TEST(Evaluator, ADefinitionFollowsRestoredRangeValues) {
+  Workspace workspace;
+  Model& model = workspace.model;
+  workspace.define("X", "[from 1 to 3 step 1]*2");
+  workspace.define("Y", "X + X");
+  ExprNode* y = workspace.parse("Y");
+  model.set_range_value(model.ranges[0], 1);
+  EXPECT_EQ(workspace.evaluator.evaluate(y), 4);
+  save_range_values(model);
+  model.set_range_value(model.ranges[0], 3);
+  EXPECT_EQ(workspace.evaluator.evaluate(y), 12);
+  restore_range_values(model);
+  EXPECT_EQ(workspace.evaluator.evaluate(y), 4);
+}
+
+TEST(Evaluator, SharedDefinitionsAreEvaluatedOncePerCombination) {
+  // W40 reaches W0 along 2 to the 40th paths; it still evaluates, and
+  // follows the range.
+  Workspace workspace;
+  Model& model = workspace.model;
+  workspace.define("W0", "[from 1 to 2 step 0.5]");
+  for (int k = 1; k <= 40; ++k) {
+    const std::string previous = numbered("W", k - 1);
+    workspace.define(numbered("W", k), previous + "+" + previous);
+  }
+  ExprNode* w40 = workspace.parse("W40");
+  for (double row : {1.0, 1.5}) {
+    model.set_range_value(model.ranges[0], row);
+    EXPECT_EQ(workspace.evaluator.evaluate(w40), row * 1099511627776.0);
+  }
+}
+
 TEST(Evaluator, ADefinitionAgreesWithItsTextWrittenInline) {
   const char* const texts[] = {
       "2*3+1", "1/3", "10-4-3", "1 < 2 ? 7 : 8", "sqrt(2)*PI", "3>2=1",
@@ -287,9 +341,9 @@ void define_pile(Workspace& workspace, int count, int ones) {
   for (int k = 1; k <= count; ++k) {
     std::string text;
     for (int i = 0; i < ones; ++i) text += "1+(";
-    text += "D" + std::to_string(k - 1);
+    text += numbered("D", k - 1);
     for (int i = 0; i < ones; ++i) text += ")";
-    workspace.define("D" + std::to_string(k), text);
+    workspace.define(numbered("D", k), text);
   }
 }
 
@@ -344,8 +398,8 @@ TEST(Evaluator, ALongChainOfDefinitionsEndsWithAnError) {
   auto chain = [](Workspace& workspace, int length) {
     workspace.define("D0", "1");
     for (int k = 1; k < length; ++k)
-      workspace.define("D" + std::to_string(k), "D" + std::to_string(k - 1));
-    return workspace.parse("D" + std::to_string(length - 1));
+      workspace.define(numbered("D", k), numbered("D", k - 1));
+    return workspace.parse(numbered("D", length - 1));
   };
   // The outer expression and the chain's last constant are two more levels.
   Workspace within;

@@ -8,6 +8,7 @@
 #include "coil/wire_gauge.h"
 #include "expr/evaluator.h"
 #include "expr/expression_text.h"
+#include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
 
@@ -50,7 +51,7 @@ struct Workspace {
   }
   void define(const char* name, const std::string& text) {
     ExprNode* expr = parse(text);
-    model.new_symbol(name)->expr = expr;
+    define_symbol(model, name, expr);
   }
   std::string error(const std::string& text) {
     return error_message([&] { parse(text); });
@@ -156,7 +157,10 @@ TEST(Parser, ARangeInsideARangeBoundComesAfterIt) {
   EXPECT_EQ(outer->payload.range, &model.ranges[0]);
   ASSERT_EQ(model.ranges[0].to->kind, NODE_RANGE);
   EXPECT_EQ(model.ranges[0].to->payload.range, &model.ranges[1]);
+  EXPECT_EQ(expression_text(model.ranges[0].from), "1");
+  EXPECT_EQ(expression_text(model.ranges[0].step), "1");
   EXPECT_EQ(expression_text(model.ranges[1].from), "2");
+  EXPECT_EQ(expression_text(model.ranges[1].to), "3");
 }
 
 // The grouping the precedence table gives, worked out independently of the

@@ -160,6 +160,12 @@ TEST(CoilStatement, ErrorsOfTheCoilStatement) {
        "C1 { radius 0.1 height 0 turns LENGTH(C2) conductor 1 mm "
        "current SELF(C2) }",
        "no error"},
+      // A second coil of the same name: the name finds the first coil, so
+      // neither the definition nor the direct reference names the new one.
+      {"C1 { radius 0.1 height 0 turns 10 conductor 1 mm }\n"
+       "D = SELF(C1)\n"
+       "C1 { radius 0.1 height 0 turns D conductor 1 mm current LENGTH(C1) }",
+       "no error"},
       // Parameter keywords need a delimiter after them.
       {"C1 { radius=0.1 height 0 turns 10 conductor 1 mm }",
        error(1, "unrecognised coil parameter")},
