@@ -36,15 +36,21 @@ bool same_values(const double* a, const double* b, int count) {
 // kernel value, times the weights of the second-side filaments on it.
 double evenly_spaced_constant_radius_sum(const PairSumInput& in) {
   int n = in.count;
-  std::vector<double> prefix(n + 1, 0.0), suffix(n + 1, 0.0);
-  for (int j = 0; j < n; ++j) prefix[j + 1] = prefix[j] + weight_of(in, j);
-  for (int j = n - 1; j >= 0; --j) suffix[j] = suffix[j + 1] + weight_of(in, j);
+  // Sums of the weights of the first and of the last j filaments; without
+  // weights these are just counts.
+  std::vector<double> prefix, suffix;
+  if (in.weight != nullptr) {
+    prefix.assign(n + 1, 0.0);
+    suffix.assign(n + 1, 0.0);
+    for (int j = 0; j < n; ++j) prefix[j + 1] = prefix[j] + in.weight[j];
+    for (int j = n - 1; j >= 0; --j) suffix[j] = suffix[j + 1] + in.weight[j];
+  }
   double total = 0.0;
   for (int k = 0; k < n; ++k) {
     double m = loop_mutual_inline(in.ra[0], in.rb[0], k * in.dh, in.conductor);
     // i = j + k: j runs over 0 .. n-1-k; i = j - k: j runs over k .. n-1.
-    double weights = prefix[n - k];
-    if (k > 0) weights += suffix[k];
+    double weights = in.weight != nullptr ? prefix[n - k] : n - k;
+    if (k > 0) weights += in.weight != nullptr ? suffix[k] : n - k;
     total += m * weights;
   }
   return total;
