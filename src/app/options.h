@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace ulvo {
+#include "model/version.h"
 
-constexpr const char* kVersion = "v0.8b, 9th March 2002";
+namespace ulvo {
 
 // Flags, zero or one, set only while the command line is read.
 struct Options {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "app/options.h"
+#include "model/version.h"
 #include "expr/queries.h"
 
 namespace ulvo {
