@@ -1,0 +1,61 @@
+// A whole run in process: what was written before an error stays written,
+// and reaches the output before the error message does.
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace ulvo {
+namespace {
+
+TEST(RunProgram, RowsWrittenBeforeAnErrorComeFirstOnASharedTerminal) {
+  // Standard output fully buffered, standard error not, both on one file,
+  // as on a terminal or with 2>&1: the rows must be flushed before the
+  // message is written.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::FILE* out = fdopen(dup(fileno(file)), "w");
+  std::FILE* err = fdopen(dup(fileno(file)), "w");
+  std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+  std::setvbuf(err, nullptr, _IONBF, 0);
+  std::istringstream input(
+      "C1 { radius 0.1 height 0 turns 3 - [from 1 to 5 step 1] conductor 1 mm }\n");
+  const char* argv[] = {"ulvo", "-L", "-M"};
+  EXPECT_EQ(run_program(3, argv, input, out, err), 1);
+  std::fclose(out);
+  std::fclose(err);
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  std::fclose(file);
+  EXPECT_EQ(text, "   C1.n\n   2.00\n   1.00\nERROR: C1 cannot have zero turns\n");
+}
+
+TEST(RunProgram, ReferenceAndEngineWriteTheSameTable) {
+  const std::string input =
+      "P { radius1 0.08 radius2 0.2 height 0 turns [from 2 to 6 step 2] conductor 3 mm }\n"
+      "S2 { radius 0.05 + 0.01*S height1 0.02 height2 0.3 turns 200 conductor 0.3 mm"
+      "     current 1.5 - S }\n";
+  auto table = [&](EngineChoice engine) {
+    std::istringstream in(input);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    const char* argv[] = {"ulvo", "-csv"};
+    EXPECT_EQ(run_program(2, argv, in, out, stderr, engine), 0);
+    std::fclose(out);
+    std::string text(buffer, size);
+    free(buffer);
+    return text;
+  };
+  std::string reference = table({true, 1});
+  EXPECT_EQ(table({false, 1}), reference);
+  EXPECT_EQ(table({false, 3}), reference);
+}
+
+}  // namespace
+}  // namespace ulvo
