@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "coil/fast_calculator.h"
 #include "coil/reference_quantities.h"
-#include "lang/lexer.h"
-#include "lang/statements.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
@@ -68,16 +66,7 @@ std::string random_coil(std::mt19937& rng, const std::string& name) {
   return text;
 }
 
-struct Fixture {
-  explicit Fixture(const std::string& input) : evaluator(model) {
-    define_builtins(model);
-    std::istringstream in(input);
-    Lexer lexer(in);
-    read_statements(lexer, model);
-  }
-  Model model;
-  Evaluator evaluator;
-};
+using Fixture = test_support::ParsedInput;
 
 void expect_close(double fast, double reference, const std::string& what) {
   if (std::isnan(reference)) {

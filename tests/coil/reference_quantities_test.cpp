@@ -5,28 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
-#include "lang/lexer.h"
-#include "lang/statements.h"
 #include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-struct Coils {
-  explicit Coils(const std::string& input) : evaluator(model) {
-    define_builtins(model);
-    std::istringstream in(input);
-    Lexer lexer(in);
-    read_statements(lexer, model);
-  }
-  const Coil& operator[](const char* name) { return *model.find_coil(name); }
-  Model model;
-  Evaluator evaluator;
+// Coils read from input text, looked up by name.
+struct Coils : test_support::ParsedInput {
+  using ParsedInput::ParsedInput;
+  const Coil& operator[](const char* name) { return coil(name); }
 };
 
 const char* kPair =

@@ -15,27 +15,12 @@
 #include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
 
-// "D7" and the like. (Built with snprintf: g++ 12 warns falsely about
-// std::string's operator+ on a literal here.)
-std::string numbered(const char* prefix, int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%d", prefix, k);
-  return text;
-}
-
-template <typename Action>
-std::string error_message(Action action) {
-  try {
-    action();
-  } catch (const UlvoError& error) {
-    return error.what();
-  }
-  return "no error";
-}
+using test_support::error_message;
 
 // Coil functions with fixed, distinguishable values that record every call,
 // so that operand order and the evaluation of unused alternatives show.
@@ -279,8 +264,8 @@ TEST(Evaluator, SharedDefinitionsAreEvaluatedOncePerCombination) {
   Model& model = workspace.model;
   workspace.define("W0", "[from 1 to 2 step 0.5]");
   for (int k = 1; k <= 40; ++k) {
-    const std::string previous = numbered("W", k - 1);
-    workspace.define(numbered("W", k), previous + "+" + previous);
+    const std::string previous = "W" + std::to_string(k - 1);
+    workspace.define("W" + std::to_string(k), previous + "+" + previous);
   }
   ExprNode* w40 = workspace.parse("W40");
   for (double row : {1.0, 1.5}) {
@@ -341,9 +326,9 @@ void define_pile(Workspace& workspace, int count, int ones) {
   for (int k = 1; k <= count; ++k) {
     std::string text;
     for (int i = 0; i < ones; ++i) text += "1+(";
-    text += numbered("D", k - 1);
+    text += "D" + std::to_string(k - 1);
     for (int i = 0; i < ones; ++i) text += ")";
-    workspace.define(numbered("D", k), text);
+    workspace.define("D" + std::to_string(k), text);
   }
 }
 
@@ -398,8 +383,8 @@ TEST(Evaluator, ALongChainOfDefinitionsEndsWithAnError) {
   auto chain = [](Workspace& workspace, int length) {
     workspace.define("D0", "1");
     for (int k = 1; k < length; ++k)
-      workspace.define(numbered("D", k), numbered("D", k - 1));
-    return workspace.parse(numbered("D", length - 1));
+      workspace.define("D" + std::to_string(k), "D" + std::to_string(k - 1));
+    return workspace.parse("D" + std::to_string(length - 1));
   };
   // The outer expression and the chain's last constant are two more levels.
   Workspace within;

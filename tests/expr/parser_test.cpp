@@ -11,19 +11,12 @@
 #include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
 
-template <typename Action>
-std::string error_message(Action action) {
-  try {
-    action();
-  } catch (const UlvoError& error) {
-    return error.what();
-  }
-  return "no error";
-}
+using test_support::error_message;
 
 // A model with the built-ins, two coils A and B, and the definitions the
 // tables use; each text is parsed with a lexer of its own.

@@ -12,19 +12,12 @@
 #include "expr/expression_text.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
 
-template <typename Action>
-std::string error_message(Action action) {
-  try {
-    action();
-  } catch (const UlvoError& error) {
-    return error.what();
-  }
-  return "no error";
-}
+using test_support::error_message;
 
 struct Input {
   explicit Input(const std::string& text) : stream(text), lexer(stream) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
@@ -17,15 +18,7 @@ struct Reader {
   Lexer lexer;
 };
 
-template <typename Action>
-std::string error_message(Action action) {
-  try {
-    action();
-  } catch (const UlvoError& error) {
-    return error.what();
-  }
-  return "no error";
-}
+using test_support::error_message;
 
 std::string word(Lexer& lexer) {
   char buffer[100];

@@ -1,5 +1,5 @@
-// Shared by the field plot tests: a model read from input text, and the text
-// a writer produces on a memory stream.
+// Shared by the field plot tests: the general test support, and the parsing
+// of the page's lines.
 #pragma once
 
 #include <cstdio>
@@ -9,46 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "expr/evaluator.h"
-#include "lang/lexer.h"
-#include "lang/statements.h"
-#include "model/model.h"
+#include "support/test_support.h"
 
 namespace ulvo::plot_test {
 
-// A model built from input text with the built-ins defined, and its
-// evaluator. Not copyable: the evaluator refers to the model.
-struct ParsedInput {
-  explicit ParsedInput(const std::string& text) {
-    define_builtins(model);
-    std::istringstream in(text);
-    Lexer lexer(in);
-    read_statements(lexer, model);
-  }
-  ParsedInput(const ParsedInput&) = delete;
-  ParsedInput& operator=(const ParsedInput&) = delete;
-
-  Model model;
-  Evaluator evaluator{model};
-};
-
-// Everything `write` puts on the stream it is given.
-inline std::string capture_output(const std::function<void(std::FILE*)>& write) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  try {
-    write(out);
-  } catch (...) {
-    std::fclose(out);
-    std::free(buffer);
-    throw;
-  }
-  std::fclose(out);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
-}
+using test_support::ParsedInput;
+using test_support::capture_output;
 
 inline std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;

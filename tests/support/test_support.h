@@ -1,0 +1,67 @@
+// Shared by the unit tests: a model read from input text as the program
+// reads it, the message of an error, and the text a writer produces on a
+// memory stream.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "expr/evaluator.h"
+#include "lang/lexer.h"
+#include "lang/statements.h"
+#include "model/error.h"
+#include "model/model.h"
+
+namespace ulvo::test_support {
+
+// A model built from input text with the built-ins defined, and its
+// evaluator. Not copyable: the evaluator refers to the model.
+struct ParsedInput {
+  explicit ParsedInput(const std::string& text) {
+    define_builtins(model);
+    std::istringstream in(text);
+    Lexer lexer(in);
+    read_statements(lexer, model);
+  }
+  ParsedInput(const ParsedInput&) = delete;
+  ParsedInput& operator=(const ParsedInput&) = delete;
+
+  const Coil& coil(const char* name) { return *model.find_coil(name); }
+
+  Model model;
+  Evaluator evaluator{model};
+};
+
+// The message of the error an action ends with, or "no error".
+template <typename Action>
+std::string error_message(Action action) {
+  try {
+    action();
+  } catch (const UlvoError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+// Everything `write` puts on the stream it is given.
+inline std::string capture_output(const std::function<void(std::FILE*)>& write) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  try {
+    write(out);
+  } catch (...) {
+    std::fclose(out);
+    std::free(buffer);
+    throw;
+  }
+  std::fclose(out);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+}  // namespace ulvo::test_support
