@@ -151,6 +151,30 @@ void draw_mirrored_segment(const PlotExtent& extent, int16_t colour,
        page_units(kAxisLine + x2), colour);
 }
 
+namespace {
+
+struct ChordEnds {
+  double start;
+  double end;
+};
+
+// One coordinate of chord i of an outline: the expression at the chord's two
+// winding fractions when it follows S (S written before each), otherwise the
+// straight line from the first end value.
+ChordEnds chord_ends(Evaluator& evaluator, const ExprNode* expr, bool on_s,
+                     double first, double step, int i, double start,
+                     double end) {
+  if (!on_s) return {first + i * step, first + (i + 1) * step};
+  ChordEnds ends;
+  evaluator.model().set_s(start);
+  ends.start = evaluator.evaluate_length(expr);
+  evaluator.model().set_s(end);
+  ends.end = evaluator.evaluate_length(expr);
+  return ends;
+}
+
+}  // namespace
+
 // Ends that depend on S are evaluated at the chord's end fractions i / 20
 // and (i + 1) / 20; the others are interpolated along a straight line.
 void draw_coil_outlines(Evaluator& evaluator, const PlotExtent& extent,
@@ -168,30 +192,12 @@ void draw_coil_outlines(Evaluator& evaluator, const PlotExtent& extent,
     for (int i = 0; i < kOutlineChords; ++i) {
       const double start = static_cast<double>(i) / kOutlineChords;
       const double end = static_cast<double>(i + 1) / kOutlineChords;
-      double z_start;
-      double z_end;
-      if (height_depends_on_s) {
-        model.set_s(start);
-        z_start = evaluator.evaluate_length(coil.height1);
-        model.set_s(end);
-        z_end = evaluator.evaluate_length(coil.height1);
-      } else {
-        z_start = h1 + i * height_step;
-        z_end = h1 + (i + 1) * height_step;
-      }
-      double r_start;
-      double r_end;
-      if (radius_depends_on_s) {
-        model.set_s(start);
-        r_start = evaluator.evaluate_length(coil.radius1);
-        model.set_s(end);
-        r_end = evaluator.evaluate_length(coil.radius1);
-      } else {
-        r_start = r1 + i * radius_step;
-        r_end = r1 + (i + 1) * radius_step;
-      }
-      draw_mirrored_segment(extent, kOutlineColour, r_start, z_start, r_end,
-                            z_end, out);
+      const ChordEnds z = chord_ends(evaluator, coil.height1, height_depends_on_s,
+                                     h1, height_step, i, start, end);
+      const ChordEnds r = chord_ends(evaluator, coil.radius1, radius_depends_on_s,
+                                     r1, radius_step, i, start, end);
+      draw_mirrored_segment(extent, kOutlineColour, r.start, z.start, r.end,
+                            z.end, out);
     }
   }
 }

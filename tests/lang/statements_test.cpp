@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 #include <sstream>
 #include <string>
 
@@ -18,12 +20,7 @@ struct Input {
     define_builtins(model);
   }
   std::string read() {
-    try {
-      read_statements(lexer, model);
-    } catch (const UlvoError& error) {
-      return error.what();
-    }
-    return "no error";
+    return test_support::error_message([&] { read_statements(lexer, model); });
   }
   double value_of(const char* name) {
     Evaluator evaluator(model);
