@@ -1,9 +1,9 @@
 // Constants of the coil quantities.
 #pragma once
 
-namespace ulvo {
+#include "model/constants.h"
 
-constexpr double kPi = 3.141592653589793;
+namespace ulvo {
 
 // Copper resistivity, linear in the temperature in degrees Celsius:
 // (T / 25 * 0.17 + 1.58) * 1e-8 ohm metres.

@@ -6,6 +6,7 @@
 #include "coil/coil_setup.h"
 #include "coil/placement.h"
 #include "coil/reference_quantities.h"
+#include "model/constants.h"
 
 namespace ulvo {
 
@@ -64,7 +65,7 @@ double FastCalculator::self_inductance(const Coil& coil) {
   double sum = cached_pair_sum(key_, input);
 
   if (c.current_on_s) sum /= larger_end_current(evaluator, coil.current);
-  return sum * c.turns * c.turns / 90000.0;
+  return sum * c.turns * c.turns / kFilamentsSquared;
 }
 
 double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) {
@@ -128,7 +129,7 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   if (weighted) sum /= larger_end_current(evaluator, second.current);
   double turns1 = evaluator.evaluate(first.turns);
   double turns2 = evaluator.evaluate(second.turns);
-  return turns1 * sum * turns2 / 90000.0;
+  return turns1 * sum * turns2 / kFilamentsSquared;
 }
 
 double FastCalculator::coupling_coefficient(const Coil& first, const Coil& second) {

@@ -63,12 +63,12 @@
 
 #include "coil/kernel_tables.h"
 #include "coil/loop_mutual.h"
+#include "model/constants.h"
 
 
 namespace ulvo {
 namespace kernel_detail {
 
-constexpr double kMu0 = 1.25663706e-6;  // H/m
 constexpr double kNearMidBoundary = 0.1;
 constexpr double kMidFarBoundary = 0.9;
 constexpr double kNearAsymptoteOffset = 0.53307;

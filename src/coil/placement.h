@@ -3,12 +3,9 @@
 #pragma once
 
 #include "expr/evaluator.h"
+#include "model/constants.h"
 
 namespace ulvo {
-
-// Each winding is cut into this many equal steps, each replaced by one
-// circular filament at the middle of its step.
-constexpr int FILAMENTS = 300;
 
 // The winding fraction of filament k: the middle of its step.
 inline double filament_fraction(int k) { return (k + 0.5) / FILAMENTS; }

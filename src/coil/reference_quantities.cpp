@@ -4,6 +4,7 @@
 
 #include "coil/coil_setup.h"
 #include "coil/coil_constants.h"
+#include "model/constants.h"
 #include "coil/loop_mutual.h"
 #include "expr/queries.h"
 
@@ -65,7 +66,7 @@ double self_inductance(Evaluator& evaluator, const Coil& coil) {
     }
   }
   if (c.current_on_s) sum /= larger_end_current(evaluator, coil.current);
-  return sum * c.turns * c.turns / 90000.0;
+  return sum * c.turns * c.turns / kFilamentsSquared;
 }
 
 double mutual_inductance(Evaluator& evaluator, const Coil& first,
@@ -95,7 +96,7 @@ double mutual_inductance(Evaluator& evaluator, const Coil& first,
   if (setup.second_current_on_s) sum /= larger_end_current(evaluator, second.current);
   double turns1 = evaluator.evaluate(first.turns);
   double turns2 = evaluator.evaluate(second.turns);
-  return turns1 * sum * turns2 / 90000.0;
+  return turns1 * sum * turns2 / kFilamentsSquared;
 }
 
 double coupling_coefficient(Evaluator& evaluator, const Coil& first,

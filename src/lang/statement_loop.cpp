@@ -4,13 +4,12 @@
 #include "lang/coil_statement.h"
 #include "lang/report_statements.h"
 #include "lang/statements.h"
+#include "model/constants.h"
 #include "model/error.h"
 
 namespace ulvo {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // UNITS METRES | METERS | METRIC | INCHES
 bool units_statement(Lexer& lexer, Model& model) {

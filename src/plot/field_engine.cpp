@@ -35,7 +35,7 @@ SegmentTerms terms_of(const WindingSegment& segment) {
   terms.r = segment.r;
   terms.cos_phi = segment.cos_phi;
   terms.cutoff = kNearWireRatio * std::fabs(segment.r);
-  terms.scaled_current = kMagneticConstant * segment.current;
+  terms.scaled_current = kMu0 * segment.current;
   return terms;
 }
 

@@ -95,7 +95,7 @@ void add_segment_field(const WindingSegment& segment, FieldGrid& grid) {
   const double source_x = segment.r * segment.cos_phi;
   const double source_y = segment.r * segment.sin_phi;
   const double cutoff = kNearWireRatio * std::fabs(segment.r);
-  const double scaled_current = kMagneticConstant * segment.current;
+  const double scaled_current = kMu0 * segment.current;
   for (int a = 0; a < FieldGrid::kSize; ++a) {
     const double r_a = grid.radius(a);
     const double offset_x = r_a - source_x;

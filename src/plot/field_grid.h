@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "expr/evaluator.h"
+#include "model/constants.h"
 #include "plot/plot_extent.h"
 
 namespace ulvo {
 
-constexpr double kMagneticConstant = 1.25663706e-06;  // henries per metre
-constexpr double kFourPi = 12.566370614359172;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kFourPi = 4.0 * kPi;
+constexpr double kTwoPi = 2.0 * kPi;
 constexpr int kSegmentsPerTurn = 2000;
 constexpr int kGridPoints = 50;  // per axis
 // A segment adds nothing to a grid point closer to it than this fraction of

@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "coil/kernel_tables.h"
+#include "model/constants.h"
 
 namespace ulvo {
 namespace {
 
-constexpr double kMu0 = 1.25663706e-6;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kWire = 0.001;  // conductor radius; matters only when loops coincide

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <string>
 
+#include "model/constants.h"
 #include "model/error.h"
 #include "support/test_support.h"
 
 namespace ulvo {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Coils read from input text, looked up by name.
 struct Coils : test_support::ParsedInput {

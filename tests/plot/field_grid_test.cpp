@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/constants.h"
 #include "plot/plot_extent.h"
 #include "plot_test_support.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using plot_test::ParsedInput;
 
-constexpr double kMuOverFourPi = 1.25663706e-06 / 12.566370614359172;
+constexpr double kMuOverFourPi = kMu0 / (4.0 * kPi);
 
 std::string coil_input(const std::string& parameters,
                        const std::string& field = "FIELD C1\n") {
