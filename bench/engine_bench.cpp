@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/run.h"
-#include "coil/fast_calculator.h"
+#include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
 #include "lang/lexer.h"
 #include "lang/statements.h"

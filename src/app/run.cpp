@@ -4,7 +4,7 @@
 
 #include "app/options.h"
 #include "app/run_modes.h"
-#include "coil/fast_calculator.h"
+#include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
 #include "expr/evaluator.h"
 #include "lang/lexer.h"

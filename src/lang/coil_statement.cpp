@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "expr/parser.h"
 #include "expr/queries.h"
+#include "lang/parser.h"
 #include "model/error.h"
 
 namespace ulvo {

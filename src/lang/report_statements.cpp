@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "expr/parser.h"
 #include "expr/queries.h"
+#include "lang/parser.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "coil/fast_calculator.h"
+#include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
 #include "support/test_support.h"
 

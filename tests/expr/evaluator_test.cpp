@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "coil/wire_gauge.h"
-#include "expr/parser.h"
 #include "expr/queries.h"
+#include "lang/parser.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "model/wire_gauge.h"
 #include "support/test_support.h"
 
 namespace ulvo {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "expr/parser.h"
+#include "lang/parser.h"
 #include "lang/statements.h"
 
 namespace ulvo {

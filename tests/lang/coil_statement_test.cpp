@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "coil/wire_gauge.h"
 #include "expr/evaluator.h"
 #include "expr/expression_text.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "model/wire_gauge.h"
 #include "support/test_support.h"
 
 namespace ulvo {

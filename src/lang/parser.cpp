@@ -1,11 +1,11 @@
-#include "expr/parser.h"
+#include "lang/parser.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "coil/wire_gauge.h"
 #include "expr/function_names.h"
-#include "expr/units.h"
+#include "lang/units.h"
+#include "model/wire_gauge.h"
 
 namespace ulvo {
 

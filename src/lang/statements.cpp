@@ -1,9 +1,9 @@
-#include "expr/parser.h"
 #include "expr/queries.h"
-#include "expr/units.h"
 #include "lang/coil_statement.h"
+#include "lang/parser.h"
 #include "lang/report_statements.h"
 #include "lang/statements.h"
+#include "lang/units.h"
 #include "model/constants.h"
 #include "model/error.h"
 

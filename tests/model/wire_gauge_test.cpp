@@ -1,4 +1,4 @@
-#include "coil/wire_gauge.h"
+#include "model/wire_gauge.h"
 
 #include <gtest/gtest.h>
 

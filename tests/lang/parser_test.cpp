@@ -1,16 +1,16 @@
-#include "expr/parser.h"
+#include "lang/parser.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "coil/wire_gauge.h"
 #include "expr/evaluator.h"
 #include "expr/expression_text.h"
 #include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "model/wire_gauge.h"
 #include "support/test_support.h"
 
 namespace ulvo {

@@ -1,4 +1,4 @@
-#include "coil/fast_calculator.h"
+#include "coil/engine/fast_calculator.h"
 
 #include <array>
 #include <cmath>
