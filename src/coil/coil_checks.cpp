@@ -1,5 +1,6 @@
 #include "coil/coil_checks.h"
 
+#include "expr/queries.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -20,6 +21,17 @@ void check_filament_radii(const Coil& coil, double first_radius, double step,
   if (start <= 0 || end <= 0)
     fatal_error("%s has a conductor radius as large as its winding radius\n",
                 coil.name);
+}
+
+void check_coil_values(Evaluator& evaluator, const Coil& coil) {
+  double turns = evaluator.evaluate(coil.turns);
+  if (turns == 0) fatal_error("%s cannot have zero turns\n", coil.name);
+  if (turns < 0) fatal_error("%s cannot have negative turns\n", coil.name);
+  check_conductor_radius(coil, evaluator.evaluate_length(coil.conductor));
+  if ((evaluator.evaluate_length(coil.radius1) < 0 ||
+       evaluator.evaluate_length(coil.radius2) < 0) &&
+      !depends_on_s(evaluator.model(), coil.radius1))
+    fatal_error("%s cannot have negative radius\n", coil.name);
 }
 
 }  // namespace ulvo

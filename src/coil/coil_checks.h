@@ -1,11 +1,18 @@
-// Refusals of values that would make a coil quantity meaningless: the
-// calculations meet them where no per-row check has run (a profile or
-// field run, or a coil function called from a current expression).
+// Refusals of values that would make a coil quantity meaningless: once for
+// every row of a sweep, and again in the calculations where no per-row check
+// has run (a profile or field run, or a coil function called from a current
+// expression).
 #pragma once
 
+#include "expr/evaluator.h"
 #include "model/records.h"
 
 namespace ulvo {
+
+// Ends the run when the coil's values in the current row cannot be computed
+// with: turns and conductor radius must be positive, and a radius that does
+// not depend on S must not be negative.
+void check_coil_values(Evaluator& evaluator, const Coil& coil);
 
 // A conductor radius of zero or less would make the self inductance of a
 // single loop divide by zero or take the logarithm of a negative number.

@@ -3,39 +3,11 @@
 #include <cmath>
 
 #include "coil/coil_setup.h"
-#include "coil/coil_constants.h"
-#include "model/constants.h"
+#include "coil/conductor.h"
 #include "coil/loop_mutual.h"
-#include "expr/queries.h"
+#include "model/constants.h"
 
 namespace ulvo::reference {
-
-
-double conductor_length(Evaluator& evaluator, const Coil& coil) {
-  bool dep_r = depends_on_s(evaluator.model(), coil.radius1);
-  double r1 = evaluator.evaluate_length(coil.radius1);
-  double r2 = evaluator.evaluate_length(coil.radius2);
-  double dr = (r2 - r1) / FILAMENTS;
-  double sum = 0;
-  for (int k = 0; k < FILAMENTS; ++k)
-    sum += dep_r ? length_at(evaluator, coil.radius1, filament_fraction(k))
-                 : r1 + (k + 0.5) * dr;
-  double turns = evaluator.evaluate(coil.turns);
-  return turns * (sum * 2.0 * kPi) / FILAMENTS;
-}
-
-double coil_resistance(Evaluator& evaluator, const Coil& coil) {
-  double conductor = evaluator.evaluate_length(coil.conductor);
-  const ExprNode* ambient = evaluator.model().ambient_expr;
-  double temperature =
-      ambient != nullptr ? evaluator.evaluate(ambient) : kDefaultAmbient;
-  double resistivity = (temperature / kResistivityReferenceTemperature *
-                            kResistivitySlope +
-                        kResistivityOffset) *
-                       kResistivityScale;
-  double length = conductor_length(evaluator, coil);
-  return length / (kPi * conductor * conductor) * resistivity;
-}
 
 double self_inductance(Evaluator& evaluator, const Coil& coil) {
   const SelfSetup c = prepare_self(evaluator, coil);
@@ -115,8 +87,8 @@ namespace ulvo {
 double ReferenceCalculator::coil_function(CoilFunc func, const Coil& coil) {
   switch (func) {
     case CoilFunc::SELF: return reference::self_inductance(evaluator_, coil);
-    case CoilFunc::RESISTANCE: return reference::coil_resistance(evaluator_, coil);
-    case CoilFunc::LENGTH: return reference::conductor_length(evaluator_, coil);
+    case CoilFunc::RESISTANCE: return coil_resistance(evaluator_, coil);
+    case CoilFunc::LENGTH: return conductor_length(evaluator_, coil);
   }
   return 0.0;
 }

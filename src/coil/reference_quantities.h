@@ -12,8 +12,6 @@ namespace ulvo {
 
 namespace reference {
 
-double conductor_length(Evaluator& evaluator, const Coil& coil);
-double coil_resistance(Evaluator& evaluator, const Coil& coil);
 double self_inductance(Evaluator& evaluator, const Coil& coil);
 double mutual_inductance(Evaluator& evaluator, const Coil& first,
                          const Coil& second);

@@ -99,12 +99,4 @@ Symbol* define_symbol(Model& model, const char* name, ExprNode* expr) {
   return symbol;
 }
 
-void save_range_values(Model& model) {
-  for (Range& range : model.ranges) range.saved = range.value;
-}
-
-void restore_range_values(Model& model) {
-  for (Range& range : model.ranges) model.set_range_value(range, range.saved);
-}
-
 }  // namespace ulvo

@@ -27,7 +27,4 @@ void describe_definition(const Model& model, Symbol& symbol);
 // Makes a named definition: the symbol, its expression and what it reaches.
 Symbol* define_symbol(Model& model, const char* name, ExprNode* expr);
 
-void save_range_values(Model& model);
-void restore_range_values(Model& model);
-
 }  // namespace ulvo

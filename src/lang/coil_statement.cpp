@@ -125,19 +125,4 @@ bool coil_statement(Lexer& lexer, Model& model, const char* name) {
   return true;
 }
 
-void check_coil_values(Evaluator& evaluator, const Coil& coil) {
-  double turns = evaluator.evaluate(coil.turns);
-  if (turns == 0) fatal_error("%s cannot have zero turns\n", coil.name);
-  if (turns < 0) fatal_error("%s cannot have negative turns\n", coil.name);
-  double conductor = evaluator.evaluate_length(coil.conductor);
-  if (conductor == 0)
-    fatal_error("%s cannot have zero conductor radius\n", coil.name);
-  if (conductor < 0)
-    fatal_error("%s cannot have negative conductor radius\n", coil.name);
-  if ((evaluator.evaluate_length(coil.radius1) < 0 ||
-       evaluator.evaluate_length(coil.radius2) < 0) &&
-      !depends_on_s(evaluator.model(), coil.radius1))
-    fatal_error("%s cannot have negative radius\n", coil.name);
-}
-
 }  // namespace ulvo

@@ -1,5 +1,4 @@
-// The coil statement, the abbreviation of coil names for column headings,
-// and the checks a coil's values must pass in every row of a sweep.
+// The coil statement and the abbreviation of coil names for column headings.
 #pragma once
 
 #include "expr/evaluator.h"
@@ -15,8 +14,5 @@ bool coil_statement(Lexer& lexer, Model& model, const char* name);
 // The abbreviation used in default headings such as "PRMY.L"; at most
 // kShortNameCapacity - 1 characters.
 void derive_short_name(const char* name, char* short_name);
-
-// Ends the run when the coil's current values cannot be computed with.
-void check_coil_values(Evaluator& evaluator, const Coil& coil);
 
 }  // namespace ulvo

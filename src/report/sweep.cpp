@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "coil/coil_checks.h"
 #include "expr/queries.h"
-#include "lang/coil_statement.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -43,6 +43,14 @@ void Sweep::sweep_ranges(std::size_t first, const std::function<void()>& step) {
                   range.line);
     model_.set_range_value(range, next);
   }
+}
+
+void save_range_values(Model& model) {
+  for (Range& range : model.ranges) range.saved = range.value;
+}
+
+void restore_range_values(Model& model) {
+  for (Range& range : model.ranges) model.set_range_value(range, range.saved);
 }
 
 void Sweep::track_maximum() {

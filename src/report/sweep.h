@@ -34,4 +34,9 @@ class Sweep {
   double best_minimum_ = 1e99;
 };
 
+// The optimisation remembers the best combination in each range's saved
+// value and puts it back before the best row is written.
+void save_range_values(Model& model);
+void restore_range_values(Model& model);
+
 }  // namespace ulvo

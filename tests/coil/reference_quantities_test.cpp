@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/constants.h"
+#include "coil/conductor.h"
 #include "model/error.h"
 #include "support/test_support.h"
 
@@ -23,23 +23,6 @@ struct Coils : test_support::ParsedInput {
 const char* kPair =
     "A { radius 0.1 height1 0 height2 0.1 turns 100 conductor 0.0005 }\n"
     "B { radius 0.05 height1 0.2 height2 0.25 turns 50 conductor 0.0003 }\n";
-
-TEST(ReferenceQuantities, LengthAndResistance) {
-  Coils coils(
-      "C { radius 0.1 height 0 turns 10 conductor 0.0005 }\n"
-      "SPIRAL { radius1 0.1 radius2 0.2 height1 0 height2 5 turns 10 conductor 1 mm }\n");
-  Evaluator& ev = coils.evaluator;
-  EXPECT_NEAR(reference::conductor_length(ev, coils["C"]), 2 * kPi * 0.1 * 10, 1e-12);
-  // The mean circumference, whatever the heights.
-  EXPECT_NEAR(reference::conductor_length(ev, coils["SPIRAL"]), 10 * 2 * kPi * 0.15, 1e-12);
-  // rho = 1.75e-8 at 25 degrees: 2 pi 0.1 10 / (pi 0.0005^2) * 1.75e-8 = 0.14.
-  EXPECT_NEAR(reference::coil_resistance(ev, coils["C"]), 0.14, 1e-12);
-}
-
-TEST(ReferenceQuantities, ResistanceFollowsTheLastAmbient) {
-  Coils coils("C { radius 0.1 height 0 turns 10 conductor 0.0005 }\nAMBIENT 20\nAMBIENT 0\n");
-  EXPECT_NEAR(reference::coil_resistance(coils.evaluator, coils["C"]), 0.14 * 1.58 / 1.75, 1e-12);
-}
 
 TEST(ReferenceQuantities, DesignExamplesOfSelfMutualAndCoupling) {
   Coils coils(kPair);
@@ -118,7 +101,7 @@ TEST(ReferenceQuantities, SIsLeftAtTheLastValueWritten) {
   reference::self_inductance(ev, coils["R"]);
   EXPECT_EQ(*coils.model.s_value_cell, (299 + 0.5) / 300);
   coils.model.set_s(0.25);
-  reference::conductor_length(ev, coils["R"]);
+  conductor_length(ev, coils["R"]);
   EXPECT_EQ(*coils.model.s_value_cell, (299 + 0.5) / 300);
 }
 

@@ -13,6 +13,7 @@
 #include "lang/statements.h"
 #include "model/error.h"
 #include "model/wire_gauge.h"
+#include "report/sweep.h"
 #include "support/test_support.h"
 
 namespace ulvo {

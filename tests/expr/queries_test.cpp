@@ -7,6 +7,7 @@
 
 #include "lang/parser.h"
 #include "lang/statements.h"
+#include "report/sweep.h"
 
 namespace ulvo {
 namespace {

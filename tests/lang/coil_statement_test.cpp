@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "coil/coil_checks.h"
 #include "expr/evaluator.h"
 #include "expr/expression_text.h"
 #include "lang/statements.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "coil/coil_setup.h"
+#include "coil/conductor.h"
 #include "coil/placement.h"
-#include "coil/reference_quantities.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -143,8 +143,8 @@ double FastCalculator::coupling_coefficient(const Coil& first, const Coil& secon
 double FastCalculator::coil_function(CoilFunc func, const Coil& coil) {
   switch (func) {
     case CoilFunc::SELF: return self_inductance(coil);
-    case CoilFunc::RESISTANCE: return reference::coil_resistance(evaluator_, coil);
-    case CoilFunc::LENGTH: return reference::conductor_length(evaluator_, coil);
+    case CoilFunc::RESISTANCE: return coil_resistance(evaluator_, coil);
+    case CoilFunc::LENGTH: return conductor_length(evaluator_, coil);
   }
   return 0.0;
 }

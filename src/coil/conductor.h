@@ -1,0 +1,13 @@
+// The conductor of a winding: its length and its DC resistance. Both the
+// straightforward quantities and the engine report these values.
+#pragma once
+
+#include "expr/evaluator.h"
+#include "model/records.h"
+
+namespace ulvo {
+
+double conductor_length(Evaluator& evaluator, const Coil& coil);
+double coil_resistance(Evaluator& evaluator, const Coil& coil);
+
+}  // namespace ulvo
