@@ -3,19 +3,34 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/resonant_transformer.in
 
-.PHONY: all build run test sanitize bench fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all configure build program run test install sanitize bench fuzz clean
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+
+# Everything: the program, the unit tests and the benchmarks (those whose
+# libraries are installed).
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program alone: a C++ compiler and CMake are all it needs.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ulvo
+
+run: program
 	@if [ -f $(EXAMPLE) ]; then ./$(BUILD_DIR)/ulvo < $(EXAMPLE); else ./$(BUILD_DIR)/ulvo -h; fi
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The program, its manual page, the README and the examples under PREFIX
+# (DESTDIR, when set, is put in front of it, as packagers expect).
+install: program
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any overrun, use after free, leak, signed

@@ -25,6 +25,8 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"-h", &Options::opt_help, 1},
     {"--help", &Options::opt_help, 1},
     {"-help", &Options::opt_help, 1},
+    {"-version", &Options::opt_version, 1},
+    {"--version", &Options::opt_version, 1},
 };
 
 }  // namespace
@@ -59,10 +61,14 @@ void print_usage(std::FILE* err) {
   std::fputs("  -M         Don't bother with mutual inductances\n", err);
   std::fputs("  -L         Don't bother with self inductances\n", err);
   std::fputs("  -all       Include all input dimensions in output\n", err);
-  std::fputs("\nThe input language and every option are described in README.md\n",
+  std::fputs("  -version   Show the version and stop\n", err);
+  std::fputs("\nThe input language and every option are described in the manual page\n"
+             "(man ulvo) and in README.md\n",
              err);
   std::fputs("Maintained by the ulvo maintainers <ulvo-maintainers@example.org>\n",
              err);
 }
+
+void print_version(std::FILE* out) { std::fprintf(out, "ulvo %s\n", kVersion); }
 
 }  // namespace ulvo

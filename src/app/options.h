@@ -18,6 +18,7 @@ struct Options {
   int16_t opt_self = 1;
   int16_t opt_all = 0;
   int16_t opt_help = 0;
+  int16_t opt_version = 0;
 };
 
 // Reads the arguments after the program name. An argument that is no
@@ -25,5 +26,8 @@ struct Options {
 Options read_options(int argc, const char* const* argv, std::FILE* err);
 
 void print_usage(std::FILE* err);
+
+// The one line of "-version": the program's name and its version text.
+void print_version(std::FILE* out);
 
 }  // namespace ulvo

@@ -35,6 +35,11 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       print_usage(err);
       return 0;
     }
+    if (options.opt_version) {
+      print_version(out);
+      std::fflush(out);
+      return 0;
+    }
     Model model;
     define_builtins(model);
     Lexer lexer(input);
