@@ -1,10 +1,10 @@
 #include "app/run_modes.h"
 
 #include "coil/profile.h"
-#include "expr/queries.h"
 #include "plot/field_plot.h"
 #include "report/columns.h"
-#include "report/sweep.h"
+#include "report/result_rows.h"
+#include "report/table_sink.h"
 #include "report/table_writer.h"
 
 namespace ulvo {
@@ -49,26 +49,8 @@ void run_results_table(Model& model, Evaluator& evaluator,
   if (model.columns.empty())
     build_default_columns(model, {options.opt_self != 0, options.opt_mutual != 0,
                                   options.opt_all != 0});
-  writer.begin_table();
-  if (options.opt_headings) print_heading_row(writer, model);
-  Sweep sweep(model, evaluator);
-  auto print_row = [&] { print_result_row(writer, evaluator, model); };
-  if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
-    bool maximise = model.maximise_expr != nullptr;
-    sweep.sweep_ranges(0, [&] {
-      if (maximise)
-        sweep.track_maximum();
-      else
-        sweep.track_minimum();
-    });
-    // The best row is written at the restored values, without checking the
-    // coils again and without resetting S.
-    restore_range_values(model);
-    print_row();
-  } else {
-    sweep.sweep_ranges(0, print_row);
-  }
-  writer.end_table();
+  TableRowSink table(writer, options.opt_headings != 0);
+  run_results(model, evaluator, inductance_text(writer.format()), table);
 }
 
 }  // namespace

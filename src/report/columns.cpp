@@ -119,30 +119,4 @@ void build_default_columns(Model& model, const ColumnOptions& options) {
   }
 }
 
-void print_heading_row(TableWriter& writer, const Model& model) {
-  writer.begin_heading();
-  writer.begin_row();
-  for (const Column& column : model.columns)
-    writer.print_cell(column.width, "%s", column.heading);
-  writer.end_row();
-  writer.end_heading();
-}
-
-void print_column_value(TableWriter& writer, Evaluator& evaluator,
-                        const Column& column) {
-  double value = evaluator.evaluate(column.expr);
-  if (column.printer == CellPrinter::INDUCTANCE)
-    writer.print_inductance(column.width, value);
-  else
-    writer.print_formatted_value(column, value);
-}
-
-void print_result_row(TableWriter& writer, Evaluator& evaluator,
-                      const Model& model) {
-  writer.begin_row();
-  for (const Column& column : model.columns)
-    print_column_value(writer, evaluator, column);
-  writer.end_row();
-}
-
 }  // namespace ulvo

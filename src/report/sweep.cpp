@@ -21,27 +21,64 @@ double finite_bound(Evaluator& evaluator, const Range& range,
 
 }  // namespace
 
-void Sweep::sweep_ranges(std::size_t first, const std::function<void()>& step) {
-  if (first == model_.ranges.size()) {
-    for (const Coil& coil : model_.coils) check_coil_values(evaluator_, coil);
-    model_.set_s(0.0);
-    step();
+// The start is evaluated once each time a range's loop is entered.
+void Sweep::start_range(Range& range) {
+  model_.set_range_value(range, finite_bound(evaluator_, range, range.from, "start"));
+}
+
+// The end is evaluated again before every test, so it may follow the values
+// of ranges written earlier (outer loops).
+bool Sweep::range_within_end(const Range& range) {
+  double scaled = range.value * kRangeEndTolerance;
+  return !(scaled > finite_bound(evaluator_, range, range.to, "end"));
+}
+
+// Values come by repeated addition, so a step must make the value grow or
+// the loop would never pass its end.
+void Sweep::advance_range(Range& range) {
+  double increment = evaluator_.evaluate(range.step);
+  double next = range.value + increment;
+  if (!(increment > 0) || !std::isfinite(increment) || !(next > range.value))
+    fatal_error("range step does not advance towards the end (range on line %d)\n",
+                range.line);
+  model_.set_range_value(range, next);
+}
+
+void Sweep::visit_combination(const std::function<void()>& step) {
+  for (const Coil& coil : model_.coils) check_coil_values(evaluator_, coil);
+  model_.set_s(0.0);
+  step();
+}
+
+// The nested loops as an odometer over the range list, so that any number of
+// ranges needs no deeper machine stack: `level` is the range whose loop runs,
+// and a loop that passes its end hands back to the loop outside it, which
+// takes its next step.
+void Sweep::sweep_ranges(const std::function<void()>& step) {
+  const std::size_t count = model_.ranges.size();
+  if (count == 0) {
+    visit_combination(step);
     return;
   }
-  Range& range = model_.ranges[first];
-  model_.set_range_value(range, finite_bound(evaluator_, range, range.from, "start"));
+  std::size_t level = 0;
+  bool entering = true;
   for (;;) {
-    double scaled = range.value * kRangeEndTolerance;
-    if (scaled > finite_bound(evaluator_, range, range.to, "end")) return;
-    sweep_ranges(first + 1, step);
-    // Values come by repeated addition, so a step must make the value grow
-    // or the loop would never pass its end.
-    double increment = evaluator_.evaluate(range.step);
-    double next = range.value + increment;
-    if (!(increment > 0) || !std::isfinite(increment) || !(next > range.value))
-      fatal_error("range step does not advance towards the end (range on line %d)\n",
-                  range.line);
-    model_.set_range_value(range, next);
+    Range& range = model_.ranges[level];
+    if (entering)
+      start_range(range);
+    else
+      advance_range(range);
+    if (!range_within_end(range)) {
+      if (level == 0) return;
+      --level;
+      entering = false;
+    } else if (level + 1 == count) {
+      visit_combination(step);
+      entering = false;
+    } else {
+      ++level;
+      entering = true;
+    }
   }
 }
 
@@ -53,20 +90,25 @@ void restore_range_values(Model& model) {
   for (Range& range : model.ranges) model.set_range_value(range, range.saved);
 }
 
-void Sweep::track_maximum() {
-  double value = evaluator_.evaluate(model_.maximise_expr);
-  if (value > best_maximum_) {
-    best_maximum_ = value;
-    save_range_values(model_);
-  }
+// A NaN objective compares with nothing and is never kept; the first
+// comparable value is the best so far; after that only a strictly better
+// one replaces it, so among equal values the first in sweep order wins.
+TrackedValue Sweep::offer_best(double value, bool better) {
+  if (std::isnan(value) || (found_best_ && !better)) return {value, false};
+  found_best_ = true;
+  best_ = value;
+  save_range_values(model_);
+  return {value, true};
 }
 
-void Sweep::track_minimum() {
+TrackedValue Sweep::track_maximum() {
+  double value = evaluator_.evaluate(model_.maximise_expr);
+  return offer_best(value, value > best_);
+}
+
+TrackedValue Sweep::track_minimum() {
   double value = evaluator_.evaluate(model_.minimise_expr);
-  if (value < best_minimum_) {
-    best_minimum_ = value;
-    save_range_values(model_);
-  }
+  return offer_best(value, value < best_);
 }
 
 }  // namespace ulvo

@@ -3,7 +3,6 @@
 // and the optimisation steps that keep the best combination.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 
 #include "expr/evaluator.h"
@@ -15,23 +14,43 @@ namespace ulvo {
 // within a part in 1e9 above a positive end still counts.
 constexpr double kRangeEndTolerance = 0.999999999;
 
+// One combination's value of the maximised or minimised expression, and
+// whether it is now the best combination.
+struct TrackedValue {
+  double objective;
+  bool best_so_far;
+};
+
 class Sweep {
  public:
   Sweep(Model& model, Evaluator& evaluator)
       : model_(model), evaluator_(evaluator) {}
 
-  // Runs the loops from the range at `first` to the last range; for each
-  // combination checks every coil's values, sets S to 0 and calls the step.
-  void sweep_ranges(std::size_t first, const std::function<void()>& step);
+  // Runs the loops over every range of the range list; for each combination
+  // checks every coil's values, sets S to 0 and calls the step. Without any
+  // range that is exactly one combination.
+  void sweep_ranges(const std::function<void()>& step);
 
-  void track_maximum();
-  void track_minimum();
+  // Evaluate the maximised (minimised) expression at the current combination
+  // and keep the combination's range values (save_range_values) when it is
+  // the best so far: the first comparable (non-NaN) value, or a later one
+  // strictly better than the best.
+  TrackedValue track_maximum();
+  TrackedValue track_minimum();
+  // Whether any combination had a comparable value.
+  bool found_best() const { return found_best_; }
 
  private:
+  void start_range(Range& range);
+  bool range_within_end(const Range& range);
+  void advance_range(Range& range);
+  void visit_combination(const std::function<void()>& step);
+  TrackedValue offer_best(double value, bool better);
+
   Model& model_;
   Evaluator& evaluator_;
-  double best_maximum_ = -1e99;
-  double best_minimum_ = 1e99;
+  bool found_best_ = false;
+  double best_ = 0.0;
 };
 
 // The optimisation remembers the best combination in each range's saved

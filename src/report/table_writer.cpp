@@ -5,41 +5,10 @@
 
 namespace ulvo {
 
-namespace {
-
-// The default column format, used for a number part that printf could not
-// read safely (SHOW never lets one through; see number_conversion).
-constexpr char kDefaultConversion[] = "%7.3f";
-
-// The number part of a column format is its first three characters, padded
-// on the left with blanks to three, read as printf's flags, width and
-// precision of a fixed-point conversion: "7.3" is "%7.3f". Only flags,
-// digits and one point followed by digits are let through, so nothing a user
-// wrote can make printf read an argument that is not there ("*") or convert
-// something other than the one double.
-void number_conversion(const char* format, char (&conversion)[8]) {
-  const std::size_t given = strnlen(format, 3);
-  char number_part[3] = {' ', ' ', ' '};
-  std::memcpy(number_part + (3 - given), format, given);
-
-  int i = 0;
-  while (i < 3 && std::strchr(" -+#0", number_part[i]) != nullptr) ++i;
-  while (i < 3 && number_part[i] >= '0' && number_part[i] <= '9') ++i;
-  if (i < 3 && number_part[i] == '.') {
-    ++i;
-    while (i < 3 && number_part[i] >= '0' && number_part[i] <= '9') ++i;
-  }
-  if (i != 3) {
-    std::memcpy(conversion, kDefaultConversion, sizeof kDefaultConversion);
-    return;
-  }
-  conversion[0] = '%';
-  std::memcpy(conversion + 1, number_part, 3);
-  conversion[4] = 'f';
-  conversion[5] = '\0';
+InductanceText inductance_text(OutputFormat format) {
+  return format.csv || format.ssv ? InductanceText::HENRIES
+                                  : InductanceText::BY_MAGNITUDE;
 }
-
-}  // namespace
 
 TableWriter::TableWriter(std::FILE* out, OutputFormat format)
     : out_(out), options_(format) {
@@ -108,43 +77,15 @@ void TableWriter::print_text_cell(int width, const char* text) {
 }
 
 void TableWriter::print_formatted_value(const Column& column, double value) {
-  char conversion[8];
-  number_conversion(column.format, conversion);
-  int length = std::snprintf(cell_, sizeof cell_, conversion, value);
-  if (length < 0) length = 0;
-  if (length > kCellCapacity - 1) length = kCellCapacity - 1;
-
-  // The suffix is literal text. "%%" still prints one "%", as it did when
-  // formats were handed to printf, so inputs written that way print the same;
-  // any other "%" is printed as it stands.
-  const std::size_t format_length = strnlen(column.format, kFormatCapacity);
-  for (std::size_t i = 3; i < format_length && length < kCellCapacity - 1;
-       ++i) {
-    if (column.format[i] == '%' && i + 1 < format_length &&
-        column.format[i + 1] == '%') {
-      ++i;
-    }
-    cell_[length++] = column.format[i];
-  }
-  cell_[length] = '\0';
+  format_column_value(column, value, cell_);
   write_cell(column.width, cell_);
 }
 
-// Inductances span many decades, so a readable table picks the unit by
-// magnitude; the machine-read formats keep henries in exponent form so that
-// every value has one unit. The csv/ssv test comes first on purpose: it holds
-// even when HTML markup wins the table. Negative values are below 0.01 and so
-// always come out in microhenries.
+// The csv/ssv test is made on the options, not on the winning style: it holds
+// even when HTML markup wins the table.
 void TableWriter::print_inductance(int width, double henries) {
-  if (options_.csv || options_.ssv) {
-    print_cell(width, "%.4e", henries);
-  } else if (henries < 0.01) {
-    print_cell(width, "%.2f uH", henries * 1000000);
-  } else if (henries < 1.0) {
-    print_cell(width, "%.2f mH", henries * 1000);
-  } else {
-    print_cell(width, "%.3f H", henries);
-  }
+  format_inductance(henries, inductance_text(options_), cell_);
+  write_cell(width, cell_);
 }
 
 void TableWriter::flush() { std::fflush(out_); }

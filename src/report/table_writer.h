@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/records.h"
+#include "report/cell_text.h"
 
 namespace ulvo {
 
@@ -20,14 +21,9 @@ struct OutputFormat {
   bool ssv = false;
 };
 
-// Room for any cell text without cutting it. The largest is a column value: a
-// fixed-point number whose conversion takes its width and decimals from three
-// characters (a field of at most 999, or at most 1 + 309 + 1 + 99 characters
-// for the largest double with 99 decimals), followed by a suffix of at most
-// kFormatCapacity - 4 characters.
-constexpr int kCellCapacity = 1088;
-static_assert(kCellCapacity > 999 + (kFormatCapacity - 4),
-              "a column value must fit its cell buffer whole");
+// How these options write inductances: in henries for CSV and SSV (even
+// when HTML markup wins the table), by magnitude otherwise.
+InductanceText inductance_text(OutputFormat format);
 
 class TableWriter {
  public:
@@ -55,6 +51,7 @@ class TableWriter {
   void print_inductance(int width, double henries);
 
   void flush();
+  OutputFormat format() const { return options_; }
 
  private:
   enum class Style { HTML, CSV, SSV, PLAIN };

@@ -1,0 +1,99 @@
+#include "report/cell_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace ulvo {
+
+namespace {
+
+// The default column format, used for a number part that printf could not
+// read safely (SHOW never lets one through; see number_conversion).
+constexpr char kDefaultConversion[] = "%7.3f";
+
+// The number part of a column format is its first three characters, padded
+// on the left with blanks to three, read as printf's flags, width and
+// precision of a fixed-point conversion: "7.3" is "%7.3f". Only flags,
+// digits and one point followed by digits are let through, so nothing a user
+// wrote can make printf read an argument that is not there ("*") or convert
+// something other than the one double.
+void number_conversion(const char* format, char (&conversion)[8]) {
+  const std::size_t given = strnlen(format, 3);
+  char number_part[3] = {' ', ' ', ' '};
+  std::memcpy(number_part + (3 - given), format, given);
+
+  int i = 0;
+  while (i < 3 && std::strchr(" -+#0", number_part[i]) != nullptr) ++i;
+  while (i < 3 && number_part[i] >= '0' && number_part[i] <= '9') ++i;
+  if (i < 3 && number_part[i] == '.') {
+    ++i;
+    while (i < 3 && number_part[i] >= '0' && number_part[i] <= '9') ++i;
+  }
+  if (i != 3) {
+    std::memcpy(conversion, kDefaultConversion, sizeof kDefaultConversion);
+    return;
+  }
+  conversion[0] = '%';
+  std::memcpy(conversion + 1, number_part, 3);
+  conversion[4] = 'f';
+  conversion[5] = '\0';
+}
+
+// snprintf's result as the length actually stored.
+int stored_length(int length) {
+  if (length < 0) return 0;
+  return length > kCellCapacity - 1 ? kCellCapacity - 1 : length;
+}
+
+}  // namespace
+
+int format_column_value(const Column& column, double value,
+                        char (&text)[kCellCapacity]) {
+  char conversion[8];
+  number_conversion(column.format, conversion);
+  int length = stored_length(std::snprintf(text, sizeof text, conversion, value));
+
+  // The suffix is literal text. "%%" still prints one "%", as it did when
+  // formats were handed to printf, so inputs written that way print the same;
+  // any other "%" is printed as it stands.
+  const std::size_t format_length = strnlen(column.format, kFormatCapacity);
+  for (std::size_t i = 3; i < format_length && length < kCellCapacity - 1;
+       ++i) {
+    if (column.format[i] == '%' && i + 1 < format_length &&
+        column.format[i + 1] == '%') {
+      ++i;
+    }
+    text[length++] = column.format[i];
+  }
+  text[length] = '\0';
+  return length;
+}
+
+// Inductances span many decades, so a readable table picks the unit by
+// magnitude. Negative values are below 0.01 and so always come out in
+// microhenries.
+int format_inductance(double henries, InductanceText style,
+                      char (&text)[kCellCapacity]) {
+  int length;
+  if (style == InductanceText::HENRIES) {
+    length = std::snprintf(text, sizeof text, "%.4e", henries);
+  } else if (henries < 0.01) {
+    length = std::snprintf(text, sizeof text, "%.2f uH", henries * 1000000);
+  } else if (henries < 1.0) {
+    length = std::snprintf(text, sizeof text, "%.2f mH", henries * 1000);
+  } else {
+    length = std::snprintf(text, sizeof text, "%.3f H", henries);
+  }
+  length = stored_length(length);
+  text[length] = '\0';
+  return length;
+}
+
+int format_cell(const Column& column, double value, InductanceText style,
+                char (&text)[kCellCapacity]) {
+  if (column.printer == CellPrinter::INDUCTANCE)
+    return format_inductance(value, style, text);
+  return format_column_value(column, value, text);
+}
+
+}  // namespace ulvo

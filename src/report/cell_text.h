@@ -1,0 +1,39 @@
+// The text of one result cell, formatted once into a buffer so that a row can
+// be computed whole before any of it is written: a column value in its
+// column's format, or an inductance in a unit chosen by its magnitude.
+#pragma once
+
+#include <cstddef>
+
+#include "model/records.h"
+
+namespace ulvo {
+
+// Room for any cell text without cutting it. The largest is a column value: a
+// fixed-point number whose conversion takes its width and decimals from three
+// characters (a field of at most 999, or at most 1 + 309 + 1 + 99 characters
+// for the largest double with 99 decimals), followed by a suffix of at most
+// kFormatCapacity - 4 characters.
+constexpr int kCellCapacity = 1088;
+static_assert(kCellCapacity > 999 + (kFormatCapacity - 4),
+              "a column value must fit its cell buffer whole");
+
+// How inductances are written: by magnitude in uH, mH or H for people, or in
+// henries in exponent form for the machine-read formats (CSV and SSV), so
+// that every value of a column has one unit.
+enum class InductanceText { BY_MAGNITUDE, HENRIES };
+
+// A value in a column's format: "W.D" for a fixed-point number of width W
+// with D decimals, then a literal suffix such as " mm". Returns the length.
+int format_column_value(const Column& column, double value,
+                        char (&text)[kCellCapacity]);
+
+// An inductance in henries, as `style` says. Returns the length.
+int format_inductance(double henries, InductanceText style,
+                      char (&text)[kCellCapacity]);
+
+// The cell of a column: its inductance printer or its format.
+int format_cell(const Column& column, double value, InductanceText style,
+                char (&text)[kCellCapacity]);
+
+}  // namespace ulvo

@@ -1,0 +1,33 @@
+// The results run: every combination of range values (or, for MAXIMISE and
+// MINIMISE, the best one) as a row computed whole and handed to a sink. See
+// row_sink.h for the order of the sink's calls.
+#pragma once
+
+#include <vector>
+
+#include "expr/evaluator.h"
+#include "model/model.h"
+#include "report/row_sink.h"
+
+namespace ulvo {
+
+// Computes the cells of one row at the current range values and S, every
+// column in column-list order, into buffers kept from row to row.
+class RowComputer {
+ public:
+  RowComputer(Evaluator& evaluator, const Model& model, InductanceText style);
+  ResultRow compute_row();
+
+ private:
+  Evaluator& evaluator_;
+  const Model& model_;
+  InductanceText style_;
+  std::vector<ResultCell> cells_;
+};
+
+// Runs the sweep over the model's columns (which must be made already: SHOW
+// columns or the default set) and hands its rows to the sink.
+void run_results(Model& model, Evaluator& evaluator, InductanceText style,
+                 RowSink& sink);
+
+}  // namespace ulvo
