@@ -1,0 +1,99 @@
+#include "coil/rings.h"
+
+#include <cmath>
+
+#include "coil/placement.h"
+#include "expr/queries.h"
+#include "model/error.h"
+
+namespace ulvo {
+
+namespace {
+
+// The per-row checks refuse zero and negative turns before a results row;
+// a profile run and a coil function inside a current expression meet them
+// here.
+void check_turns_for_rings(const Coil& coil, double turns) {
+  if (turns == 0) fatal_error("%s cannot have zero turns\n", coil.name);
+  if (turns < 0) fatal_error("%s cannot have negative turns\n", coil.name);
+  if (std::isnan(turns)) fatal_error("%s has turns that are not a number\n", coil.name);
+  if (turns > kMaxRings)
+    fatal_error("%s has too many turns to sum ring by ring\n", coil.name);
+}
+
+}  // namespace
+
+std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
+  const Model& model = evaluator.model();
+  bool radius_on_s = depends_on_s(model, coil.radius1);
+  bool height_on_s = depends_on_s(model, coil.height1);
+  bool current_on_s = depends_on_s(model, coil.current);
+
+  double turns = evaluator.evaluate(coil.turns);
+  check_turns_for_rings(coil, turns);
+  double r1 = evaluator.evaluate_length(coil.radius1);
+  double r2 = evaluator.evaluate_length(coil.radius2);
+  double h1 = evaluator.evaluate_length(coil.height1);
+  double h2 = evaluator.evaluate_length(coil.height2);
+
+  double whole = std::floor(turns);
+  double part = turns - whole;
+  int count = static_cast<int>(whole) + (part > 0 ? 1 : 0);
+  std::vector<CoilRing> rings(count);
+  for (int k = 0; k < count; ++k) {
+    CoilRing& ring = rings[k];
+    bool part_ring = k == static_cast<int>(whole);
+    ring.fraction = part_ring ? (whole + part / 2.0) / turns : (k + 0.5) / turns;
+    ring.weight = part_ring ? part : 1.0;
+    double s = ring.fraction;
+    ring.height = height_on_s ? length_at(evaluator, coil.height1, s) : h1 + s * (h2 - h1);
+    ring.radius = radius_on_s ? length_at(evaluator, coil.radius1, s) : r1 + s * (r2 - r1);
+    ring.current = current_on_s ? value_at(evaluator, coil.current, s) : 1.0;
+  }
+  if (current_on_s) {
+    double reference = larger_end_current(evaluator, coil.current);
+    if (reference == 0 || !std::isfinite(reference))
+      fatal_error("%s has no finite, nonzero end current to refer to\n", coil.name);
+    for (CoilRing& ring : rings) ring.current /= reference;
+  }
+  return rings;
+}
+
+void check_rings(const Coil& coil, const std::vector<CoilRing>& rings,
+                 double conductor) {
+  double smallest = INFINITY;
+  for (const CoilRing& ring : rings) {
+    if (!(ring.radius > 0))
+      fatal_error("%s has a ring radius of zero or less\n", coil.name);
+    if (ring.radius < smallest) smallest = ring.radius;
+  }
+  if (conductor >= smallest)
+    fatal_error("%s has a conductor radius as large as its smallest ring radius\n",
+                coil.name);
+}
+
+std::optional<UniformSolenoid> uniform_solenoid(Evaluator& evaluator,
+                                                const Coil& coil) {
+  const Model& model = evaluator.model();
+  if (depends_on_s(model, coil.radius1) || depends_on_s(model, coil.radius2) ||
+      depends_on_s(model, coil.height1) || depends_on_s(model, coil.height2) ||
+      depends_on_s(model, coil.current))
+    return std::nullopt;
+  double r1 = evaluator.evaluate_length(coil.radius1);
+  double r2 = evaluator.evaluate_length(coil.radius2);
+  double h1 = evaluator.evaluate_length(coil.height1);
+  double h2 = evaluator.evaluate_length(coil.height2);
+  if (!(r1 == r2) || h1 == h2) return std::nullopt;
+  UniformSolenoid solenoid;
+  solenoid.radius = r1;
+  solenoid.length = std::fabs(h2 - h1);
+  solenoid.turns = evaluator.evaluate(coil.turns);
+  solenoid.conductor = evaluator.evaluate_length(coil.conductor);
+  return solenoid;
+}
+
+bool is_uniform_solenoid(Evaluator& evaluator, const Coil& coil) {
+  return uniform_solenoid(evaluator, coil).has_value();
+}
+
+}  // namespace ulvo
