@@ -12,12 +12,12 @@ void check_conductor_radius(const Coil& coil, double conductor) {
     fatal_error("%s cannot have negative conductor radius\n", coil.name);
 }
 
-void check_filament_radii(const Coil& coil, double first_radius, double step,
-                          double conductor, int filaments) {
+void check_filament_radii(const Coil& coil, const WindingCoordinate& radius) {
+  if (radius.follows_s()) return;
   // The radii change linearly along the winding, so the ends hold the
   // smallest; they are computed exactly as the filament loops compute them.
-  double start = (0 + 0.5) * step + first_radius - conductor;
-  double end = (filaments - 1 + 0.5) * step + first_radius - conductor;
+  double start = radius.on_line(middle_of_step(0));
+  double end = radius.on_line(middle_of_step(radius.steps() - 1));
   if (start <= 0 || end <= 0)
     fatal_error("%s has a conductor radius as large as its winding radius\n",
                 coil.name);

@@ -4,6 +4,7 @@
 // expression).
 #pragma once
 
+#include "coil/placement.h"
 #include "expr/evaluator.h"
 #include "model/records.h"
 
@@ -19,9 +20,8 @@ void check_coil_values(Evaluator& evaluator, const Coil& coil);
 void check_conductor_radius(const Coil& coil, double conductor);
 
 // An interpolated filament lies one conductor radius inside the winding;
-// none of them may reach the axis. first_radius and step are the values the
-// placement uses: filament k sits at (k + 0.5) * step + first_radius - w.
-void check_filament_radii(const Coil& coil, double first_radius, double step,
-                          double conductor, int filaments);
+// none of them may reach the axis. `radius` is the moved-in radius the
+// filaments are placed on; one that follows S is not checked.
+void check_filament_radii(const Coil& coil, const WindingCoordinate& radius);
 
 }  // namespace ulvo

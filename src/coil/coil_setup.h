@@ -4,15 +4,15 @@
 // the fast quantities, so both evaluate (and move S) identically.
 #pragma once
 
+#include "coil/placement.h"
 #include "expr/evaluator.h"
 
 namespace ulvo {
 
 struct SelfSetup {
-  bool radius_on_s, height_on_s, current_on_s;
-  double r1, r2, h1, h2;  // metres; used where the expression ignores S
+  WindingPlacement placement;  // FILAMENTS steps, not moved in
+  bool current_on_s;
   double turns;
-  double dh, dr;          // steps between filaments
   double conductor;
 };
 
@@ -20,10 +20,8 @@ struct SelfSetup {
 SelfSetup prepare_self(Evaluator& evaluator, const Coil& coil);
 
 struct MutualSide {
-  bool radius_on_s, height_on_s;
-  double r1, r2, h1, h2;
+  WindingPlacement placement;  // FILAMENTS steps, the radius moved in
   double conductor;
-  double dh, dr;
 };
 
 struct MutualSetup {

@@ -2,20 +2,16 @@
 
 #include "coil/coil_constants.h"
 #include "coil/placement.h"
-#include "expr/queries.h"
 #include "model/constants.h"
 
 namespace ulvo {
 
 double conductor_length(Evaluator& evaluator, const Coil& coil) {
-  bool dep_r = depends_on_s(evaluator.model(), coil.radius1);
-  double r1 = evaluator.evaluate_length(coil.radius1);
-  double r2 = evaluator.evaluate_length(coil.radius2);
-  double dr = (r2 - r1) / FILAMENTS;
+  // The mean circumference of the filaments of the winding; its heights
+  // play no part, and are not evaluated.
+  const WindingCoordinate radius = winding_radius(evaluator, coil, FILAMENTS);
   double sum = 0;
-  for (int k = 0; k < FILAMENTS; ++k)
-    sum += dep_r ? length_at(evaluator, coil.radius1, filament_fraction(k))
-                 : r1 + (k + 0.5) * dr;
+  for (int k = 0; k < FILAMENTS; ++k) sum += radius.at(evaluator, middle_of_step(k));
   double turns = evaluator.evaluate(coil.turns);
   return turns * (sum * 2.0 * kPi) / FILAMENTS;
 }

@@ -4,8 +4,8 @@
 
 #include "coil/coil_checks.h"
 #include "coil/loop_mutual.h"
-#include "coil/reference_quantities.h"
-#include "expr/queries.h"
+#include "coil/placement.h"
+#include "model/constants.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -23,65 +23,34 @@ int whole_turns_to_profile(const Coil& coil, double turns) {
 
 void print_profile(Evaluator& evaluator, const Coil& profiled,
                    const Coil& source, ProfileRowWriter& rows) {
-  Model& model = evaluator.model();
-  bool dep_ra = depends_on_s(model, profiled.radius1);
-  bool dep_ha = depends_on_s(model, profiled.height1);
-  bool dep_rb = depends_on_s(model, source.radius1);
-  bool dep_hb = depends_on_s(model, source.height1);
-  double r1a = evaluator.evaluate_length(profiled.radius1);
-  double r2a = evaluator.evaluate_length(profiled.radius2);
-  double h1a = evaluator.evaluate_length(profiled.height1);
-  double h2a = evaluator.evaluate_length(profiled.height2);
-  double r1b = evaluator.evaluate_length(source.radius1);
-  double r2b = evaluator.evaluate_length(source.radius2);
-  double h1b = evaluator.evaluate_length(source.height1);
-  double h2b = evaluator.evaluate_length(source.height2);
-  double wa = evaluator.evaluate_length(profiled.conductor);
-  double wb = evaluator.evaluate_length(source.conductor);
+  // The ends of both windings, then both conductors and the profiled
+  // coil's turns, as MUTUAL evaluates them; the profiled coil is cut into
+  // its whole turns once they are known, the source into filaments.
+  WindingPlacement profiled_placement = place_winding(evaluator, profiled, 1.0);
+  WindingPlacement source_placement = place_winding(evaluator, source, FILAMENTS);
+  double profiled_conductor = evaluator.evaluate_length(profiled.conductor);
+  double source_conductor = evaluator.evaluate_length(source.conductor);
   int turns = whole_turns_to_profile(profiled, evaluator.evaluate(profiled.turns));
-  double dha = (h2a - h1a) / turns;
-  double dra = (r2a - r1a) / turns;
-  double dhb = (h2b - h1b) / FILAMENTS;
-  double drb = (r2b - r1b) / FILAMENTS;
-  check_conductor_radius(profiled, wa);
-  check_conductor_radius(source, wb);
-  if (!dep_ra) check_filament_radii(profiled, r1a, dra, wa, turns);
-  if (!dep_rb) check_filament_radii(source, r1b, drb, wb, FILAMENTS);
+  profiled_placement.cut_into(turns);
+  profiled_placement.radius.move_in(profiled_conductor);
+  source_placement.radius.move_in(source_conductor);
+  check_conductor_radius(profiled, profiled_conductor);
+  check_conductor_radius(source, source_conductor);
+  check_filament_radii(profiled, profiled_placement.radius);
+  check_filament_radii(source, source_placement.radius);
 
-  double mean_conductor = (wa + wb) / 2.0;
+  const WindingPlacement& turn = profiled_placement;
+  const WindingPlacement& filament = source_placement;
+  double mean_conductor = (profiled_conductor + source_conductor) / 2.0;
   double total = 0;
   for (int t = 0; t < turns; ++t) {
-    double turn_fraction = (t + 0.5) / turns;
     double turn_mutual = 0;
     for (int j = 0; j < FILAMENTS; ++j) {
-      double filament_fraction = (j + 0.5) / FILAMENTS;
-      double z;
-      if (dep_ha) {
-        model.set_s(turn_fraction);
-        z = evaluator.evaluate_length(profiled.height1);
-      } else {
-        z = (t + 0.5) * dha + h1a;
-      }
-      if (dep_hb) {
-        model.set_s(filament_fraction);
-        z -= evaluator.evaluate_length(source.height1);
-      } else {
-        z -= (j + 0.5) * dhb + h1b;
-      }
-      double r_a, r_b;
-      if (dep_ra) {
-        model.set_s(turn_fraction);
-        r_a = evaluator.evaluate_length(profiled.radius1);
-      } else {
-        r_a = (t + 0.5) * dra + r1a - wa;
-      }
-      if (dep_rb) {
-        model.set_s(filament_fraction);
-        r_b = evaluator.evaluate_length(source.radius1);
-      } else {
-        r_b = (j + 0.5) * drb + r1b - wb;
-      }
-      turn_mutual += loop_mutual(r_a, r_b, z, mean_conductor);
+      double z = turn.height.at(evaluator, middle_of_step(t));
+      z -= filament.height.at(evaluator, middle_of_step(j));
+      double turn_radius = turn.radius.at(evaluator, middle_of_step(t));
+      double filament_radius = filament.radius.at(evaluator, middle_of_step(j));
+      turn_mutual += loop_mutual(turn_radius, filament_radius, z, mean_conductor);
     }
     turn_mutual = evaluator.evaluate(source.turns) / FILAMENTS * turn_mutual;
     total = total + turn_mutual;

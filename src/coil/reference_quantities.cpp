@@ -11,25 +11,21 @@ namespace ulvo::reference {
 
 double self_inductance(Evaluator& evaluator, const Coil& coil) {
   const SelfSetup c = prepare_self(evaluator, coil);
+  const WindingCoordinate& radius = c.placement.radius;
+  const WindingCoordinate& height = c.placement.height;
   double sum = 0;
   for (int i = 0; i < FILAMENTS; ++i) {
     for (int j = 0; j < FILAMENTS; ++j) {
       double z;
-      if (c.height_on_s) {
-        double h_i = length_at(evaluator, coil.height1, filament_fraction(i));
-        double h_j = length_at(evaluator, coil.height1, filament_fraction(j));
+      if (height.follows_s()) {
+        double h_i = height.at(evaluator, middle_of_step(i));
+        double h_j = height.at(evaluator, middle_of_step(j));
         z = h_i - h_j;
       } else {
-        z = (i - j) * c.dh;
+        z = (i - j) * height.step();
       }
-      double r_i, r_j;
-      if (c.radius_on_s) {
-        r_i = length_at(evaluator, coil.radius1, filament_fraction(i));
-        r_j = length_at(evaluator, coil.radius1, filament_fraction(j));
-      } else {
-        r_i = (i + 0.5) * c.dr + c.r1;
-        r_j = (j + 0.5) * c.dr + c.r1;
-      }
+      double r_i = radius.at(evaluator, middle_of_step(i));
+      double r_j = radius.at(evaluator, middle_of_step(j));
       double m = loop_mutual(r_i, r_j, z, c.conductor);
       if (c.current_on_s)
         sum += m * value_at(evaluator, coil.current, filament_fraction(j));
@@ -44,20 +40,16 @@ double self_inductance(Evaluator& evaluator, const Coil& coil) {
 double mutual_inductance(Evaluator& evaluator, const Coil& first,
                          const Coil& second) {
   const MutualSetup setup = prepare_mutual(evaluator, first, second);
-  const MutualSide& a = setup.first;
-  const MutualSide& b = setup.second;
-  double mean_conductor = (a.conductor + b.conductor) / 2.0;
+  const WindingPlacement& a = setup.first.placement;
+  const WindingPlacement& b = setup.second.placement;
+  double mean_conductor = (setup.first.conductor + setup.second.conductor) / 2.0;
   double sum = 0;
   for (int i = 0; i < FILAMENTS; ++i) {
     for (int j = 0; j < FILAMENTS; ++j) {
-      double z = a.height_on_s ? length_at(evaluator, first.height1, filament_fraction(i))
-                               : (i + 0.5) * a.dh + a.h1;
-      z -= b.height_on_s ? length_at(evaluator, second.height1, filament_fraction(j))
-                         : (j + 0.5) * b.dh + b.h1;
-      double r_a = a.radius_on_s ? length_at(evaluator, first.radius1, filament_fraction(i))
-                                 : (i + 0.5) * a.dr + a.r1 - a.conductor;
-      double r_b = b.radius_on_s ? length_at(evaluator, second.radius1, filament_fraction(j))
-                                 : (j + 0.5) * b.dr + b.r1 - b.conductor;
+      double z = a.height.at(evaluator, middle_of_step(i));
+      z -= b.height.at(evaluator, middle_of_step(j));
+      double r_a = a.radius.at(evaluator, middle_of_step(i));
+      double r_b = b.radius.at(evaluator, middle_of_step(j));
       double m = loop_mutual(r_a, r_b, z, mean_conductor);
       if (setup.second_current_on_s)
         sum += m * value_at(evaluator, second.current, filament_fraction(j));

@@ -15,20 +15,14 @@ FieldGrid::FieldGrid(const PlotExtent& extent)
     height_[b] = extent.z_min + b * (extent.z_max - extent.z_min) / kSize;
 }
 
-// Only the first radius and height are asked about S: a coil whose radius
-// or height depends on S has one expression shared by both ends. A coil
-// without a current does not depend on S.
+// A coil without a current does not depend on S.
 Winding::Winding(Evaluator& evaluator, const Coil& coil)
     : evaluator_(evaluator),
       coil_(coil),
-      radius_depends_on_s_(depends_on_s(evaluator.model(), coil.radius1)),
-      height_depends_on_s_(depends_on_s(evaluator.model(), coil.height1)),
       current_depends_on_s_(depends_on_s(evaluator.model(), coil.current)) {
-  // At the current S; these serve only ends that do not depend on it.
-  radius1_ = evaluator.evaluate_length(coil.radius1);
-  radius2_ = evaluator.evaluate_length(coil.radius2);
-  height1_ = evaluator.evaluate_length(coil.height1);
-  height2_ = evaluator.evaluate_length(coil.height2);
+  // At the current S; the straight lines serve only ends that do not
+  // depend on it. The step count follows from the turns.
+  placement_ = place_winding(evaluator, coil, 1.0);
 
   // Checked before any conversion, so that NaN and huge values never reach
   // an integer.
@@ -41,37 +35,21 @@ Winding::Winding(Evaluator& evaluator, const Coil& coil)
   whole_turns_ = static_cast<int64_t>(std::trunc(turns));
   segment_count_ = whole_turns_ * kSegmentsPerTurn;
 
-  const double segments = static_cast<double>(segment_count_);
-  height_step_ = (height2_ - height1_) / segments;
-  radius_step_ = (radius2_ - radius1_) / segments;
+  placement_.cut_into(static_cast<double>(segment_count_));
 }
 
 WindingSegment Winding::segment(int64_t j) {
-  Model& model = evaluator_.model();
-  const double steps = static_cast<double>(j) + 0.5;
+  const double steps = middle_of_step(static_cast<double>(j));
   const double segments = static_cast<double>(segment_count_);
   WindingSegment result;
 
-  if (height_depends_on_s_) {
-    model.set_s(steps / segments);
-    result.z = evaluator_.evaluate_length(coil_.height1);
-  } else {
-    result.z = height1_ + steps * height_step_;
-  }
-  if (radius_depends_on_s_) {
-    model.set_s(steps / segments);
-    result.r = evaluator_.evaluate_length(coil_.radius1);
-  } else {
-    result.r = radius1_ + steps * radius_step_;
-  }
+  result.z = placement_.height.at(evaluator_, steps);
+  result.r = placement_.radius.at(evaluator_, steps);
   // A current that does not vary along the winding only scales the whole
   // plot, and the plot is normalised anyway: take it as 1.
-  if (current_depends_on_s_) {
-    model.set_s(steps / segments);
-    result.current = evaluator_.evaluate(coil_.current);
-  } else {
-    result.current = 1.0;
-  }
+  result.current = current_depends_on_s_
+                       ? value_at(evaluator_, coil_.current, placement_.height.fraction(steps))
+                       : 1.0;
 
   // The turn position (j + 0.5) / 2000, computed from n and m; its
   // fractional part is the position within the turn, so every turn repeats

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "coil/placement.h"
 #include "expr/evaluator.h"
 #include "model/constants.h"
 #include "plot/plot_extent.h"
@@ -82,17 +83,10 @@ class Winding {
  private:
   Evaluator& evaluator_;
   const Coil& coil_;
-  bool radius_depends_on_s_;
-  bool height_depends_on_s_;
   bool current_depends_on_s_;
-  double radius1_ = 0.0;
-  double radius2_ = 0.0;
-  double height1_ = 0.0;
-  double height2_ = 0.0;
+  WindingPlacement placement_;  // one step per segment
   int64_t whole_turns_ = 0;
   int64_t segment_count_ = 0;
-  double height_step_ = 0.0;
-  double radius_step_ = 0.0;
 };
 
 // Adds one segment's Biot-Savart contribution to every cell, grid point by

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/error.h"
+#include "plot/coil_outlines.h"
 #include "plot/field_engine.h"
 #include "plot/field_grid.h"
 #include "plot/plot_extent.h"
@@ -38,7 +39,8 @@ void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
     accumulate_winding_field_fast(winding, grid, ChunkRunner(threads));
   if (!field_is_finite(grid))
     fatal_error("the field of %s is not finite\n", coil.name);
-  write_field_postscript(evaluator, coil, extent, grid, out);
+  const std::vector<OutlineChord> outlines = coil_outlines(evaluator);
+  write_field_postscript(coil, extent, grid, outlines, out);
 }
 
 }  // namespace ulvo

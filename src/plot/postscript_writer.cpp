@@ -4,7 +4,6 @@
 #include <cstdarg>
 
 #include "model/version.h"
-#include "expr/queries.h"
 
 namespace ulvo {
 
@@ -21,7 +20,6 @@ constexpr double kAxisLine = 396;
 constexpr double kPageWidth = 612;
 constexpr double kUserSpaceScale = 0.06;
 constexpr double kStrokeScaleDivisor = 200;
-constexpr int kOutlineChords = 20;
 constexpr double kThinLine = 7.5;
 constexpr double kThickLine = 40;
 
@@ -151,59 +149,16 @@ void draw_mirrored_segment(const PlotExtent& extent, int16_t colour,
        page_units(kAxisLine + x2), colour);
 }
 
-namespace {
-
-struct ChordEnds {
-  double start;
-  double end;
-};
-
-// One coordinate of chord i of an outline: the expression at the chord's two
-// winding fractions when it follows S (S written before each), otherwise the
-// straight line from the first end value.
-ChordEnds chord_ends(Evaluator& evaluator, const ExprNode* expr, bool on_s,
-                     double first, double step, int i, double start,
-                     double end) {
-  if (!on_s) return {first + i * step, first + (i + 1) * step};
-  ChordEnds ends;
-  evaluator.model().set_s(start);
-  ends.start = evaluator.evaluate_length(expr);
-  evaluator.model().set_s(end);
-  ends.end = evaluator.evaluate_length(expr);
-  return ends;
+void draw_coil_outlines(const std::vector<OutlineChord>& outlines,
+                        const PlotExtent& extent, std::FILE* out) {
+  for (const OutlineChord& chord : outlines)
+    draw_mirrored_segment(extent, kOutlineColour, chord.r1, chord.z1, chord.r2,
+                          chord.z2, out);
 }
 
-}  // namespace
-
-// Ends that depend on S are evaluated at the chord's end fractions i / 20
-// and (i + 1) / 20; the others are interpolated along a straight line.
-void draw_coil_outlines(Evaluator& evaluator, const PlotExtent& extent,
-                        std::FILE* out) {
-  Model& model = evaluator.model();
-  for (const Coil& coil : model.coils) {
-    const bool radius_depends_on_s = depends_on_s(model, coil.radius1);
-    const bool height_depends_on_s = depends_on_s(model, coil.height1);
-    const double r1 = evaluator.evaluate_length(coil.radius1);
-    const double r2 = evaluator.evaluate_length(coil.radius2);
-    const double h1 = evaluator.evaluate_length(coil.height1);
-    const double h2 = evaluator.evaluate_length(coil.height2);
-    const double height_step = (h2 - h1) / kOutlineChords;
-    const double radius_step = (r2 - r1) / kOutlineChords;
-    for (int i = 0; i < kOutlineChords; ++i) {
-      const double start = static_cast<double>(i) / kOutlineChords;
-      const double end = static_cast<double>(i + 1) / kOutlineChords;
-      const ChordEnds z = chord_ends(evaluator, coil.height1, height_depends_on_s,
-                                     h1, height_step, i, start, end);
-      const ChordEnds r = chord_ends(evaluator, coil.radius1, radius_depends_on_s,
-                                     r1, radius_step, i, start, end);
-      draw_mirrored_segment(extent, kOutlineColour, r.start, z.start, r.end,
-                            z.end, out);
-    }
-  }
-}
-
-void write_field_postscript(Evaluator& evaluator, const Coil& coil,
-                            const PlotExtent& extent, const FieldGrid& grid,
+void write_field_postscript(const Coil& coil, const PlotExtent& extent,
+                            const FieldGrid& grid,
+                            const std::vector<OutlineChord>& outlines,
                             std::FILE* out) {
   const double stroke_reach =
       extent.r_max > extent.z_max ? extent.r_max : extent.z_max;
@@ -220,7 +175,7 @@ void write_field_postscript(Evaluator& evaluator, const Coil& coil,
   draw_frame(extent, out);
   draw_field_strokes(extent, grid, stroke_scale, out);
   set_line_width(kThickLine, out);
-  draw_coil_outlines(evaluator, extent, out);
+  draw_coil_outlines(outlines, extent, out);
   write_trailer(out);
 }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "expr/evaluator.h"
+#include <vector>
+
+#include "model/records.h"
+#include "plot/coil_outlines.h"
 #include "plot/field_grid.h"
 #include "plot/plot_extent.h"
 
@@ -33,16 +36,17 @@ void draw_mirrored_segment(const PlotExtent& extent, int16_t colour,
                            double r1, double z1, double r2, double z2,
                            std::FILE* out);
 
-// 20 chords of every coil's winding, from its start to its end, in coil
-// definition order. Evaluates the coils' ends and writes S.
-void draw_coil_outlines(Evaluator& evaluator, const PlotExtent& extent,
-                        std::FILE* out);
+// The coils' outline chords, each as a mirrored segment.
+void draw_coil_outlines(const std::vector<OutlineChord>& outlines,
+                        const PlotExtent& extent, std::FILE* out);
 
-// Writes the whole page for the coil's finished grid. The strokes are scaled
-// so that one of mean strength is 1/200 of the larger of r_max and z_max
-// long; an all-zero grid gives strokes of no length.
-void write_field_postscript(Evaluator& evaluator, const Coil& coil,
-                            const PlotExtent& extent, const FieldGrid& grid,
+// Writes the whole page for the coil's finished grid and outlines; evaluates
+// nothing, so it cannot fail part way. The strokes are scaled so that one of
+// mean strength is 1/200 of the larger of r_max and z_max long; an all-zero
+// grid gives strokes of no length.
+void write_field_postscript(const Coil& coil, const PlotExtent& extent,
+                            const FieldGrid& grid,
+                            const std::vector<OutlineChord>& outlines,
                             std::FILE* out);
 
 }  // namespace ulvo

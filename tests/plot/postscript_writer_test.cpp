@@ -297,11 +297,12 @@ TEST(PostScriptWriterTest, StrokeEnds) {
       "FIELD C1\n");
   const PlotExtent extent = compute_plot_extent(input.evaluator);
   FieldGrid grid(extent);
+  const std::vector<OutlineChord> outlines = coil_outlines(input.evaluator);
   const auto strokes_of = [&](const FieldGrid& field) {
     const std::vector<std::string> lines = split_lines(
         capture_output([&](std::FILE* out) {
-          write_field_postscript(input.evaluator, *input.model.field_coil,
-                                 extent, field, out);
+          write_field_postscript(*input.model.field_coil, extent, field,
+                                 outlines, out);
         }));
     std::vector<StrokeLine> strokes;
     for (int i = 0; i < kStrokeLines; ++i) {

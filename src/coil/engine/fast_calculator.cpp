@@ -36,29 +36,31 @@ double FastCalculator::cached_pair_sum(const std::vector<double>& key,
 double FastCalculator::self_inductance(const Coil& coil) {
   Evaluator& evaluator = evaluator_;
   const SelfSetup c = prepare_self(evaluator, coil);
+  const WindingCoordinate& along_radius = c.placement.radius;
+  const WindingCoordinate& along_height = c.placement.height;
 
   // Filament by filament in the order the pair loop first meets them
   // (height, radius, current), so the last evaluation, and with it S, is
   // the pair loop's last.
   FilamentValues radius, height{}, weight;
   for (int k = 0; k < FILAMENTS; ++k) {
-    if (c.height_on_s) height[k] = length_at(evaluator, coil.height1, filament_fraction(k));
-    radius[k] = c.radius_on_s ? length_at(evaluator, coil.radius1, filament_fraction(k))
-                              : (k + 0.5) * c.dr + c.r1;
+    if (along_height.follows_s()) height[k] = along_height.at(evaluator, middle_of_step(k));
+    radius[k] = along_radius.at(evaluator, middle_of_step(k));
     weight[k] = c.current_on_s ? value_at(evaluator, coil.current, filament_fraction(k))
                                : 1.0;
   }
 
-  key_.assign({kSelfSumTag, c.conductor, c.height_on_s ? 0.0 : 1.0, c.dh,
+  const bool height_on_s = along_height.follows_s();
+  key_.assign({kSelfSumTag, c.conductor, height_on_s ? 0.0 : 1.0, along_height.step(),
                c.current_on_s ? 1.0 : 0.0});
   append(key_, radius);
-  if (c.height_on_s) append(key_, height);
+  if (height_on_s) append(key_, height);
   if (c.current_on_s) append(key_, weight);
   PairSumInput input;
   input.count = FILAMENTS;
   input.ra = input.rb = radius.data();
-  input.even_spacing = !c.height_on_s;
-  input.dh = c.dh;
+  input.even_spacing = !height_on_s;
+  input.dh = along_height.step();
   input.za = input.zb = height.data();
   input.conductor = c.conductor;
   input.weight = c.current_on_s ? weight.data() : nullptr;
@@ -71,27 +73,15 @@ double FastCalculator::self_inductance(const Coil& coil) {
 double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) {
   Evaluator& evaluator = evaluator_;
   const MutualSetup setup = prepare_mutual(evaluator, first, second);
-  const MutualSide& a = setup.first;
-  const MutualSide& b = setup.second;
+  const WindingPlacement& a = setup.first.placement;
+  const WindingPlacement& b = setup.second.placement;
   const bool weighted = setup.second_current_on_s;
 
   FilamentValues ra, za, rb, zb, weight;
-  auto first_height = [&](int i) {
-    za[i] = a.height_on_s ? length_at(evaluator, first.height1, filament_fraction(i))
-                          : (i + 0.5) * a.dh + a.h1;
-  };
-  auto first_radius = [&](int i) {
-    ra[i] = a.radius_on_s ? length_at(evaluator, first.radius1, filament_fraction(i))
-                          : (i + 0.5) * a.dr + a.r1 - a.conductor;
-  };
-  auto second_height = [&](int j) {
-    zb[j] = b.height_on_s ? length_at(evaluator, second.height1, filament_fraction(j))
-                          : (j + 0.5) * b.dh + b.h1;
-  };
-  auto second_radius = [&](int j) {
-    rb[j] = b.radius_on_s ? length_at(evaluator, second.radius1, filament_fraction(j))
-                          : (j + 0.5) * b.dr + b.r1 - b.conductor;
-  };
+  auto first_height = [&](int i) { za[i] = a.height.at(evaluator, middle_of_step(i)); };
+  auto first_radius = [&](int i) { ra[i] = a.radius.at(evaluator, middle_of_step(i)); };
+  auto second_height = [&](int j) { zb[j] = b.height.at(evaluator, middle_of_step(j)); };
+  auto second_radius = [&](int j) { rb[j] = b.radius.at(evaluator, middle_of_step(j)); };
   auto second_weight = [&](int j) {
     weight[j] = weighted ? value_at(evaluator, second.current, filament_fraction(j)) : 1.0;
   };
@@ -104,12 +94,12 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   // it leaves S as the pair loop leaves it.
   const int last = FILAMENTS - 1;
   if (weighted) second_weight(last);
-  else if (b.radius_on_s) second_radius(last);
-  else if (a.radius_on_s) first_radius(last);
-  else if (b.height_on_s) second_height(last);
-  else if (a.height_on_s) first_height(last);
+  else if (b.radius.follows_s()) second_radius(last);
+  else if (a.radius.follows_s()) first_radius(last);
+  else if (b.height.follows_s()) second_height(last);
+  else if (a.height.follows_s()) first_height(last);
 
-  double mean_conductor = (a.conductor + b.conductor) / 2.0;
+  double mean_conductor = (setup.first.conductor + setup.second.conductor) / 2.0;
   key_.assign({kMutualSumTag, mean_conductor, weighted ? 1.0 : 0.0});
   append(key_, ra);
   append(key_, za);
