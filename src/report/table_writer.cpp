@@ -114,11 +114,12 @@ void TableWriter::write_cell(int width, const char* text) {
   }
 }
 
-// A text with a comma or a double quote in it would split or confuse the
-// field, so it is quoted with inner quotes doubled; any other text, leading
-// blanks of a number included, is written as it stands.
+// A text with a comma, a double quote or a line break (carriage return or
+// line feed) in it would split or confuse the field or the record, so it is
+// quoted with inner quotes doubled; any other text, leading blanks of a
+// number included, is written as it stands.
 void TableWriter::write_csv_text(const char* text) {
-  if (std::strpbrk(text, ",\"") == nullptr) {
+  if (std::strpbrk(text, ",\"\r\n") == nullptr) {
     std::fputs(text, out_);
     return;
   }

@@ -305,6 +305,8 @@ TEST(TableWriterTest, CsvQuotesOnlyWhatNeedsIt) {
       {"csv comma", kCsv, "L, uH", "\"L, uH\""},
       {"csv quote", kCsv, "say \"hi\"", "\"say \"\"hi\"\"\""},
       {"csv blanks kept", kCsv, "  1.500", "  1.500"},
+      {"csv carriage return", kCsv, "a\rb", "\"a\rb\""},
+      {"csv line feed", kCsv, "a\nb", "\"a\nb\""},
       {"plain", kPlain, "L, uH", "L, uH"},
       {"ssv", kSsv, "say \"hi\"", "say \"hi\""},
       {"html", kHtml, "L, uH", "<tr>\n<td align=right>L, uH</td>"},
