@@ -53,6 +53,7 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       evaluator.set_calculator(&fast);
     run_chosen_mode(model, evaluator, options, engine, out);
     std::fflush(out);
+    check_output_written(out);
     return 0;
   } catch (const UlvoError& error) {
     return report_error(out, err, error.what());

@@ -21,4 +21,8 @@ void fatal_error(const char* format, ...) {
   vfatal_error(format, args);
 }
 
+void check_output_written(std::FILE* out) {
+  if (std::ferror(out)) fatal_error("cannot write the output\n");
+}
+
 }  // namespace ulvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdio>
 #include <exception>
 
 namespace ulvo {
@@ -26,5 +27,11 @@ class UlvoError : public std::exception {
 [[noreturn]] void fatal_error(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 [[noreturn]] void vfatal_error(const char* format, std::va_list args);
+
+// Ends the run with "cannot write the output" when a write to `out` has
+// failed (a full disk, /dev/full, a closed descriptor): a run whose output
+// was lost must not end as a success. Checks the stream's error flag only;
+// flushing is the caller's business.
+void check_output_written(std::FILE* out);
 
 }  // namespace ulvo

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "model/error.h"
+
 namespace ulvo {
 
 InductanceText inductance_text(OutputFormat format) {
@@ -43,8 +45,11 @@ void TableWriter::begin_row() {
   }
 }
 
+// A long sweep stops at the first row after a write has failed, rather than
+// computing rows that can no longer be written.
 void TableWriter::end_row() {
   std::fputs(style_ == Style::HTML ? "</tr>\n" : "\n", out_);
+  check_output_written(out_);
 }
 
 void TableWriter::print_separator() {

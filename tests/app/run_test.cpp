@@ -57,5 +57,55 @@ TEST(RunProgram, ReferenceAndEngineWriteTheSameTable) {
   EXPECT_EQ(table({false, 3}), reference);
 }
 
+// What a run writes on standard error and returns when its standard output
+// cannot take the output.
+struct FailedRun {
+  int status;
+  std::string errors;
+};
+
+// `err` is made before `out` is spoilt, so that it cannot take over the
+// number of a descriptor closed under `out`.
+FailedRun run_into(std::FILE* out, std::FILE* err, const std::string& text) {
+  std::istringstream input(text);
+  const char* argv[] = {"ulvo"};
+  FailedRun result{run_program(1, argv, input, out, err), ""};
+  std::rewind(err);
+  for (int c = std::fgetc(err); c != EOF; c = std::fgetc(err))
+    result.errors += static_cast<char>(c);
+  std::fclose(err);
+  return result;
+}
+
+TEST(RunProgram, LostOutputIsAnError) {
+  const std::string one_row =
+      "C1 { radius 0.1 height 0 turns 10 conductor 1 mm }\n";
+  // Enough rows to fill the stream's buffer more than once, so the failure
+  // is met in the middle of the sweep, not only at the final flush.
+  const std::string many_rows =
+      "C1 { radius 0.1 height 0 turns [from 1 to 5000 step 1] conductor 1 mm }\n"
+      "SHOW 1 heading ONE\n";
+  const std::string expected = "ERROR: cannot write the output\n";
+
+  for (const std::string& input : {one_row, many_rows}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    FailedRun run = run_into(full, std::tmpfile(), input);
+    std::fclose(full);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, expected);
+  }
+
+  // A closed descriptor.
+  std::FILE* err = std::tmpfile();
+  std::FILE* closed = fdopen(dup(STDOUT_FILENO), "w");
+  ASSERT_NE(closed, nullptr);
+  close(fileno(closed));
+  FailedRun run = run_into(closed, err, one_row);
+  std::fclose(closed);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, expected);
+}
+
 }  // namespace
 }  // namespace ulvo
