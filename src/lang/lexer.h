@@ -5,13 +5,9 @@
 #pragma once
 
 #include <istream>
+#include <string>
 
 namespace ulvo {
-
-// A line is read in pieces of at most 498 characters (line break included
-// when it fits); each piece counts as one line.
-constexpr int kLineCapacity = 500;
-constexpr int kLineReadLimit = 498;
 
 class Lexer {
  public:
@@ -38,8 +34,9 @@ class Lexer {
   [[noreturn]] void input_error(const char* format, ...) const
       __attribute__((format(printf, 2, 3)));
 
-  // The number conversion of the expression parser reads at the cursor.
-  const char* cursor() const { return line_buffer_ + cursor_; }
+  // The number conversion of the expression parser reads at the cursor; the
+  // text runs to the end of the line (or to a comment) and is terminated.
+  const char* cursor() const { return line_.c_str() + cursor_; }
   void advance(int count) { cursor_ += count; }
 
   int line_number() const { return line_number_; }
@@ -47,8 +44,11 @@ class Lexer {
 
  private:
   std::istream& input_;
-  char line_buffer_[kLineCapacity];
-  int cursor_ = 0;
+  // The current line, whole whatever its length, line break included; a
+  // comment is cut off it when the cursor reaches its ";". Reading at
+  // line_[line_.size()] gives the terminator.
+  std::string line_;
+  std::size_t cursor_ = 0;
   // Counts every successful read; wider than the 16 bits of old so that an
   // input of more than 32767 lines still reports the right line.
   int line_number_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "expr/function_names.h"
 #include "lang/units.h"
@@ -240,11 +241,11 @@ List Parser::number() {
   lexer_.skip_blanks();
   int length = decimal_number_length(lexer_.cursor());
   if (length == 0) lexer_.input_error("not a valid expression");
-  char text[kLineCapacity];
-  std::memcpy(text, lexer_.cursor(), length);
-  text[length] = '\0';
+  // Only the characters of the decimal number are converted, so that the
+  // conversion cannot read on into a hexadecimal or "inf" form.
+  const std::string text(lexer_.cursor(), length);
   List node = single(NODE_CONST);
-  node.first->payload.number = std::strtod(text, nullptr);
+  node.first->payload.number = std::strtod(text.c_str(), nullptr);
   lexer_.advance(length);
   return node;
 }

@@ -45,28 +45,33 @@ TEST(Lexer, EveryReadCountsAsALine) {
   EXPECT_EQ(std::string(lexer.cursor()), "");
 }
 
-TEST(Lexer, LongLinesAreReadInPiecesThatEachCount) {
-  // A piece holds at most 498 characters, the line break included when it
-  // fits, so 497 blanks and a line break are one line and 498 are two.
-  struct Case {
-    int blanks;
-    int line_of_word;
-  };
-  const Case cases[] = {
-      {0, 2}, {497, 2}, {498, 3}, {995, 3}, {996, 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.blanks);
-    Reader reader(std::string(c.blanks, ' ') + "\nNAME\n");
+TEST(Lexer, LinesAreReadWholeWhateverTheirLength) {
+  // However many blanks stand before the line break, the name is on line 2;
+  // 497, 498 and 996 blanks were once piece boundaries.
+  for (int blanks : {0, 497, 498, 995, 996, 100000}) {
+    SCOPED_TRACE(blanks);
+    Reader reader(std::string(blanks, ' ') + "\nNAME\n");
     EXPECT_EQ(word(reader.lexer), "NAME");
-    EXPECT_EQ(reader.lexer.line_number(), c.line_of_word);
+    EXPECT_EQ(reader.lexer.line_number(), 2);
   }
-  // A name that straddles the end of a piece is two names on two lines.
-  Reader split(std::string(497, ' ') + "ABC\n");
-  EXPECT_EQ(word(split.lexer), "A");
-  EXPECT_EQ(split.lexer.line_number(), 1);
-  EXPECT_EQ(word(split.lexer), "BC");
-  EXPECT_EQ(split.lexer.line_number(), 2);
+  // A name is never cut, wherever it stands in a long line.
+  for (int blanks : {496, 497, 498, 5000}) {
+    SCOPED_TRACE(blanks);
+    Reader reader(std::string(blanks, ' ') + "ABC DEF\n");
+    EXPECT_EQ(word(reader.lexer), "ABC");
+    EXPECT_EQ(word(reader.lexer), "DEF");
+    EXPECT_EQ(reader.lexer.line_number(), 1);
+  }
+}
+
+TEST(Lexer, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Reader at_start(mark + "NAME\n");
+  EXPECT_EQ(word(at_start.lexer), "NAME");
+  // Anywhere else it is no part of the language: the name is not read.
+  Reader later("\n" + mark + "NAME\n");
+  EXPECT_EQ(word(later.lexer), "");
+  EXPECT_EQ(later.lexer.line_number(), 2);
 }
 
 TEST(Lexer, CommentsRunToTheEndOfTheLine) {
