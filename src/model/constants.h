@@ -23,4 +23,10 @@ constexpr int FILAMENTS = 300;
 constexpr double kFilamentsSquared = 90000.0;
 static_assert(kFilamentsSquared == double(FILAMENTS) * FILAMENTS);
 
+// The electric constant in farads per metre (2018 CODATA recommended
+// value) and the speed of light in metres per second (exact by the
+// definition of the metre), for the radio-frequency quantities.
+constexpr double kEpsilon0 = 8.8541878128e-12;
+constexpr double kSpeedOfLight = 299792458.0;
+
 }  // namespace ulvo
