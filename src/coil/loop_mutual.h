@@ -22,7 +22,7 @@ inline double loop_separation(double a, double b, double d) {
 // and b whose planes are d apart (only d*d is used), all in metres. When the
 // two coincide it is instead the self inductance of one loop of radius a made
 // of wire of radius w; w is used for nothing else. Callers pass positive
-// radii and a positive w. Special cases are listed in loop_mutual.cpp.
+// radii and a positive w. Special cases are listed in loop_mutual_inline.h.
 double loop_mutual(double a, double b, double d, double w);
 
 // loop_mutual(a, b, d, w) and loop_mutual(b, a, d, w) at the cost of one

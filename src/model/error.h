@@ -1,6 +1,6 @@
 // The one error type of ulvo. Every failure ends the run: the code that finds
-// it formats the message and throws; main() catches it once, flushes standard
-// output and writes "ERROR: " and the message to standard error.
+// it formats the message and throws; run_program() catches it once, flushes
+// standard output and writes "ERROR: " and the message to standard error.
 #pragma once
 
 #include <cstdarg>

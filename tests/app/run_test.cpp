@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/test_support.h"
+
 namespace ulvo {
 namespace {
 
@@ -42,15 +44,10 @@ TEST(RunProgram, ReferenceAndEngineWriteTheSameTable) {
       "     current 1.5 - S }\n";
   auto table = [&](EngineChoice engine) {
     std::istringstream in(input);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
     const char* argv[] = {"ulvo", "-csv"};
-    EXPECT_EQ(run_program(2, argv, in, out, stderr, engine), 0);
-    std::fclose(out);
-    std::string text(buffer, size);
-    free(buffer);
-    return text;
+    return test_support::capture_output([&](std::FILE* out) {
+      EXPECT_EQ(run_program(2, argv, in, out, stderr, engine), 0);
+    });
   };
   std::string reference = table({true, 1});
   EXPECT_EQ(table({false, 1}), reference);

@@ -4,12 +4,10 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "expr/queries.h"
-#include "lang/parser.h"
 #include "lang/statements.h"
 #include "model/error.h"
 #include "model/wire_gauge.h"
@@ -74,13 +72,10 @@ struct Workspace {
     evaluator.set_calculator(&calculator);
   }
   ExprNode* parse(const std::string& text, bool length = false) {
-    std::istringstream stream(text);
-    Lexer lexer(stream);
-    return length ? parse_length(lexer, model) : parse_expression(lexer, model);
+    return test_support::parse_text(model, text, length);
   }
   void define(const std::string& name, const std::string& text) {
-    ExprNode* expr = parse(text);
-    define_symbol(model, name.c_str(), expr);
+    test_support::define_text(model, name, text);
   }
   double value(const std::string& text) { return evaluator.evaluate(parse(text)); }
 

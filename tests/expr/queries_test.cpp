@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "lang/parser.h"
 #include "lang/statements.h"
 #include "report/sweep.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
@@ -30,13 +29,10 @@ struct Workspace {
     define("PLAIN", "2*PI");
   }
   ExprNode* parse(const std::string& text, bool length = false) {
-    std::istringstream stream(text);
-    Lexer lexer(stream);
-    return length ? parse_length(lexer, model) : parse_expression(lexer, model);
+    return test_support::parse_text(model, text, length);
   }
   void define(const std::string& name, const std::string& text) {
-    ExprNode* expr = parse(text);
-    define_symbol(model, name.c_str(), expr);
+    test_support::define_text(model, name, text);
   }
   Coil* coil(const char* name) { return model.find_coil(name); }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "expr/evaluator.h"
@@ -35,16 +34,10 @@ struct Workspace {
 
   ExprNode* parse(const std::string& text, std::string* rest = nullptr,
                   bool length = false) {
-    std::istringstream stream(text);
-    Lexer lexer(stream);
-    ExprNode* list = length ? parse_length(lexer, model)
-                            : parse_expression(lexer, model);
-    if (rest != nullptr) *rest = lexer.cursor();
-    return list;
+    return test_support::parse_text(model, text, length, rest);
   }
   void define(const char* name, const std::string& text) {
-    ExprNode* expr = parse(text);
-    define_symbol(model, name, expr);
+    test_support::define_text(model, name, text);
   }
   std::string error(const std::string& text) {
     return error_message([&] { parse(text); });

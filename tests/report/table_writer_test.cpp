@@ -4,11 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
@@ -21,19 +22,11 @@ constexpr OutputFormat kSsv{false, false, true};
 // Runs the writes against a memory stream and returns everything written.
 std::string capture(OutputFormat format,
                     const std::function<void(TableWriter&)>& writes) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  EXPECT_NE(out, nullptr);
-  {
+  return test_support::capture_output([&](std::FILE* out) {
     TableWriter writer(out, format);
     writes(writer);
     writer.flush();
-  }
-  std::fclose(out);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
+  });
 }
 
 Column make_column(const char* heading, const char* format, int width,

@@ -1,6 +1,6 @@
 // Shared by the unit tests: a model read from input text as the program
-// reads it, the message of an error, and the text a writer produces on a
-// memory stream.
+// reads it, expressions and definitions compiled into a model, the message
+// of an error, and the text a writer produces on a memory stream.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "expr/evaluator.h"
+#include "expr/queries.h"
 #include "lang/lexer.h"
+#include "lang/parser.h"
 #include "lang/statements.h"
 #include "model/error.h"
 #include "model/model.h"
@@ -34,6 +36,24 @@ struct ParsedInput {
   Model model;
   Evaluator evaluator{model};
 };
+
+// Compiles one expression of `text` into `model` with a lexer of its own;
+// with `length`, an expression with an optional unit. `rest`, when given,
+// receives what the parser leaves at the cursor.
+inline ExprNode* parse_text(Model& model, const std::string& text,
+                            bool length = false, std::string* rest = nullptr) {
+  std::istringstream stream(text);
+  Lexer lexer(stream);
+  ExprNode* list = length ? parse_length(lexer, model) : parse_expression(lexer, model);
+  if (rest != nullptr) *rest = lexer.cursor();
+  return list;
+}
+
+// Makes the definition NAME = text as a definition statement makes it.
+inline Symbol* define_text(Model& model, const std::string& name,
+                           const std::string& text) {
+  return define_symbol(model, name.c_str(), parse_text(model, text));
+}
 
 // The message of the error an action ends with, or "no error".
 template <typename Action>

@@ -5,7 +5,9 @@
 namespace ulvo {
 
 std::uint64_t SumCache::hash_of(const std::vector<double>& key) {
-  // FNV-1a over the 64-bit patterns: every bit of every double counts.
+  // FNV-1a over the 64-bit patterns, each step followed by an xor-shift
+  // that folds the high bits into the low ones: every bit of every double
+  // counts.
   std::uint64_t hash = 1469598103934665603ull;
   for (double value : key) {
     std::uint64_t bits;
