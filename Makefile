@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program run test install sanitize bench fuzz clean
+.PHONY: all configure build program run test install sanitize scalar-field bench fuzz clean
 
 all: build
 
@@ -40,6 +40,13 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# The whole test suite again with the field sum's scalar path alone, as on
+# a machine without SSE2: its grids must match those of the other paths.
+scalar-field:
+	cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=Release -DULVO_SCALAR_FIELD=ON -DULVO_BENCH=OFF
+	cmake --build build-scalar -j $(JOBS)
+	cd build-scalar && ctest --output-on-failure -j $(JOBS)
+
 # FUZZ_SECONDS of libFuzzer on whole runs (needs clang and libclang-rt-14-dev).
 FUZZ_SECONDS ?= 60
 fuzz:
@@ -49,4 +56,4 @@ bench: build
 	./$(BUILD_DIR)/bench/ulvo_bench
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitize build-scalar build-fuzz

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
+// ULVO_SCALAR_FIELD leaves the SSE2 lanes out, as on a machine without
+// them, so that such a build can be compiled and tested anywhere.
+#if defined(__SSE2__) && !defined(ULVO_SCALAR_FIELD)
+#define ULVO_FIELD_SSE2 1
 #include <emmintrin.h>
+#else
+#define ULVO_FIELD_SSE2 0
 #endif
 
 namespace ulvo {
@@ -39,34 +44,63 @@ SegmentTerms terms_of(const WindingSegment& segment) {
   return terms;
 }
 
-// One radial row of cells, every segment of the block in winding order.
-// The arithmetic is that of add_segment_field, term for term; a skipped
-// contribution becomes an added zero, which leaves a cell's sum unchanged
-// (a sum that starts at +0 never becomes -0). On SSE2 two cells go through
-// each instruction: the same IEEE operations, lane by lane.
-void add_block_to_row(const std::vector<SegmentTerms>& block, int a,
-                      FieldGrid& grid) {
-  constexpr int n = FieldGrid::kSize;
-  static_assert(n % 2 == 0, "cells are taken in pairs");
+// Each radial row of cells is summed over every segment of the block in
+// winding order, with the arithmetic of add_segment_field, term for term.
+// RowSums holds one row while that runs.
+struct RowSums {
+  static constexpr int n = FieldGrid::kSize;
   double heights[n], br[n], bz[n];
-  for (int b = 0; b < n; ++b) {
-    heights[b] = grid.height(b);
-    br[b] = grid.cell(a, b).br;
-    bz[b] = grid.cell(a, b).bz;
+  double r_a;
+
+  RowSums(const FieldGrid& grid, int a) : r_a(grid.radius(a)) {
+    for (int b = 0; b < n; ++b) {
+      heights[b] = grid.height(b);
+      br[b] = grid.cell(a, b).br;
+      bz[b] = grid.cell(a, b).bz;
+    }
   }
-  const double r_a = grid.radius(a);
+  void store(FieldGrid& grid, int a) const {
+    for (int b = 0; b < n; ++b) {
+      grid.cell(a, b).br = br[b];
+      grid.cell(a, b).bz = bz[b];
+    }
+  }
+};
+
+// One cell at a time.
+void add_block_to_row_scalar(const std::vector<SegmentTerms>& block, RowSums& row) {
   for (const SegmentTerms& s : block) {
-    const double offset_x = r_a - s.source_x;
+    const double offset_x = row.r_a - s.source_x;
     const double in_plane = offset_x * offset_x + s.radial_y_squared;
-    const double axial_lever = s.r - r_a * s.cos_phi;
-#if defined(__SSE2__)
+    const double axial_lever = s.r - row.r_a * s.cos_phi;
+    for (int b = 0; b < RowSums::n; ++b) {
+      const double offset_z = row.heights[b] - s.z;
+      const double distance = std::sqrt(in_plane + offset_z * offset_z);
+      if (distance == 0.0 || distance <= s.cutoff) continue;
+      const double k = s.scaled_current / (kFourPi * distance * distance * distance);
+      row.br[b] += k * s.cos_phi * offset_z;
+      row.bz[b] += k * axial_lever;
+    }
+  }
+}
+
+#if ULVO_FIELD_SSE2
+// Two cells through each instruction: the same IEEE operations, lane by
+// lane. A skipped contribution becomes an added zero, which leaves a cell's
+// sum unchanged (a sum that starts at +0 never becomes -0).
+void add_block_to_row_sse2(const std::vector<SegmentTerms>& block, RowSums& row) {
+  static_assert(RowSums::n % 2 == 0, "cells are taken in pairs");
+  for (const SegmentTerms& s : block) {
+    const double offset_x = row.r_a - s.source_x;
+    const double in_plane = offset_x * offset_x + s.radial_y_squared;
+    const double axial_lever = s.r - row.r_a * s.cos_phi;
     const __m128d z = _mm_set1_pd(s.z), plane = _mm_set1_pd(in_plane);
     const __m128d cutoff = _mm_set1_pd(s.cutoff), zero = _mm_setzero_pd();
     const __m128d current = _mm_set1_pd(s.scaled_current);
     const __m128d four_pi = _mm_set1_pd(kFourPi), cos_phi = _mm_set1_pd(s.cos_phi);
     const __m128d lever = _mm_set1_pd(axial_lever);
-    for (int b = 0; b < n; b += 2) {
-      const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(heights + b), z);
+    for (int b = 0; b < RowSums::n; b += 2) {
+      const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(row.heights + b), z);
       const __m128d distance =
           _mm_sqrt_pd(_mm_add_pd(plane, _mm_mul_pd(offset_z, offset_z)));
       const __m128d k = _mm_div_pd(
@@ -76,30 +110,39 @@ void add_block_to_row(const std::vector<SegmentTerms>& block, int a,
                                         _mm_cmple_pd(distance, cutoff));
       const __m128d radial = _mm_mul_pd(_mm_mul_pd(k, cos_phi), offset_z);
       const __m128d axial = _mm_mul_pd(k, lever);
-      _mm_storeu_pd(br + b, _mm_add_pd(_mm_loadu_pd(br + b), _mm_andnot_pd(skipped, radial)));
-      _mm_storeu_pd(bz + b, _mm_add_pd(_mm_loadu_pd(bz + b), _mm_andnot_pd(skipped, axial)));
+      _mm_storeu_pd(row.br + b,
+                    _mm_add_pd(_mm_loadu_pd(row.br + b), _mm_andnot_pd(skipped, radial)));
+      _mm_storeu_pd(row.bz + b,
+                    _mm_add_pd(_mm_loadu_pd(row.bz + b), _mm_andnot_pd(skipped, axial)));
     }
-#else
-    for (int b = 0; b < n; ++b) {
-      const double offset_z = heights[b] - s.z;
-      const double distance = std::sqrt(in_plane + offset_z * offset_z);
-      if (distance == 0.0 || distance <= s.cutoff) continue;
-      const double k = s.scaled_current / (kFourPi * distance * distance * distance);
-      br[b] += k * s.cos_phi * offset_z;
-      bz[b] += k * axial_lever;
-    }
+  }
+}
 #endif
+
+void add_block_to_row(const std::vector<SegmentTerms>& block, int a,
+                      FieldGrid& grid, FieldLanes lanes) {
+  RowSums row(grid, a);
+  switch (lanes) {
+#if ULVO_FIELD_SSE2
+    case FieldLanes::kSse2: add_block_to_row_sse2(block, row); break;
+#endif
+    default: add_block_to_row_scalar(block, row); break;
   }
-  for (int b = 0; b < n; ++b) {
-    grid.cell(a, b).br = br[b];
-    grid.cell(a, b).bz = bz[b];
-  }
+  row.store(grid, a);
 }
 
 }  // namespace
 
+std::vector<FieldLanes> available_field_lanes() {
+  std::vector<FieldLanes> lanes{FieldLanes::kScalar};
+  if (ULVO_FIELD_SSE2) lanes.push_back(FieldLanes::kSse2);
+  return lanes;
+}
+
+FieldLanes best_field_lanes() { return available_field_lanes().back(); }
+
 void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
-                                   const ChunkRunner& runner) {
+                                   const ChunkRunner& runner, FieldLanes lanes) {
   const int64_t count = winding.segment_count();
   std::vector<SegmentTerms> block;
   block.reserve(static_cast<std::size_t>(std::min(count, kSegmentsPerBlock)));
@@ -107,7 +150,7 @@ void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
     block.clear();
     const int64_t end = std::min(count, first + kSegmentsPerBlock);
     for (int64_t j = first; j < end; ++j) block.push_back(terms_of(winding.segment(j)));
-    runner.run(FieldGrid::kSize, [&](int a) { add_block_to_row(block, a, grid); });
+    runner.run(FieldGrid::kSize, [&](int a) { add_block_to_row(block, a, grid, lanes); });
   }
 }
 

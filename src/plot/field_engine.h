@@ -6,12 +6,24 @@
 // number of threads.
 #pragma once
 
+#include <vector>
+
 #include "coil/engine/chunk_runner.h"
 #include "plot/field_grid.h"
 
 namespace ulvo {
 
+// The ways the fast sum can take through a row of cells: one cell at a time,
+// or several through each vector instruction. Every one performs the same
+// IEEE operations on every cell, so all give the same grid to the last bit.
+enum class FieldLanes { kScalar, kSse2 };
+
+// The lanes this build can run, scalar first and the best last.
+std::vector<FieldLanes> available_field_lanes();
+FieldLanes best_field_lanes();
+
 void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
-                                   const ChunkRunner& runner);
+                                   const ChunkRunner& runner,
+                                   FieldLanes lanes = best_field_lanes());
 
 }  // namespace ulvo
