@@ -81,6 +81,14 @@ class WindingCoordinate {
     return follows_s_ ? length_at(evaluator, expr_, steps / steps_) : on_line(steps);
   }
 
+  // The coordinate at winding fraction s: on the straight line between the
+  // end values (start + s * (end - start), no inset), or, when it follows S,
+  // the expression at s (S written first). For places that are not a whole
+  // number of steps along, such as the ring of a part turn.
+  double at_fraction(Evaluator& evaluator, double s) const {
+    return follows_s_ ? length_at(evaluator, expr_, s) : start_ + s * (end_ - start_);
+  }
+
   // The winding fraction `steps` steps from the start.
   double fraction(double steps) const { return steps / steps_; }
 

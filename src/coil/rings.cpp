@@ -24,17 +24,12 @@ void check_turns_for_rings(const Coil& coil, double turns) {
 }  // namespace
 
 std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
-  const Model& model = evaluator.model();
-  bool radius_on_s = depends_on_s(model, coil.radius1);
-  bool height_on_s = depends_on_s(model, coil.height1);
-  bool current_on_s = depends_on_s(model, coil.current);
+  bool current_on_s = depends_on_s(evaluator.model(), coil.current);
 
   double turns = evaluator.evaluate(coil.turns);
   check_turns_for_rings(coil, turns);
-  double r1 = evaluator.evaluate_length(coil.radius1);
-  double r2 = evaluator.evaluate_length(coil.radius2);
-  double h1 = evaluator.evaluate_length(coil.height1);
-  double h2 = evaluator.evaluate_length(coil.height2);
+  // Rings sit at winding fractions, not a whole number of steps along.
+  const WindingPlacement placement = place_winding(evaluator, coil, 1.0);
 
   double whole = std::floor(turns);
   double part = turns - whole;
@@ -46,8 +41,8 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
     ring.fraction = part_ring ? (whole + part / 2.0) / turns : (k + 0.5) / turns;
     ring.weight = part_ring ? part : 1.0;
     double s = ring.fraction;
-    ring.height = height_on_s ? length_at(evaluator, coil.height1, s) : h1 + s * (h2 - h1);
-    ring.radius = radius_on_s ? length_at(evaluator, coil.radius1, s) : r1 + s * (r2 - r1);
+    ring.height = placement.height.at_fraction(evaluator, s);
+    ring.radius = placement.radius.at_fraction(evaluator, s);
     ring.current = current_on_s ? value_at(evaluator, coil.current, s) : 1.0;
   }
   if (current_on_s) {
@@ -79,10 +74,11 @@ std::optional<UniformSolenoid> uniform_solenoid(Evaluator& evaluator,
       depends_on_s(model, coil.height1) || depends_on_s(model, coil.height2) ||
       depends_on_s(model, coil.current))
     return std::nullopt;
-  double r1 = evaluator.evaluate_length(coil.radius1);
-  double r2 = evaluator.evaluate_length(coil.radius2);
-  double h1 = evaluator.evaluate_length(coil.height1);
-  double h2 = evaluator.evaluate_length(coil.height2);
+  const WindingPlacement placement = place_winding(evaluator, coil, 1.0);
+  double r1 = placement.radius.start();
+  double r2 = placement.radius.end();
+  double h1 = placement.height.start();
+  double h2 = placement.height.end();
   if (!(r1 == r2) || h1 == h2) return std::nullopt;
   UniformSolenoid solenoid;
   solenoid.radius = r1;
