@@ -1,9 +1,13 @@
 #include "app/run.h"
 
 #include <new>
+#include <optional>
+#include <unistd.h>
 
 #include "app/options.h"
+#include "app/progress_line.h"
 #include "app/run_modes.h"
+#include "app/stop_signals.h"
 #include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
 #include "expr/evaluator.h"
@@ -18,17 +22,30 @@ namespace {
 
 // What was written stays written: standard output is flushed before the
 // message goes to standard error.
-int report_error(std::FILE* out, std::FILE* err, const char* message) {
+int report_error(std::FILE* out, std::FILE* err, const char* message,
+                 int status = 1) {
   std::fflush(out);
   std::fprintf(err, "ERROR: %s", message);
   std::fflush(err);
-  return 1;
+  return status;
+}
+
+bool is_terminal(std::FILE* stream) {
+  const int descriptor = fileno(stream);
+  return descriptor >= 0 && isatty(descriptor) == 1;
 }
 
 }  // namespace
 
 int run_program(int argc, const char* const* argv, std::istream& input,
                 std::FILE* out, std::FILE* err, EngineChoice engine) {
+  // Both outlive the run mode, so a signal or an error ends the run with
+  // the progress line gone and the signals still caught.
+  std::optional<ProgressLine> progress;
+  std::optional<StopSignalCatcher> stop_signals;
+  auto erase_progress = [&] {
+    if (progress) progress->erase();
+  };
   try {
     Options options = read_options(argc, argv, err);
     if (options.opt_help) {
@@ -51,14 +68,24 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       evaluator.set_calculator(&reference);
     else
       evaluator.set_calculator(&fast);
-    run_chosen_mode(model, evaluator, options, engine, out);
+    stop_signals.emplace();
+    progress.emplace(err, is_terminal(err), is_terminal(out));
+    ProgramWatch watch(*progress);
+    run_chosen_mode(model, evaluator, options, engine, out, watch);
+    erase_progress();
     std::fflush(out);
     check_output_written(out);
     return 0;
   } catch (const UlvoError& error) {
+    erase_progress();
     return report_error(out, err, error.what());
   } catch (const std::bad_alloc&) {
+    erase_progress();
     return report_error(out, err, "not enough memory");
+  } catch (const Interrupted& interrupted) {
+    erase_progress();
+    return report_error(out, err, "interrupted\n",
+                        interrupted_exit_status(interrupted.signal_number));
   }
 }
 

@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "app/progress_line.h"
 #include "app/run.h"
 #include "expr/evaluator.h"
 #include "model/model.h"
 
 namespace ulvo {
 
+// `watch` hears of every finished row, turn or block of the field sum.
 void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
-                     EngineChoice engine, std::FILE* out);
+                     EngineChoice engine, std::FILE* out, ProgramWatch& watch);
 
 }  // namespace ulvo

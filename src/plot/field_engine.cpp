@@ -142,8 +142,11 @@ std::vector<FieldLanes> available_field_lanes() {
 FieldLanes best_field_lanes() { return available_field_lanes().back(); }
 
 void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
-                                   const ChunkRunner& runner, FieldLanes lanes) {
+                                   const ChunkRunner& runner, FieldLanes lanes,
+                                   StepWatch* watch) {
   const int64_t count = winding.segment_count();
+  if (watch != nullptr && watch->wants_total())
+    watch->expect_steps(static_cast<std::uint64_t>(count));
   std::vector<SegmentTerms> block;
   block.reserve(static_cast<std::size_t>(std::min(count, kSegmentsPerBlock)));
   for (int64_t first = 0; first < count; first += kSegmentsPerBlock) {
@@ -151,6 +154,7 @@ void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
     const int64_t end = std::min(count, first + kSegmentsPerBlock);
     for (int64_t j = first; j < end; ++j) block.push_back(terms_of(winding.segment(j)));
     runner.run(FieldGrid::kSize, [&](int a) { add_block_to_row(block, a, grid, lanes); });
+    if (watch != nullptr) watch->steps_done(static_cast<std::uint64_t>(end - first));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
+#include "model/step_watch.h"
 #include "plot/field_grid.h"
 
 namespace ulvo {
@@ -22,8 +23,11 @@ enum class FieldLanes { kScalar, kSse2 };
 std::vector<FieldLanes> available_field_lanes();
 FieldLanes best_field_lanes();
 
+// `watch`, when given, hears of the number of segments and of each block
+// summed.
 void accumulate_winding_field_fast(Winding& winding, FieldGrid& grid,
                                    const ChunkRunner& runner,
-                                   FieldLanes lanes = best_field_lanes());
+                                   FieldLanes lanes = best_field_lanes(),
+                                   StepWatch* watch = nullptr);
 
 }  // namespace ulvo

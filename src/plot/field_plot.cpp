@@ -28,7 +28,7 @@ void check_plot_extent(const PlotExtent& extent) {
 // All of the computation comes first and the page after it, so an error
 // while computing leaves `out` empty.
 void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                    unsigned threads, bool reference) {
+                    unsigned threads, bool reference, StepWatch* watch) {
   Winding winding(evaluator, coil);
   const PlotExtent extent = compute_plot_extent(evaluator);
   check_plot_extent(extent);
@@ -36,10 +36,12 @@ void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   if (reference)
     accumulate_winding_field(winding, grid);
   else
-    accumulate_winding_field_fast(winding, grid, ChunkRunner(threads));
+    accumulate_winding_field_fast(winding, grid, ChunkRunner(threads),
+                                  best_field_lanes(), watch);
   if (!field_is_finite(grid))
     fatal_error("the field of %s is not finite\n", coil.name);
   const std::vector<OutlineChord> outlines = coil_outlines(evaluator);
+  if (watch != nullptr) watch->before_output();
   write_field_postscript(coil, extent, grid, outlines, out);
 }
 

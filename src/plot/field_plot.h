@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "expr/evaluator.h"
+#include "model/step_watch.h"
 
 namespace ulvo {
 
@@ -14,7 +15,9 @@ namespace ulvo {
 // `threads` shares the field sum among threads (0: one per core); with
 // `reference` the sum runs segment by segment on this thread alone, as the
 // benchmarks and tests compare. Every choice writes the same page.
+// `watch` hears of the segments summed, block by block (the fast sum only).
 void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                    unsigned threads = 0, bool reference = false);
+                    unsigned threads = 0, bool reference = false,
+                    StepWatch* watch = nullptr);
 
 }  // namespace ulvo

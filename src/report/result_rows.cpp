@@ -41,9 +41,9 @@ class RangeValues {
 // the best one and its row is computed there, without checking the coils
 // again and without resetting S.
 void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
-                      RowSink& sink) {
+                      RowSink& sink, StepWatch* watch) {
   const bool maximise = model.maximise_expr != nullptr;
-  Sweep sweep(model, evaluator);
+  Sweep sweep(model, evaluator, watch);
   RangeValues range_values(model);
   ScoredCombination chosen;
   std::vector<double> chosen_values;
@@ -71,13 +71,13 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
 }  // namespace
 
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink) {
+                 RowSink& sink, StepWatch* watch) {
   RowComputer rows(evaluator, model, style);
   sink.begin_rows(model.columns);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
-    run_optimisation(model, evaluator, rows, sink);
+    run_optimisation(model, evaluator, rows, sink, watch);
   } else {
-    Sweep sweep(model, evaluator);
+    Sweep sweep(model, evaluator, watch);
     sweep.sweep_ranges([&] { sink.write_row(rows.compute_row()); });
   }
   sink.end_rows();

@@ -7,6 +7,7 @@
 
 #include "expr/evaluator.h"
 #include "model/model.h"
+#include "model/step_watch.h"
 #include "report/row_sink.h"
 
 namespace ulvo {
@@ -26,8 +27,9 @@ class RowComputer {
 };
 
 // Runs the sweep over the model's columns (which must be made already: SHOW
-// columns or the default set) and hands its rows to the sink.
+// columns or the default set) and hands its rows to the sink. `watch`, when
+// given, hears of every combination finished.
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink);
+                 RowSink& sink, StepWatch* watch = nullptr);
 
 }  // namespace ulvo

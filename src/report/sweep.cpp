@@ -5,6 +5,7 @@
 #include "coil/coil_checks.h"
 #include "expr/queries.h"
 #include "model/error.h"
+#include "report/sweep_count.h"
 
 namespace ulvo {
 
@@ -48,6 +49,7 @@ void Sweep::visit_combination(const std::function<void()>& step) {
   for (const Coil& coil : model_.coils) check_coil_values(evaluator_, coil);
   model_.set_s(0.0);
   step();
+  if (watch_ != nullptr) watch_->steps_done(1);
 }
 
 // The nested loops as an odometer over the range list, so that any number of
@@ -55,6 +57,10 @@ void Sweep::visit_combination(const std::function<void()>& step) {
 // and a loop that passes its end hands back to the loop outside it, which
 // takes its next step.
 void Sweep::sweep_ranges(const std::function<void()>& step) {
+  if (watch_ != nullptr && watch_->wants_total()) {
+    if (std::optional<std::uint64_t> total = count_combinations(model_, evaluator_))
+      watch_->expect_steps(*total);
+  }
   const std::size_t count = model_.ranges.size();
   if (count == 0) {
     visit_combination(step);

@@ -7,6 +7,7 @@
 
 #include "expr/evaluator.h"
 #include "model/model.h"
+#include "model/step_watch.h"
 
 namespace ulvo {
 
@@ -23,8 +24,10 @@ struct TrackedValue {
 
 class Sweep {
  public:
-  Sweep(Model& model, Evaluator& evaluator)
-      : model_(model), evaluator_(evaluator) {}
+  // `watch`, when given, hears of every finished combination (and, when it
+  // asks, of their number before the first).
+  Sweep(Model& model, Evaluator& evaluator, StepWatch* watch = nullptr)
+      : model_(model), evaluator_(evaluator), watch_(watch) {}
 
   // Runs the loops over every range of the range list; for each combination
   // checks every coil's values, sets S to 0 and calls the step. Without any
@@ -49,6 +52,7 @@ class Sweep {
 
   Model& model_;
   Evaluator& evaluator_;
+  StepWatch* watch_;
   bool found_best_ = false;
   double best_ = 0.0;
 };

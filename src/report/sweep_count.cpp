@@ -1,0 +1,69 @@
+#include "report/sweep_count.h"
+
+#include <cmath>
+
+#include "expr/queries.h"
+#include "model/error.h"
+#include "report/sweep.h"
+
+namespace ulvo {
+
+namespace {
+
+// Counting a range walks its values one by one; beyond this many values the
+// count is not worth the wait and the progress line counts as it goes.
+constexpr std::uint64_t kMaxValuesCounted = 10000000;
+constexpr std::uint64_t kMaxCombinations = std::uint64_t{1} << 62;
+
+// A bound that evaluates the same whatever the sweep has done so far, and
+// without touching S or the coils' sums.
+bool is_plain_number(const Model& model, const ExprNode* bound) {
+  if (!is_constant(bound) || depends_on_s(model, bound)) return false;
+  for (const Coil& coil : model.coils)
+    if (refers_to_coil(bound, &coil)) return false;
+  return true;
+}
+
+std::optional<std::uint64_t> count_values(const Model& model,
+                                          Evaluator& evaluator,
+                                          const Range& range) {
+  if (!is_plain_number(model, range.from) || !is_plain_number(model, range.to) ||
+      !is_plain_number(model, range.step))
+    return std::nullopt;
+  double value = evaluator.evaluate(range.from);
+  const double end = evaluator.evaluate(range.to);
+  const double increment = evaluator.evaluate(range.step);
+  if (!std::isfinite(value) || !std::isfinite(end) || !std::isfinite(increment))
+    return std::nullopt;
+  std::uint64_t count = 0;
+  while (!(value * kRangeEndTolerance > end)) {
+    if (++count > kMaxValuesCounted) return std::nullopt;
+    const double next = value + increment;
+    if (!(increment > 0) || !(next > value)) return std::nullopt;
+    value = next;
+  }
+  return count;
+}
+
+}  // namespace
+
+// A bound that fails to evaluate is the sweep's to report, in its own order;
+// here it only means that the count is not known ahead.
+std::optional<std::uint64_t> count_combinations(const Model& model,
+                                                Evaluator& evaluator) {
+  std::uint64_t total = 1;
+  try {
+    for (const Range& range : model.ranges) {
+      std::optional<std::uint64_t> values = count_values(model, evaluator, range);
+      if (!values) return std::nullopt;
+      if (*values == 0) return 0;
+      if (total > kMaxCombinations / *values) return std::nullopt;
+      total *= *values;
+    }
+  } catch (const UlvoError&) {
+    return std::nullopt;
+  }
+  return total;
+}
+
+}  // namespace ulvo

@@ -1,0 +1,22 @@
+// How many combinations a sweep will visit, worked out before it starts, for
+// the progress line of a long run. Only ranges whose bounds are plain numbers
+// (no other range, no coil, no S) can be counted ahead; a sweep with any
+// other range is counted as it goes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "expr/evaluator.h"
+#include "model/model.h"
+
+namespace ulvo {
+
+// The product of every range's number of values, by the sweep's own
+// arithmetic (repeated addition, the same end tolerance); none when a bound
+// is not a plain number, a range would not advance, or the count is too
+// large to be worth working out.
+std::optional<std::uint64_t> count_combinations(const Model& model,
+                                                Evaluator& evaluator);
+
+}  // namespace ulvo

@@ -1,0 +1,76 @@
+// The number of combinations worked out ahead for the progress line: by
+// hand for each case, and equal to the combinations the sweep then visits.
+#include "report/sweep_count.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "report/sweep.h"
+#include "support/test_support.h"
+
+namespace ulvo {
+namespace {
+
+using test_support::ParsedInput;
+
+// Every input needs a coil; this one has no range of its own.
+std::string with_coil(const char* ranges) {
+  return std::string(ranges) + "\nC { radius 0.1 height 0 turns 2 conductor 1 mm }\n";
+}
+
+// Counts what the sweep reports, and hands it the total when asked.
+class CountingWatch : public StepWatch {
+ public:
+  bool wants_total() const override { return true; }
+  void expect_steps(std::uint64_t total) override { expected = total; }
+  void steps_done(std::uint64_t count) override { done += count; }
+  std::optional<std::uint64_t> expected;
+  std::uint64_t done = 0;
+};
+
+TEST(SweepCount, CountsPlainRangesAndRefusesTheRest) {
+  constexpr std::optional<std::uint64_t> kUnknown;
+  struct Case {
+    const char* input;
+    std::optional<std::uint64_t> count;
+  } cases[] = {
+      {"X = [from 1 to 3 step 1]", 3},
+      {"X = [from 0.1 to 0.3 step 0.1]", 3},  // end tolerance of the sweep
+      {"X = [from -3 to -1 step 1]", 2},      // a negative end fails itself
+      {"X = [from 0 to 0 step 1]", 1},
+      {"X = [from 5 to 1 step 1]", 0},
+      {"X = [from 0 to 1 step 0.25]\nY = [from 10 to 20 step 10]", 5 * 2},
+      {"N = 4\nX = [from 1 to N step 1]", 4},  // a definition without a range
+      {"X = [from 1 to 3 step 1]\nY = [from 1 to X step 1]", kUnknown},
+      {"X = [from 1 to 3 step S + 1]", kUnknown},
+      {"X = [from 1 to 1e12 step 1]", kUnknown},  // too many to walk through
+      {"X = [from 1 to 3 step 0]", kUnknown},
+      {"", 1},  // no range: one combination
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    ParsedInput parsed(with_coil(c.input));
+    EXPECT_EQ(count_combinations(parsed.model, parsed.evaluator), c.count);
+    if (!c.count) continue;
+    CountingWatch watch;
+    Sweep sweep(parsed.model, parsed.evaluator, &watch);
+    sweep.sweep_ranges([] {});
+    EXPECT_EQ(watch.expected, c.count);
+    EXPECT_EQ(watch.done, *c.count);
+  }
+}
+
+TEST(SweepCount, DependentBoundsAreCountedAsTheSweepGoes) {
+  // Y runs over 1..1, 1..2 and 1..3: six rows, none known ahead.
+  ParsedInput parsed(with_coil("X = [from 1 to 3 step 1]\nY = [from 1 to X step 1]"));
+  CountingWatch watch;
+  Sweep sweep(parsed.model, parsed.evaluator, &watch);
+  sweep.sweep_ranges([] {});
+  EXPECT_EQ(watch.expected, std::nullopt);
+  EXPECT_EQ(watch.done, 6u);
+}
+
+}  // namespace
+}  // namespace ulvo

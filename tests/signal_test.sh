@@ -1,0 +1,64 @@
+#!/bin/sh
+# SIGINT and SIGTERM sent to real runs: the run finishes the row it is
+# computing, keeps every whole row it wrote, writes "ERROR: interrupted" and
+# exits with 128 + the signal's number. An optimisation and a field plot,
+# which write only at the end, write nothing. Standard error is a file here,
+# so no progress line may appear in it, however long the run.
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# Runs the program on $work/in with the given options, sends the signal
+# after a second, and waits (at most 30 s more) for it to end.
+interrupt() {
+  signal=$1; shift
+  "$program" "$@" < "$work/in" > "$work/out" 2> "$work/err" &
+  pid=$!
+  sleep 1
+  kill -"$signal" "$pid"
+  ( sleep 30; kill -KILL "$pid" 2>/dev/null ) &
+  guard=$!
+  wait "$pid"
+  status=$?
+  kill "$guard" 2>/dev/null
+}
+
+# A sweep of three million rows, each with a new geometry: minutes of work.
+echo 'C { radius 0.1 height1 0 height2 [from 1 to 3000000 step 1] mm turns 20 conductor 1 mm }' > "$work/in"
+printf 'ERROR: interrupted\n' > "$work/expected_err"
+
+for case in "INT 130" "TERM 143"; do
+  set -- $case
+  interrupt "$1" -csv
+  [ "$status" -eq "$2" ] || fail "SIG$1: exit status $status, expected $2"
+  cmp -s "$work/err" "$work/expected_err" || { fail "SIG$1: standard error is not the message alone"; od -c "$work/err" | head -5; }
+  rows=$(wc -l < "$work/out")
+  [ "$rows" -gt 1 ] || fail "SIG$1: no row was written before the signal"
+  [ "$(tail -c 1 "$work/out" | od -An -c | tr -d ' ')" = '\n' ] || fail "SIG$1: the last row is cut short"
+  # Every line a whole row: the heading C.h2,C.L,C.R, then three fields
+  # (height, henries in %.4e, ohms), all numbers.
+  awk -F, 'NR == 1 { if ($0 != "C.h2,C.L,C.R") exit 1; next }
+           NF != 3 || $1 + 0 != NR - 1 || $2 !~ /^[0-9]\.[0-9][0-9][0-9][0-9]e[-+][0-9]+$/ || $3 !~ /^ *[0-9]+\.[0-9][0-9]$/ { exit 1 }' "$work/out" ||
+    fail "SIG$1: a row is not whole"
+done
+
+# An optimisation prints its row only at the end: nothing but the heading.
+{ cat "$work/in"; echo 'MAXIMISE SELF(C)'; } > "$work/max.in"
+mv "$work/max.in" "$work/in"
+interrupt INT
+[ "$status" -eq 130 ] || fail "MAXIMISE: exit status $status, expected 130"
+cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not the message alone"
+[ "$(cat "$work/out")" = "   C.h2|       C.L|    C.R" ] || fail "MAXIMISE: more than the heading row was written"
+
+# A field plot of a coil of 40000 turns (80 million segments): the page is
+# written only when the grid is complete, so nothing at all.
+printf 'C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\nFIELD C\n' > "$work/in"
+interrupt TERM
+[ "$status" -eq 143 ] || fail "FIELD: exit status $status, expected 143"
+cmp -s "$work/err" "$work/expected_err" || fail "FIELD: standard error is not the message alone"
+[ ! -s "$work/out" ] || fail "FIELD: part of a page was written"
+
+[ "$failed" -eq 0 ] && echo "interrupted runs end cleanly"
+exit "$failed"
