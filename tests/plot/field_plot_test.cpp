@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "coil/reference_quantities.h"
 #include "model/error.h"
 #include "plot_test_support.h"
 
@@ -26,18 +27,16 @@ struct RunResult {
 
 RunResult run_field(const std::string& text) {
   ParsedInput input(text);
+  ReferenceCalculator calculator(input.evaluator);
+  input.evaluator.set_calculator(&calculator);
   RunResult result;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  try {
-    run_field_plot(input.evaluator, *input.model.field_coil, out);
-  } catch (const UlvoError& error) {
-    result.error = error.what();
-  }
-  std::fclose(out);
-  result.page.assign(buffer, size);
-  std::free(buffer);
+  result.page = capture_output([&](std::FILE* out) {
+    try {
+      run_field_plot(input.evaluator, *input.model.field_coil, out);
+    } catch (const UlvoError& error) {
+      result.error = error.what();
+    }
+  });
   return result;
 }
 
@@ -81,6 +80,13 @@ TEST(FieldPlotTest, RefusedRuns) {
        "the field of C1 is not finite\n"},
       {coil("radius 0.1 height 0 turns 1 current 1e308 * 10 + S"),
        "the field of C1 is not finite\n"},
+      // The outlines are evaluated before the page too: another coil's
+      // radius calls SELF of a coil without a conductor.
+      {coil("radius 0.1 height 0 turns 1",
+            "Z { radius 0.05 height 0.3 turns 5 conductor 0 }\n"
+            "D { radius 0.2 + SELF(Z)*0 height 0.5 turns 3 conductor 1 mm }\n"
+            "FIELD C1 OVER 0.5, -0.2, 0.8\n"),
+       "Z cannot have zero conductor radius\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
