@@ -10,6 +10,7 @@
 #include "app/stop_signals.h"
 #include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
+#include "coil/rf/rf_calculator.h"
 #include "expr/evaluator.h"
 #include "lang/lexer.h"
 #include "lang/statements.h"
@@ -64,10 +65,10 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     Evaluator evaluator(model);
     FastCalculator fast(evaluator, engine.threads);
     ReferenceCalculator reference(evaluator);
-    if (engine.reference)
-      evaluator.set_calculator(&reference);
-    else
-      evaluator.set_calculator(&fast);
+    CoilCalculator& inductance =
+        engine.reference ? static_cast<CoilCalculator&>(reference) : fast;
+    RfCalculator radio_frequency(evaluator, inductance);
+    evaluator.set_calculator(&radio_frequency);
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));
     ProgramWatch watch(*progress);

@@ -16,15 +16,18 @@ double conductor_length(Evaluator& evaluator, const Coil& coil) {
   return turns * (sum * 2.0 * kPi) / FILAMENTS;
 }
 
-double coil_resistance(Evaluator& evaluator, const Coil& coil) {
-  double conductor = evaluator.evaluate_length(coil.conductor);
+double copper_resistivity(Evaluator& evaluator) {
   const ExprNode* ambient = evaluator.model().ambient_expr;
   double temperature =
       ambient != nullptr ? evaluator.evaluate(ambient) : kDefaultAmbient;
-  double resistivity = (temperature / kResistivityReferenceTemperature *
-                            kResistivitySlope +
-                        kResistivityOffset) *
-                       kResistivityScale;
+  return (temperature / kResistivityReferenceTemperature * kResistivitySlope +
+          kResistivityOffset) *
+         kResistivityScale;
+}
+
+double coil_resistance(Evaluator& evaluator, const Coil& coil) {
+  double conductor = evaluator.evaluate_length(coil.conductor);
+  double resistivity = copper_resistivity(evaluator);
   double length = conductor_length(evaluator, coil);
   return length / (kPi * conductor * conductor) * resistivity;
 }

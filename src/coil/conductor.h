@@ -8,6 +8,9 @@
 namespace ulvo {
 
 double conductor_length(Evaluator& evaluator, const Coil& coil);
+// The conductor's resistivity in ohm metres at the AMBIENT temperature
+// (25 degrees Celsius when none is given).
+double copper_resistivity(Evaluator& evaluator);
 double coil_resistance(Evaluator& evaluator, const Coil& coil);
 
 }  // namespace ulvo

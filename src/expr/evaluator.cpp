@@ -98,6 +98,16 @@ double Evaluator::evaluate(const ExprNode* list) {
         push_value(value);
         break;
       }
+      case NODE_RF_FUNC: {
+        RfFunc func = node->payload.rf_func;
+        double frequency = rf_function_takes_frequency(func) ? pop_value() : 0.0;
+        const Coil* coil = coils_[--coil_top_];
+        enter_coil_function();
+        double value = calculator_->rf_function(func, *coil, frequency);
+        leave_coil_function();
+        push_value(value);
+        break;
+      }
       case NODE_UNIT:
         break;
     }

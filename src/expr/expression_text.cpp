@@ -25,6 +25,11 @@ const char* pair_func_name(PairFunc func) {
     if (entry.func == func) return entry.name;
   return "?pairfunc";
 }
+const char* rf_func_name(RfFunc func) {
+  for (const RfFuncName& entry : kRfFuncNames)
+    if (entry.func == func) return entry.name;
+  return "?rffunc";
+}
 
 void append_node(std::string& text, const ExprNode& node) {
   switch (node.kind) {
@@ -45,6 +50,7 @@ void append_node(std::string& text, const ExprNode& node) {
     case NODE_FUNC: text += math_name(node.payload.math_func); return;
     case NODE_COIL_FUNC: text += coil_func_name(node.payload.coil_func); return;
     case NODE_PAIR_FUNC: text += pair_func_name(node.payload.pair_func); return;
+    case NODE_RF_FUNC: text += rf_func_name(node.payload.rf_func); return;
     case NODE_UNIT:
       text += "unit:";
       text += node.payload.unit->label;

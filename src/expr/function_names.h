@@ -29,9 +29,21 @@ inline constexpr CoilFuncName kCoilFuncNames[] = {
     {"RESISTANCE", CoilFunc::RESISTANCE},
     {"LENGTH", CoilFunc::LENGTH},
 };
+struct RfFuncName {
+  const char* name;
+  RfFunc func;
+  const char* faulty_arguments;  // for a missing "," before the frequency
+};
 inline constexpr PairFuncName kPairFuncNames[] = {
     {"MUTUAL", PairFunc::MUTUAL, "faulty arguments to mutual()"},
     {"COUPLING", PairFunc::COUPLING, "faulty arguments to coupling()"},
+};
+
+inline constexpr RfFuncName kRfFuncNames[] = {
+    {"ACRESISTANCE", RfFunc::ACRESISTANCE, "faulty arguments to acresistance()"},
+    {"QUALITY", RfFunc::QUALITY, "faulty arguments to quality()"},
+    {"CAPACITANCE", RfFunc::CAPACITANCE, nullptr},
+    {"RESONANCE", RfFunc::RESONANCE, nullptr},
 };
 
 }  // namespace ulvo

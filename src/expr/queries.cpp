@@ -79,7 +79,9 @@ bool depends_on_s(const Model& model, const ExprNode* list) {
 
 static bool reaches_coil_function(const ExprNode* list) {
   for (const ExprNode* node = list; node != nullptr; node = node->next) {
-    if (node->kind == NODE_COIL_FUNC || node->kind == NODE_PAIR_FUNC) return true;
+    if (node->kind == NODE_COIL_FUNC || node->kind == NODE_PAIR_FUNC ||
+        node->kind == NODE_RF_FUNC)
+      return true;
     if (node->kind == NODE_SYMBOL && node->payload.symbol->reaches_coil_function)
       return true;
   }

@@ -160,6 +160,8 @@ bool Parser::function_call(const char* name, List& result) {
 
 // coil-function = ("SELF" | "RESISTANCE" | "LENGTH") "(" coil
 //               | ("MUTUAL" | "COUPLING") "(" coil "," coil
+//               | ("CAPACITANCE" | "RESONANCE") "(" coil
+//               | ("ACRESISTANCE" | "QUALITY") "(" coil "," expression
 bool Parser::coil_function(const char* name, List& result) {
   for (const CoilFuncName& entry : kCoilFuncNames) {
     if (std::strcmp(name, entry.name) != 0) continue;
@@ -178,6 +180,22 @@ bool Parser::coil_function(const char* name, List& result) {
     append(result, coil_reference());
     List node = single(NODE_PAIR_FUNC);
     node.first->payload.pair_func = entry.func;
+    append(result, node);
+    return true;
+  }
+  for (const RfFuncName& entry : kRfFuncNames) {
+    if (std::strcmp(name, entry.name) != 0) continue;
+    if (!lexer_.expect_char('(')) return false;
+    result = coil_reference();
+    if (rf_function_takes_frequency(entry.func)) {
+      // The frequency follows the coil in the list, so the queries that walk
+      // a list (ranges, S, coils named) see it as part of the call.
+      if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
+      Nesting nesting(*this);
+      append(result, expression());
+    }
+    List node = single(NODE_RF_FUNC);
+    node.first->payload.rf_func = entry.func;
     append(result, node);
     return true;
   }

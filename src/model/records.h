@@ -29,6 +29,7 @@ enum NodeKind : int16_t {
   NODE_COIL_FUNC = 7,
   NODE_PAIR_FUNC = 8,
   NODE_UNIT = 9,
+  NODE_RF_FUNC = 10,
 };
 
 // The functions an expression can call, named by enumeration so that nodes
@@ -36,6 +37,13 @@ enum NodeKind : int16_t {
 enum class MathFunc : int16_t { SQRT, SIN, COS, EXP, LN, ABS };
 enum class CoilFunc : int16_t { SELF, RESISTANCE, LENGTH };
 enum class PairFunc : int16_t { MUTUAL, COUPLING };
+// The radio-frequency quantities of one coil. ACRESISTANCE and QUALITY also
+// take a frequency in hertz, written after the coil and evaluated before
+// the function runs.
+enum class RfFunc : int16_t { ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE };
+constexpr bool rf_function_takes_frequency(RfFunc func) {
+  return func == RfFunc::ACRESISTANCE || func == RfFunc::QUALITY;
+}
 
 // One node of a compiled expression. An expression is the first node of a
 // singly linked list in postfix order; lists are never changed once built,
@@ -51,6 +59,7 @@ struct ExprNode {
     MathFunc math_func;
     CoilFunc coil_func;
     PairFunc pair_func;
+    RfFunc rf_func;
     UnitSpec* unit;
   } payload{0.0};
   ExprNode* next = nullptr;

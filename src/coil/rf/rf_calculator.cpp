@@ -1,0 +1,121 @@
+#include "coil/rf/rf_calculator.h"
+
+#include <cmath>
+#include <vector>
+
+#include "coil/coil_checks.h"
+#include "coil/conductor.h"
+#include "coil/rf/ac_factor.h"
+#include "coil/rf/knight_capacitance.h"
+#include "coil/rf/round_wire.h"
+#include "coil/rf/sheath_helix.h"
+#include "coil/rings.h"
+#include "model/constants.h"
+#include "model/error.h"
+
+namespace ulvo {
+
+namespace {
+
+// Medhurst's table and the proximity of a solenoid's own turns need two
+// turns at least; a shorter solenoid is summed ring by ring like any other
+// winding.
+constexpr double kMinSolenoidTurns = 2.0;
+
+[[noreturn]] void refuse_overlap(const Coil& coil) {
+  fatal_error("%s has turns closer than the wire diameter\n", coil.name);
+}
+
+// A solenoid is one ring drawn out along the axis: its radius must be
+// positive and larger than the conductor's, as every ring's.
+void check_solenoid(const Coil& coil, const UniformSolenoid& solenoid) {
+  CoilRing ring{0.5, 1.0, solenoid.radius, 0.0, 1.0};
+  check_rings(coil, {ring}, solenoid.conductor);
+}
+
+UniformSolenoid solenoid_or_refuse(Evaluator& evaluator, const Coil& coil,
+                                   const char* function, const char* quantity) {
+  std::optional<UniformSolenoid> solenoid = uniform_solenoid(evaluator, coil);
+  if (!solenoid)
+    fatal_error("%s of %s: the %s needs a uniform solenoid\n", function, coil.name, quantity);
+  check_solenoid(coil, *solenoid);
+  return *solenoid;
+}
+
+}  // namespace
+
+void RfCalculator::check_frequency(const char* function, const Coil& coil,
+                                   double frequency) {
+  if (std::isnan(frequency))
+    fatal_error("%s of %s: the frequency is not a number\n", function, coil.name);
+  if (frequency < 0)
+    fatal_error("%s of %s: the frequency is negative\n", function, coil.name);
+  if (std::isinf(frequency))
+    fatal_error("%s of %s: the frequency is infinite\n", function, coil.name);
+}
+
+double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
+  check_frequency("ACRESISTANCE", coil, frequency);
+  double resistance = inductance_.coil_function(CoilFunc::RESISTANCE, coil);
+  if (frequency == 0) return resistance;
+  check_coil_values(evaluator_, coil);
+
+  double conductor = evaluator_.evaluate_length(coil.conductor);
+  double depth = skin_depth(copper_resistivity(evaluator_), frequency);
+  RoundWireFactors wire = round_wire_factors(conductor / depth);
+
+  std::optional<UniformSolenoid> solenoid = uniform_solenoid(evaluator_, coil);
+  if (solenoid && solenoid->turns >= kMinSolenoidTurns) {
+    check_solenoid(coil, *solenoid);
+    double pitch = solenoid->length / solenoid->turns;
+    double wire_diameter = 2.0 * solenoid->conductor;
+    if (pitch < wire_diameter) refuse_overlap(coil);
+    double diameter = 2.0 * solenoid->radius;
+    return resistance * solenoid_ac_factor(wire, solenoid->length / diameter,
+                                           wire_diameter / pitch);
+  }
+
+  std::vector<CoilRing> rings = coil_rings(evaluator_, coil);
+  check_rings(coil, rings, conductor);
+  if (rings.size() > static_cast<std::size_t>(kMaxFieldRings))
+    fatal_error("%s has too many turns for the proximity sum (at most %d)\n", coil.name,
+                kMaxFieldRings);
+  const RingFields& fields = field_cache_.fields(rings);
+  if (fields.closest_distance < 2.0 * conductor) refuse_overlap(coil);
+  return resistance * rings_ac_factor(rings, fields, conductor, wire);
+}
+
+double RfCalculator::quality(const Coil& coil, double frequency) {
+  check_frequency("QUALITY", coil, frequency);
+  double inductance = inductance_.coil_function(CoilFunc::SELF, coil);
+  double resistance = ac_resistance(coil, frequency);
+  return 2.0 * kPi * frequency * inductance / resistance;
+}
+
+double RfCalculator::capacitance(const Coil& coil) {
+  check_coil_values(evaluator_, coil);
+  UniformSolenoid solenoid =
+      solenoid_or_refuse(evaluator_, coil, "CAPACITANCE", "self-capacitance");
+  double diameter = 2.0 * solenoid.radius;
+  return knight_capacitance(solenoid.length, diameter, solenoid.length / solenoid.turns);
+}
+
+double RfCalculator::resonance(const Coil& coil) {
+  check_coil_values(evaluator_, coil);
+  UniformSolenoid solenoid =
+      solenoid_or_refuse(evaluator_, coil, "RESONANCE", "self-resonance");
+  return sheath_helix_resonance(solenoid.radius, solenoid.length,
+                                solenoid.length / solenoid.turns);
+}
+
+double RfCalculator::rf_function(RfFunc func, const Coil& coil, double frequency) {
+  switch (func) {
+    case RfFunc::ACRESISTANCE: return ac_resistance(coil, frequency);
+    case RfFunc::QUALITY: return quality(coil, frequency);
+    case RfFunc::CAPACITANCE: return capacitance(coil);
+    case RfFunc::RESONANCE: return resonance(coil);
+  }
+  return 0.0;
+}
+
+}  // namespace ulvo

@@ -1,0 +1,43 @@
+// The radio-frequency quantities of a coil, ACRESISTANCE, QUALITY,
+// CAPACITANCE and RESONANCE, added to the calculator of the mode in force:
+// every other function goes to that calculator unchanged, and QUALITY uses
+// its SELF, so the -exact mode gives its own Q.
+#pragma once
+
+#include "coil/rf/ring_fields.h"
+#include "expr/coil_calculator.h"
+#include "expr/evaluator.h"
+
+namespace ulvo {
+
+class RfCalculator : public CoilCalculator {
+ public:
+  RfCalculator(Evaluator& evaluator, CoilCalculator& inductance)
+      : evaluator_(evaluator), inductance_(inductance) {}
+
+  double coil_function(CoilFunc func, const Coil& coil) override {
+    return inductance_.coil_function(func, coil);
+  }
+  double pair_function(PairFunc func, const Coil& first, const Coil& second) override {
+    return inductance_.pair_function(func, first, second);
+  }
+  double rf_function(RfFunc func, const Coil& coil, double frequency) override;
+
+  // Ohms: RESISTANCE times the AC factor of the winding's copper at the
+  // frequency in hertz (RESISTANCE itself at 0).
+  double ac_resistance(const Coil& coil, double frequency);
+  // 2 pi f SELF / ACRESISTANCE.
+  double quality(const Coil& coil, double frequency);
+  // Farads and hertz, for uniform solenoids only.
+  double capacitance(const Coil& coil);
+  double resonance(const Coil& coil);
+
+ private:
+  void check_frequency(const char* function, const Coil& coil, double frequency);
+
+  Evaluator& evaluator_;
+  CoilCalculator& inductance_;
+  RingFieldCache field_cache_;
+};
+
+}  // namespace ulvo

@@ -1,0 +1,73 @@
+#include "coil/rf/ring_fields.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "coil/loop_field.h"
+#include "model/constants.h"
+
+namespace ulvo {
+
+RingFields ring_fields(const std::vector<CoilRing>& rings) {
+  RingFields result;
+  const std::size_t count = rings.size();
+  result.field_squared.assign(count, 0.0);
+  double closest_squared = INFINITY;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CoilRing& at = rings[i];
+    double b_r = 0.0, b_z = 0.0;
+    for (std::size_t j = 0; j < count; ++j) {
+      if (j == i) continue;
+      const CoilRing& source = rings[j];
+      double dz = at.height - source.height;
+      double dr = at.radius - source.radius;
+      double distance_squared = dr * dr + dz * dz;
+      if (distance_squared < closest_squared) closest_squared = distance_squared;
+      if (distance_squared == 0.0) continue;  // refused by the caller
+      LoopField field = loop_field(source.radius, at.radius, dz);
+      double strength = source.weight * source.current;
+      b_r += strength * field.b_r;
+      b_z += strength * field.b_z;
+    }
+    double h_r = b_r / kMu0Exact, h_z = b_z / kMu0Exact;
+    result.field_squared[i] = h_r * h_r + h_z * h_z;
+  }
+  result.closest_distance = std::sqrt(closest_squared);
+  return result;
+}
+
+namespace {
+
+std::uint64_t hash_of(const std::vector<double>& key) {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bits
+  for (double value : key) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+const RingFields& RingFieldCache::fields(const std::vector<CoilRing>& rings) {
+  key_.clear();
+  for (const CoilRing& ring : rings)
+    key_.insert(key_.end(), {ring.radius, ring.height, ring.weight, ring.current});
+  std::uint64_t hash = hash_of(key_);
+  for (const Entry& entry : entries_)
+    if (entry.hash == hash && entry.key.size() == key_.size() &&
+        std::memcmp(entry.key.data(), key_.data(), key_.size() * sizeof(double)) == 0)
+      return entry.fields;
+  Entry entry{hash, key_, ring_fields(rings)};
+  if (static_cast<int>(entries_.size()) < capacity_) {
+    entries_.push_back(std::move(entry));
+    return entries_.back().fields;
+  }
+  Entry& replaced = entries_[oldest_];
+  replaced = std::move(entry);
+  oldest_ = (oldest_ + 1) % capacity_;
+  return replaced.fields;
+}
+
+}  // namespace ulvo

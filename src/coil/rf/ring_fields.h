@@ -1,0 +1,52 @@
+// The magnetic field each ring of a winding sits in, from all the other
+// rings: what drives the proximity losses of a winding that is not a
+// uniform solenoid. It depends on the geometry alone (and on the currents
+// along the winding), so it is remembered per geometry: a sweep over
+// frequency computes it once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "coil/rings.h"
+
+namespace ulvo {
+
+struct RingFields {
+  // Per ring: (|B| / mu0)^2 at the ring's wire centre, from every other
+  // ring's weight times current, per ampere squared of the reference
+  // current ((A/m)^2 per A^2). B is transverse to the wire: B_r and B_z.
+  std::vector<double> field_squared;
+  // The smallest distance between two ring centres (infinity for one ring).
+  double closest_distance = 0.0;
+};
+
+// Sums the closed-form loop field over all ordered pairs: O(rings^2).
+RingFields ring_fields(const std::vector<CoilRing>& rings);
+
+// More rings than this are refused by the radio-frequency functions: the
+// pair sum would take minutes.
+constexpr int kMaxFieldRings = 20000;
+
+// Ring fields by geometry (radius, height, weight and current of every
+// ring, compared bit for bit); holds a fixed number of geometries,
+// replacing the oldest.
+class RingFieldCache {
+ public:
+  explicit RingFieldCache(int capacity = 8) : capacity_(capacity) {}
+  // The fields of these rings; the reference holds until the next call.
+  const RingFields& fields(const std::vector<CoilRing>& rings);
+
+ private:
+  struct Entry {
+    std::uint64_t hash;
+    std::vector<double> key;
+    RingFields fields;
+  };
+  int capacity_;
+  std::vector<Entry> entries_;
+  int oldest_ = 0;
+  std::vector<double> key_;  // reused between calls
+};
+
+}  // namespace ulvo
