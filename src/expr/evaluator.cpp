@@ -99,9 +99,10 @@ double Evaluator::evaluate(const ExprNode* list) {
         break;
       }
       case NODE_RF_FUNC: {
+        // The frequency, where the function takes one, was computed first.
         RfFunc func = node->payload.rf_func;
-        double frequency = rf_function_takes_frequency(func) ? pop_value() : 0.0;
         const Coil* coil = coils_[--coil_top_];
+        double frequency = rf_function_takes_frequency(func) ? pop_value() : 0.0;
         enter_coil_function();
         double value = calculator_->rf_function(func, *coil, frequency);
         leave_coil_function();

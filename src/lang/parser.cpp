@@ -188,11 +188,15 @@ bool Parser::coil_function(const char* name, List& result) {
     if (!lexer_.expect_char('(')) return false;
     result = coil_reference();
     if (rf_function_takes_frequency(entry.func)) {
-      // The frequency follows the coil in the list, so the queries that walk
-      // a list (ranges, S, coils named) see it as part of the call.
+      // The frequency's list comes first, then the coil: it is computed
+      // before the coil is pushed, so frequencies that call further coil
+      // functions never pile coils up on the coil stack. Being part of the
+      // call's list, it is seen by the queries (ranges, S, coils named).
       if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
       Nesting nesting(*this);
-      append(result, expression());
+      List frequency = expression();
+      append(frequency, result);
+      result = frequency;
     }
     List node = single(NODE_RF_FUNC);
     node.first->payload.rf_func = entry.func;

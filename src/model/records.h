@@ -38,8 +38,8 @@ enum class MathFunc : int16_t { SQRT, SIN, COS, EXP, LN, ABS };
 enum class CoilFunc : int16_t { SELF, RESISTANCE, LENGTH };
 enum class PairFunc : int16_t { MUTUAL, COUPLING };
 // The radio-frequency quantities of one coil. ACRESISTANCE and QUALITY also
-// take a frequency in hertz, written after the coil and evaluated before
-// the function runs.
+// take a frequency in hertz, written after the coil; its list comes first
+// in the call's list (frequency, coil, function).
 enum class RfFunc : int16_t { ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE };
 constexpr bool rf_function_takes_frequency(RfFunc func) {
   return func == RfFunc::ACRESISTANCE || func == RfFunc::QUALITY;

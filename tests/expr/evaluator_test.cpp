@@ -40,6 +40,14 @@ class RecordingCalculator : public CoilCalculator {
                     second.name);
     return kScales[int(func)] * code(first) + code(second);
   }
+  double rf_function(RfFunc func, const Coil& coil, double frequency) override {
+    static const char* const kNames[] = {"ACRESISTANCE", "QUALITY", "CAPACITANCE",
+                                         "RESONANCE"};
+    std::string call = std::string(kNames[int(func)]) + " " + coil.name;
+    if (rf_function_takes_frequency(func)) call += " " + std::to_string(int(frequency));
+    calls.push_back(call);
+    return 10000 * code(coil) + frequency;
+  }
 
  private:
   static double code(const Coil& coil) { return coil.name[0] - 'A' + 1; }
@@ -183,6 +191,16 @@ TEST(Evaluator, CoilFunctionsTakeTheirCoilsInTheOrderWritten) {
       {"1 ? 5 : SELF(A)", 5, {"SELF A"}},
       {"0 ? SELF(A) : RESISTANCE(B)", 200, {"SELF A", "RESISTANCE B"}},
       {"SELF(C) ? MUTUAL(A, C) : 0", 13, {"SELF C", "MUTUAL A C"}},
+      {"CAPACITANCE(B)", 20000, {"CAPACITANCE B"}},
+      {"ACRESISTANCE(A, 7) - RESONANCE(C)", 10007 - 30000, {"ACRESISTANCE A 7", "RESONANCE C"}},
+      // The frequency is computed before its function runs.
+      {"QUALITY(B, SELF(C))", 20030, {"SELF C", "QUALITY B 30"}},
+      // Frequencies nested four deep with a pair inside: the coil stack
+      // holds no more than the pair at any time.
+      {"QUALITY(A, QUALITY(B, QUALITY(C, ACRESISTANCE(A, MUTUAL(B, C)))))",
+       10000 + 20000 + 30000 + 10000 + 23,
+       {"MUTUAL B C", "ACRESISTANCE A 23", "QUALITY C 10023", "QUALITY B 40023",
+        "QUALITY A 60023"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -234,6 +252,24 @@ TEST(Evaluator, DefinitionsWithCoilFunctionsAreComputedAtEveryReference) {
   EXPECT_EQ(workspace.calculator.calls,
             (std::vector<std::string>{"SELF A", "SELF A", "SELF A", "MUTUAL A B",
                                       "SELF A"}));
+  // So are the radio-frequency functions, alone and through their frequency.
+  Workspace rf;
+  rf.define("F", "[from 1 to 2 step 1]");
+  rf.define("R", "ACRESISTANCE(A, F)");
+  rf.define("C", "CAPACITANCE(B)");
+  rf.define("G", "QUALITY(A, C)");
+  EXPECT_EQ(rf.value("R + R + C + G"), 2 * 10000 + 20000 + (10000 + 20000));
+  EXPECT_EQ(rf.calculator.calls,
+            (std::vector<std::string>{"ACRESISTANCE A 0", "ACRESISTANCE A 0", "CAPACITANCE B",
+                                      "CAPACITANCE B", "QUALITY A 20000"}));
+}
+
+TEST(Evaluator, ACalculatorOfInductancesAloneRefusesRadioFrequency) {
+  Workspace workspace;
+  NestingCalculator inductances(workspace.evaluator);
+  workspace.evaluator.set_calculator(&inductances);
+  EXPECT_EQ(error_message([&] { workspace.value("QUALITY(B, 1)"); }),
+            "QUALITY of B needs the radio-frequency calculator\n");
 }
 
 TEST(Evaluator, ADefinitionFollowsRestoredRangeValues) {

@@ -59,6 +59,11 @@ TEST(Queries, OnlyRangesMakeAnExpressionNonConstant) {
       {"USES_RANGED", false},
       {"PLAIN + 0*USES_RANGED", false},
       {"0 ? 1 : RANGED", false},
+      // The frequency of a radio-frequency function is looked into.
+      {"CAPACITANCE(A)", true},
+      {"ACRESISTANCE(A, 1e6)", true},
+      {"QUALITY(A, [from 1 to 2 step 1])", false},
+      {"ACRESISTANCE(B, 1e6*USES_RANGED)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,6 +94,10 @@ TEST(Queries, DependsOnSFollowsTheIdentityOfS) {
       // Coil functions change S while they compute, but do not depend on it.
       {"SELF(B)", false},
       {"MUTUAL(A, B)", false},
+      {"RESONANCE(B)", false},
+      {"ACRESISTANCE(B, 1e6)", false},
+      {"QUALITY(A, 1e6*(1+S))", true},
+      {"ACRESISTANCE(A, PLUS_S)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -121,6 +130,10 @@ TEST(Queries, RefersToCoilLooksThroughDefinitionsAndRangeBounds) {
       {"[from RESISTANCE(B) to 2 step 1]", false, true, false},
       {"[from 1 to [from 1 to SELF_A step 1] step 1]", true, false, false},
       {"0 ? 1 : LENGTH(C)", false, false, true},
+      {"CAPACITANCE(B)", false, true, false},
+      {"ACRESISTANCE(C, 1e6)", false, false, true},
+      {"QUALITY(C, SELF_A)", true, false, true},
+      {"ACRESISTANCE(B, RESONANCE(C))", false, true, true},
       // A's radius is a range, but naming nothing, it refers to no coil.
       {"RANGED", false, false, false},
       {"PLUS_S", false, false, false},

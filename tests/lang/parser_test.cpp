@@ -74,6 +74,12 @@ TEST(Parser, ConstructsCompileToTheirPostfixLists) {
       {"length(B)*2", "coil:B LENGTH 2 *", ""},
       {"MUTUAL(A, B)", "coil:A coil:B MUTUAL", ""},
       {"coupling(b,a)", "coil:B coil:A COUPLING", ""},
+      // The radio-frequency functions: a frequency's list before its coil.
+      {"CAPACITANCE(A)", "coil:A CAPACITANCE", ""},
+      {"resonance( b )/1e6", "coil:B RESONANCE 1000000 /", ""},
+      {"ACRESISTANCE(A, 7e6)", "7000000 coil:A ACRESISTANCE", ""},
+      {"quality(b, X*1e6)", "X 1000000 * coil:B QUALITY", ""},
+      {"QUALITY(A, ACRESISTANCE(B, SELF(A)))", "coil:A SELF coil:B ACRESISTANCE coil:A QUALITY", ""},
       {"[from 1 to 5 step 1]", "range", ""},
       {"[FROM 1 TO 5 STEP 1]*X", "range X *", ""},
       {"S*2+PI", "S 2 * PI +", ""},
@@ -223,6 +229,13 @@ TEST(Parser, ErrorsNameTheProblemAndTheLine) {
       {"MUTUAL(A)", "input file, line 1: faulty arguments to mutual()\n"},
       {"MUTUAL(A B)", "input file, line 1: faulty arguments to mutual()\n"},
       {"COUPLING(A B)", "input file, line 1: faulty arguments to coupling()\n"},
+      {"ACRESISTANCE(A)", "input file, line 1: faulty arguments to acresistance()\n"},
+      {"QUALITY(A 1e6)", "input file, line 1: faulty arguments to quality()\n"},
+      {"QUALITY(A, 1e6", "input file, line 1: missing closing ')'\n"},
+      {"ACRESISTANCE(A,)", "input file, line 1: not a valid expression\n"},
+      {"ACRESISTANCE(, 1)", "input file, line 1: missing coil name\n"},
+      {"CAPACITANCE(A, 1)", "input file, line 1: missing closing ')'\n"},
+      {"RESONANCE(Z)", "input file, line 1: undefined coil\n"},
       {"Y + 1", "input file, line 1: undefined symbol [Y]\n"},
       {"1 + abc", "input file, line 1: undefined symbol [ABC]\n"},
       // A function name without "(" is an ordinary name.
@@ -230,6 +243,8 @@ TEST(Parser, ErrorsNameTheProblemAndTheLine) {
       {"sqrt 2", "input file, line 1: undefined symbol [SQRT]\n"},
       {"self", "input file, line 1: undefined symbol [SELF]\n"},
       {"MUTUAL", "input file, line 1: undefined symbol [MUTUAL]\n"},
+      {"quality", "input file, line 1: undefined symbol [QUALITY]\n"},
+      {"RESONANCE * 2", "input file, line 1: undefined symbol [RESONANCE]\n"},
       // Coils and definitions are looked up separately.
       {"A", "input file, line 1: undefined symbol [A]\n"},
       // Names, never other notations of numbers.

@@ -3,37 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
+
+#include "support/round_wire_series.h"
 
 namespace ulvo {
 namespace {
 
-using LongComplex = std::complex<long double>;
-
-// T = w J0(w) / J1(w), w = (1 - j) q, from the power series of J0 and J1
-// in long double: a second way to the same quantity, good while the
-// series' largest term stays a few digits within long double's 19.
-LongComplex series_impedance(long double q) {
-  LongComplex w(q, -q);
-  LongComplex minus_quarter_square = -w * w / 4.0L;
-  LongComplex j0_term = 1.0L, j1_term = 1.0L, j0 = 1.0L, j1 = 1.0L;
-  for (int k = 1; k < 200; ++k) {
-    j0_term *= minus_quarter_square / (long double)(k * k);
-    j1_term *= minus_quarter_square / (long double)(k * (k + 1));
-    j0 += j0_term;
-    j1 += j1_term;
-  }
-  j1 *= w / 2.0L;
-  return w * j0 / j1;
-}
+using test_support::series_proximity;
+using test_support::series_skin;
 
 TEST(RoundWire, FactorsAgreeWithTheBesselSeries) {
   // x = sqrt(2) q, the argument of the Kelvin functions.
   for (double x : {0.05, 0.5, 1.0, 2.0, 3.0, 5.0, 8.0, 10.0, 14.0, 20.0}) {
     double q = x / std::sqrt(2.0);
-    LongComplex t = series_impedance(q);
-    double skin = static_cast<double>(t.real() / 2.0L);
-    double proximity = static_cast<double>((long double)q * q * -(1.0L / t).imag());
+    double skin = series_skin(q);
+    double proximity = series_proximity(q);
     RoundWireFactors factors = round_wire_factors(q);
     EXPECT_NEAR(factors.skin, skin, 1e-12 * skin) << "x = " << x;
     EXPECT_NEAR(factors.proximity, proximity, 1e-11 * proximity) << "x = " << x;

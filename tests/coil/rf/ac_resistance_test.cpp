@@ -1,0 +1,205 @@
+// The AC resistance of whole windings: the ring fields against a numerical
+// Biot-Savart integration, a two-ring coil worked by hand, the limits at
+// zero frequency and for one ring, the first-principles proximity of a
+// solenoid against Medhurst's measurements, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "coil/conductor.h"
+#include "coil/engine/fast_calculator.h"
+#include "coil/rf/ac_factor.h"
+#include "coil/rf/rf_calculator.h"
+#include "coil/rf/ring_fields.h"
+#include "coil/rf/round_wire.h"
+#include "coil/rings.h"
+#include "support/round_wire_series.h"
+#include "support/test_support.h"
+
+namespace ulvo {
+namespace {
+
+using test_support::error_message;
+using test_support::ParsedInput;
+
+constexpr double kMu0 = 1.25663706212e-6;
+constexpr double kCopper25 = 1.75e-8;  // ohm metres at 25 degrees
+
+// A parsed input with the fast engine and the radio-frequency functions.
+struct RfRun {
+  explicit RfRun(const std::string& text) : input(text) {
+    input.evaluator.set_calculator(&rf);
+  }
+  double ac(const char* coil, double frequency) {
+    return rf.ac_resistance(input.coil(coil), frequency);
+  }
+  double resistance(const char* coil) {
+    return coil_resistance(input.evaluator, input.coil(coil));
+  }
+  ParsedInput input;
+  FastCalculator fast{input.evaluator, 1};
+  RfCalculator rf{input.evaluator, fast};
+};
+
+// The field per ampere (A/m) of a ring at the point (r, z), by the
+// Biot-Savart law integrated over the ring with the trapezoidal rule
+// (exponentially convergent for the periodic integrand):
+//   h_r = (a/4pi) int dz cos(phi) / R^3,  h_z = (a/4pi) int (a - r cos(phi)) / R^3.
+struct Field {
+  double h_r, h_z;
+};
+Field biot_savart(const CoilRing& ring, double r, double z) {
+  const int steps = 20000;
+  double a = ring.radius, dz = z - ring.height;
+  double sum_r = 0, sum_z = 0;
+  for (int k = 0; k < steps; ++k) {
+    double phi = 2 * M_PI * k / steps;
+    double distance = std::sqrt(r * r + a * a - 2 * a * r * std::cos(phi) + dz * dz);
+    double cube = distance * distance * distance;
+    sum_r += dz * std::cos(phi) / cube;
+    sum_z += (a - r * std::cos(phi)) / cube;
+  }
+  double scale = a / (4 * M_PI) * (2 * M_PI / steps) * ring.weight * ring.current;
+  return {sum_r * scale, sum_z * scale};
+}
+
+// h_i^2 of every ring from all the others, by Biot-Savart.
+std::vector<double> biot_savart_fields(const std::vector<CoilRing>& rings) {
+  std::vector<double> squared;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    Field total{0, 0};
+    for (std::size_t j = 0; j < rings.size(); ++j) {
+      if (j == i) continue;
+      Field f = biot_savart(rings[j], rings[i].radius, rings[i].height);
+      total.h_r += f.h_r;
+      total.h_z += f.h_z;
+    }
+    squared.push_back(total.h_r * total.h_r + total.h_z * total.h_z);
+  }
+  return squared;
+}
+
+TEST(RingFields, AgreeWithBiotSavart) {
+  // A cone with a fractional last turn and a current falling along it.
+  ParsedInput input(
+      "C { radius1 30mm radius2 45mm height1 0 height2 12mm turns 5.5 conductor 0.5mm "
+      "current 2 - S }\n");
+  std::vector<CoilRing> rings = coil_rings(input.evaluator, input.coil("C"));
+  ASSERT_EQ(rings.size(), 6u);
+  RingFields fields = ring_fields(rings);
+  std::vector<double> expected = biot_savart_fields(rings);
+  for (std::size_t i = 0; i < rings.size(); ++i)
+    EXPECT_NEAR(fields.field_squared[i], expected[i], 1e-9 * expected[i]) << "ring " << i;
+  // Neighbouring rings: 1/5.5 of the way along, radially and axially.
+  double step = std::hypot(0.015, 0.012) / 5.5;
+  EXPECT_NEAR(fields.closest_distance, 0.75 * step, 1e-15);  // the part turn's
+}
+
+TEST(AcResistance, TwoRingSpiralByHand) {
+  // Rings at s = 1/4 and 3/4: radii 55 and 65 mm, both at height 0.
+  RfRun run("P { radius1 50mm radius2 70mm height 0 turns 2 conductor 0.5mm }\n");
+  double f = 1e6, rho = 0.0005;
+  double q = rho / std::sqrt(kCopper25 / (M_PI * f * kMu0));
+  double skin = test_support::series_skin(q), proximity = test_support::series_proximity(q);
+  CoilRing inner{0.25, 1, 0.055, 0, 1}, outer{0.75, 1, 0.065, 0, 1};
+  Field at_inner = biot_savart(outer, 0.055, 0), at_outer = biot_savart(inner, 0.065, 0);
+  double h_inner = std::hypot(at_inner.h_r, at_inner.h_z);
+  double h_outer = std::hypot(at_outer.h_r, at_outer.h_z);
+  double factor_inner = skin + 8 * M_PI * M_PI * rho * rho * h_inner * h_inner * proximity;
+  double factor_outer = skin + 8 * M_PI * M_PI * rho * rho * h_outer * h_outer * proximity;
+  double dc = 2 * 2 * M_PI * 0.06 / (M_PI * rho * rho) * kCopper25;
+  double expected = dc * (0.055 * factor_inner + 0.065 * factor_outer) / (0.055 + 0.065);
+  EXPECT_NEAR(run.ac("P", f), expected, 1e-9 * expected);
+}
+
+TEST(AcResistance, ZeroFrequencyAndOneRing) {
+  RfRun run(
+      "SOL { radius 25mm height1 0 height2 50mm turns 40 conductor 0.5mm }\n"
+      "CONE { radius1 20mm radius2 40mm height1 0 height2 30mm turns 17.3 conductor 0.3mm }\n"
+      "VARY { radius 30 + 10*S*S mm height 20*S mm turns 12 conductor 0.2mm }\n"
+      "LOOP { radius 40mm height 0 turns 1 conductor 1mm }\n"
+      "AMBIENT 60\n");
+  for (const char* name : {"SOL", "CONE", "VARY", "LOOP"})
+    EXPECT_EQ(run.ac(name, 0.0), run.resistance(name)) << name;
+  // One ring has no other ring's field: only the skin effect. AMBIENT 60
+  // gives (60/25 * 0.17 + 1.58) 1e-8 ohm m.
+  double resistivity = (60.0 / 25 * 0.17 + 1.58) * 1e-8;
+  for (double f : {1e3, 1e6, 3e8}) {
+    double q = 0.001 / std::sqrt(resistivity / (M_PI * f * kMu0));
+    double skin = q < 10 ? test_support::series_skin(q) : round_wire_factors(q).skin;
+    EXPECT_NEAR(run.ac("LOOP", f) / run.resistance("LOOP"), skin, 1e-13 * skin) << f;
+  }
+}
+
+// Medhurst's solenoid of l/D = 1 with 100 turns at p/d = 2 and 5, at a
+// frequency where the skin effect is complete (q = 1000): the proximity
+// summed from first principles over the rings gives his factor within 4%.
+TEST(AcResistance, FirstPrinciplesMatchMedhurstFor100Turns) {
+  struct Case {
+    const char* conductor;
+    double wire_over_pitch;
+  };
+  for (Case c : {Case{"0.25mm", 0.5}, Case{"0.1mm", 0.2}}) {
+    ParsedInput input(std::string("S { radius 50mm height1 0 height2 100mm turns 100 conductor ") +
+                      c.conductor + " }\n");
+    std::vector<CoilRing> rings = coil_rings(input.evaluator, input.coil("S"));
+    double rho = input.evaluator.evaluate_length(input.coil("S").conductor);
+    RoundWireFactors wire = round_wire_factors(1000.0);
+    double first_principles = rings_ac_factor(rings, ring_fields(rings), rho, wire) / wire.skin;
+    double medhurst = solenoid_ac_factor(wire, 1.0, c.wire_over_pitch) / wire.skin;
+    EXPECT_NEAR(first_principles / medhurst, 1.0, 0.04) << c.conductor;
+  }
+}
+
+TEST(AcResistance, Refusals) {
+  RfRun run(
+      "TIGHT { radius 25mm height1 0 height2 10mm turns 20 conductor 0.3mm }\n"
+      "PILE { radius 25mm height 0 turns 5 conductor 0.3mm }\n"
+      "OK { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm }\n"
+      "SPIRAL { radius1 20mm radius2 30mm height 0 turns 5 conductor 0.3mm }\n");
+  // p = 0.5 mm < d = 0.6 mm; five rings in one place.
+  EXPECT_EQ(error_message([&] { run.ac("TIGHT", 1e6); }),
+            "TIGHT has turns closer than the wire diameter\n");
+  EXPECT_EQ(error_message([&] { run.ac("PILE", 1e6); }),
+            "PILE has turns closer than the wire diameter\n");
+  EXPECT_EQ(error_message([&] { run.ac("TIGHT", 0.0); }), "no error");
+  EXPECT_EQ(error_message([&] { run.ac("OK", -1.0); }),
+            "ACRESISTANCE of OK: the frequency is negative\n");
+  EXPECT_EQ(error_message([&] { run.ac("OK", NAN); }),
+            "ACRESISTANCE of OK: the frequency is not a number\n");
+  EXPECT_EQ(error_message([&] { run.ac("OK", INFINITY); }),
+            "ACRESISTANCE of OK: the frequency is infinite\n");
+  EXPECT_EQ(error_message([&] { run.rf.quality(run.input.coil("OK"), -1.0); }),
+            "QUALITY of OK: the frequency is negative\n");
+  EXPECT_EQ(error_message([&] { run.rf.capacitance(run.input.coil("SPIRAL")); }),
+            "CAPACITANCE of SPIRAL: the self-capacitance needs a uniform solenoid\n");
+  EXPECT_EQ(error_message([&] { run.rf.resonance(run.input.coil("PILE")); }),
+            "RESONANCE of PILE: the self-resonance needs a uniform solenoid\n");
+}
+
+TEST(RfQuantities, SolenoidByHand) {
+  RfRun run("L { radius 25mm height1 0 height2 50mm turns 40 conductor 0.5mm }\n");
+  const Coil& coil = run.input.coil("L");
+  // Knight with D = 50 mm, l = 50 mm, p = 1.25 mm: D/l = 1,
+  // k_c = 0.717439 + 0.933048 + 0.106.
+  double tan_psi = 0.00125 / (M_PI * 0.05);
+  double capacitance =
+      4 * 8.8541878128e-12 * 0.05 / M_PI * (1 + 1.756487) * (1 + tan_psi * tan_psi);
+  EXPECT_NEAR(run.rf.capacitance(coil), capacitance, 1e-12 * capacitance);
+  // The first reference resonance: (50, 50, 40) -> 15.94 MHz.
+  EXPECT_NEAR(run.rf.resonance(coil) / 1e6, 15.94, 0.01 * 15.94);
+  // Q from the mode's SELF and the AC resistance: p/d = 1.25, l/D = 1, so
+  // Medhurst's factor is 3.17.
+  double f = 7e6;
+  double q = 0.0005 / std::sqrt(kCopper25 / (M_PI * f * kMu0));
+  double ac = run.resistance("L") *
+              (test_support::series_skin(q) + 2.17 * test_support::series_proximity(q));
+  EXPECT_NEAR(run.ac("L", f), ac, 1e-9 * ac);
+  double self = run.fast.self_inductance(coil);
+  EXPECT_NEAR(run.rf.quality(coil, f), 2 * M_PI * f * self / ac, 1e-9 * (2 * M_PI * f * self / ac));
+}
+
+}  // namespace
+}  // namespace ulvo
