@@ -38,7 +38,7 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
   for (int k = 0; k < count; ++k) {
     CoilRing& ring = rings[k];
     bool part_ring = k == static_cast<int>(whole);
-    ring.fraction = part_ring ? (whole + part / 2.0) / turns : (k + 0.5) / turns;
+    ring.fraction = part_ring ? (whole + part / 2.0) / turns : middle_of_step(k) / turns;
     ring.weight = part_ring ? part : 1.0;
     double s = ring.fraction;
     ring.height = placement.height.at_fraction(evaluator, s);
