@@ -19,7 +19,8 @@ namespace ulvo {
 // IEEE operations on every cell, so all give the same grid to the last bit.
 enum class FieldLanes { kScalar, kSse2 };
 
-// The lanes this build can run, scalar first and the best last.
+// The lanes this build can run, scalar first and the best last; asked for
+// lanes it lacks, the sum runs scalar.
 std::vector<FieldLanes> available_field_lanes();
 FieldLanes best_field_lanes();
 
