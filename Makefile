@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program run test install sanitize scalar-field bench fuzz clean
+.PHONY: all configure build program python run test install sanitize scalar-field bench fuzz clean
 
 all: build
 
@@ -21,6 +21,11 @@ build: configure
 program: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target ulvo
 
+# The Python module (build/python/ulvo*.so; needs pybind11-dev and
+# python3-dev). `make build` builds it too whenever pybind11 is found.
+python: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target python
+
 run: program
 	@if [ -f $(EXAMPLE) ]; then ./$(BUILD_DIR)/ulvo < $(EXAMPLE); else ./$(BUILD_DIR)/ulvo -h; fi
 
@@ -28,8 +33,10 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The program, its manual page, the README and the examples under PREFIX
-# (DESTDIR, when set, is put in front of it, as packagers expect).
-install: program
+# (DESTDIR, when set, is put in front of it, as packagers expect), and the
+# Python module, when it is built, in PREFIX's Python site directory.
+install: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target installable
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The whole test suite again, built with AddressSanitizer and

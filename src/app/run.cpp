@@ -4,18 +4,12 @@
 #include <optional>
 #include <unistd.h>
 
+#include "app/loaded_input.h"
 #include "app/options.h"
 #include "app/progress_line.h"
 #include "app/run_modes.h"
 #include "app/stop_signals.h"
-#include "coil/engine/fast_calculator.h"
-#include "coil/reference_quantities.h"
-#include "coil/rf/rf_calculator.h"
-#include "expr/evaluator.h"
-#include "lang/lexer.h"
-#include "lang/statements.h"
 #include "model/error.h"
-#include "model/model.h"
 
 namespace ulvo {
 
@@ -58,21 +52,11 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       std::fflush(out);
       return 0;
     }
-    Model model;
-    define_builtins(model);
-    Lexer lexer(input);
-    read_statements(lexer, model);
-    Evaluator evaluator(model);
-    FastCalculator fast(evaluator, engine.threads);
-    ReferenceCalculator reference(evaluator);
-    CoilCalculator& inductance =
-        engine.reference ? static_cast<CoilCalculator&>(reference) : fast;
-    RfCalculator radio_frequency(evaluator, inductance);
-    evaluator.set_calculator(&radio_frequency);
+    LoadedInput loaded(input, engine);
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));
     ProgramWatch watch(*progress);
-    run_chosen_mode(model, evaluator, options, engine, out, watch);
+    run_chosen_mode(loaded.model, loaded.evaluator, options, engine, out, watch);
     erase_progress();
     std::fflush(out);
     check_output_written(out);

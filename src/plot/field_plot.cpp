@@ -25,24 +25,30 @@ void check_plot_extent(const PlotExtent& extent) {
 
 }  // namespace
 
+ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
+                            unsigned threads, bool reference, StepWatch* watch) {
+  Winding winding(evaluator, coil);
+  const PlotExtent extent = compute_plot_extent(evaluator);
+  check_plot_extent(extent);
+  ComputedField field{extent, FieldGrid(extent), {}};
+  if (reference)
+    accumulate_winding_field(winding, field.grid);
+  else
+    accumulate_winding_field_fast(winding, field.grid, ChunkRunner(threads),
+                                  best_field_lanes(), watch);
+  if (!field_is_finite(field.grid))
+    fatal_error("the field of %s is not finite\n", coil.name);
+  field.outlines = coil_outlines(evaluator);
+  return field;
+}
+
 // All of the computation comes first and the page after it, so an error
 // while computing leaves `out` empty.
 void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                     unsigned threads, bool reference, StepWatch* watch) {
-  Winding winding(evaluator, coil);
-  const PlotExtent extent = compute_plot_extent(evaluator);
-  check_plot_extent(extent);
-  FieldGrid grid(extent);
-  if (reference)
-    accumulate_winding_field(winding, grid);
-  else
-    accumulate_winding_field_fast(winding, grid, ChunkRunner(threads),
-                                  best_field_lanes(), watch);
-  if (!field_is_finite(grid))
-    fatal_error("the field of %s is not finite\n", coil.name);
-  const std::vector<OutlineChord> outlines = coil_outlines(evaluator);
+  const ComputedField field = compute_field(evaluator, coil, threads, reference, watch);
   if (watch != nullptr) watch->before_output();
-  write_field_postscript(coil, extent, grid, outlines, out);
+  write_field_postscript(coil, field.extent, field.grid, field.outlines, out);
 }
 
 }  // namespace ulvo

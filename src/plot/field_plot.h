@@ -4,10 +4,29 @@
 
 #include <cstdio>
 
+#include <vector>
+
 #include "expr/evaluator.h"
 #include "model/step_watch.h"
+#include "plot/coil_outlines.h"
+#include "plot/field_grid.h"
+#include "plot/plot_extent.h"
 
 namespace ulvo {
+
+// Everything a field plot is drawn from: the plot region, the field on its
+// grid, and the outlines of every coil.
+struct ComputedField {
+  PlotExtent extent;
+  FieldGrid grid;
+  std::vector<OutlineChord> outlines;
+};
+
+// `threads`, `reference` and `watch` as for run_field_plot. Ends the run when
+// the region is empty or not finite, or the field is not finite.
+ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
+                            unsigned threads = 0, bool reference = false,
+                            StepWatch* watch = nullptr);
 
 // Computes the plot region and the field grid of the coil, then writes the
 // whole page to `out`. Nothing is written before the grid is complete, so an

@@ -1,0 +1,72 @@
+#include "app/collected_run.h"
+
+#include "app/loaded_input.h"
+#include "coil/profile.h"
+#include "plot/field_plot.h"
+#include "report/columns.h"
+#include "report/result_rows.h"
+
+namespace ulvo {
+
+namespace {
+
+class CollectedProfile : public ProfileRowWriter {
+ public:
+  explicit CollectedProfile(CollectedRows& rows) : rows_(rows) {}
+  void write_profile_row(int turn, double turn_mutual,
+                         double running_total) override {
+    const double values[] = {static_cast<double>(turn), turn_mutual, running_total};
+    rows_.add_row(values, 3);
+  }
+
+ private:
+  CollectedRows& rows_;
+};
+
+void collect_field(LoadedInput& loaded, const RunSettings& settings,
+                   CollectedRun& run) {
+  const ComputedField field =
+      compute_field(loaded.evaluator, *loaded.model.field_coil,
+                    settings.engine.threads, settings.engine.reference);
+  const int size = FieldGrid::kSize;
+  for (int a = 0; a < size; ++a) run.field_r.push_back(field.grid.radius(a));
+  for (int b = 0; b < size; ++b) run.field_z.push_back(field.grid.height(b));
+  for (int a = 0; a < size; ++a) {
+    for (int b = 0; b < size; ++b) {
+      run.field_br.push_back(field.grid.cell(a, b).br);
+      run.field_bz.push_back(field.grid.cell(a, b).bz);
+    }
+  }
+  for (const OutlineChord& chord : field.outlines)
+    run.field_outlines.insert(run.field_outlines.end(),
+                              {chord.r1, chord.z1, chord.r2, chord.z2});
+}
+
+}  // namespace
+
+void run_collected(std::istream& input, const RunSettings& settings,
+                   CollectedRun& run) {
+  LoadedInput loaded(input, settings.engine);
+  Model& model = loaded.model;
+  if (model.field_coil != nullptr) {
+    run.kind = RunKind::FIELD;
+    collect_field(loaded, settings, run);
+  } else if (model.profile_coil != nullptr) {
+    run.kind = RunKind::PROFILE;
+    if (settings.headings)
+      run.rows.columns = {{"turn", false}, {"dV", true}, {"V", true}};
+    CollectedProfile rows(run.rows);
+    print_profile(loaded.evaluator, *model.profile_coil, *model.profile_from_coil, rows);
+  } else {
+    run.kind = RunKind::RESULTS;
+    if (model.columns.empty())
+      build_default_columns(model, {settings.self_columns, settings.mutual_columns,
+                                    settings.all});
+    CollectingRowSink sink(run.rows);
+    // The cell texts are not kept; the style only chooses how they would read.
+    run_results(model, loaded.evaluator, InductanceText::HENRIES, sink);
+    if (!settings.headings) run.rows.columns.clear();
+  }
+}
+
+}  // namespace ulvo

@@ -1,0 +1,44 @@
+// The whole program as one call for programs that embed ulvo (the Python
+// module): the input as text, the options as settings, and what the run mode
+// makes kept as numbers instead of written. Nothing is printed.
+#pragma once
+
+#include <istream>
+#include <vector>
+
+#include "app/run.h"
+#include "report/collected_rows.h"
+
+namespace ulvo {
+
+// The command-line options that matter when nothing is printed.
+struct RunSettings {
+  bool headings = true;        // off ("-heading"): no column descriptions
+  bool all = false;            // "-all"
+  bool self_columns = true;    // off: "-L"
+  bool mutual_columns = true;  // off: "-M"
+  EngineChoice engine;
+};
+
+enum class RunKind { RESULTS, PROFILE, FIELD };
+
+struct CollectedRun {
+  RunKind kind = RunKind::RESULTS;
+  // The results table, or the turn profile's "turn", "dV" and "V" (the last
+  // two in henries).
+  CollectedRows rows;
+  // A field run's grid: the radii and heights of its points in metres, and
+  // the field's components at point (a, b), at index a * field_z.size() + b.
+  std::vector<double> field_r, field_z, field_br, field_bz;
+  // The outline chords of every coil's winding, r1, z1, r2, z2 after each
+  // other, in metres.
+  std::vector<double> field_outlines;
+};
+
+// Reads the whole input and runs its run mode, filling `run` as it goes: when
+// the run ends with an error (a UlvoError, thrown on), `run` holds the rows
+// that were complete before it.
+void run_collected(std::istream& input, const RunSettings& settings,
+                   CollectedRun& run);
+
+}  // namespace ulvo

@@ -1,0 +1,34 @@
+// What every run mode starts from, in the program and in programs that embed
+// ulvo: the input read and checked into a model, and an evaluator whose coil
+// functions go to the calculator the run asked for (the radio-frequency
+// functions on top of it).
+#pragma once
+
+#include <istream>
+
+#include "app/run.h"
+#include "coil/engine/fast_calculator.h"
+#include "coil/reference_quantities.h"
+#include "coil/rf/rf_calculator.h"
+#include "expr/evaluator.h"
+#include "model/model.h"
+
+namespace ulvo {
+
+class LoadedInput {
+ public:
+  // Reads the whole input (an error in it is thrown as a UlvoError).
+  LoadedInput(std::istream& input, EngineChoice engine);
+  LoadedInput(const LoadedInput&) = delete;
+  LoadedInput& operator=(const LoadedInput&) = delete;
+
+  Model model;
+  Evaluator evaluator{model};
+
+ private:
+  FastCalculator fast_;
+  ReferenceCalculator reference_;
+  RfCalculator radio_frequency_;
+};
+
+}  // namespace ulvo

@@ -1,0 +1,31 @@
+// The pieces of the Python module `ulvo`, each adding its functions and
+// types to the module object.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "app/collected_run.h"
+
+namespace ulvo::python {
+
+namespace py = pybind11;
+
+// ulvo.Error, and the conversion of a failed run into it.
+void bind_error(py::module_& module);
+// Raises ulvo.Error with the program's message (its closing line break
+// dropped) and the rows computed before the error.
+[[noreturn]] void raise_error(const char* message, const py::object& rows);
+// ulvo.run and ulvo.Result.
+void bind_run(py::module_& module);
+// ulvo.Coil and the quantities of one coil or a pair.
+void bind_coil_helpers(py::module_& module);
+// ulvo.loop_mutual and ulvo.loop_mutual_exact over numpy arrays.
+void bind_loop_functions(py::module_& module);
+
+// Runs an input text with the interpreter lock released; an error raises
+// ulvo.Error.
+CollectedRun run_text(const std::string& text, const RunSettings& settings);
+
+}  // namespace ulvo::python

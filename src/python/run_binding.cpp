@@ -1,0 +1,182 @@
+// ulvo.run: an input in the language, run as the program runs it, with the
+// results kept as numbers (ulvo.Result) instead of printed.
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <new>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/collected_run.h"
+#include "model/error.h"
+#include "python/bindings.h"
+
+namespace ulvo::python {
+
+namespace {
+
+using namespace py::literals;
+
+py::tuple rows_tuple(const CollectedRows& rows) {
+  const std::size_t width = rows.row_count == 0 ? 0 : rows.values.size() / rows.row_count;
+  py::tuple result(rows.row_count);
+  for (std::size_t i = 0; i < rows.row_count; ++i) {
+    py::tuple row(width);
+    for (std::size_t j = 0; j < width; ++j) row[j] = py::float_(rows.values[i * width + j]);
+    result[i] = std::move(row);
+  }
+  return result;
+}
+
+const char* kind_name(RunKind kind) {
+  switch (kind) {
+    case RunKind::PROFILE: return "profile";
+    case RunKind::FIELD: return "field";
+    case RunKind::RESULTS: break;
+  }
+  return "results";
+}
+
+py::array_t<double> vector_array(const std::vector<double>& values,
+                                 std::vector<py::ssize_t> shape) {
+  py::array_t<double> array(std::move(shape));
+  std::copy(values.begin(), values.end(), array.mutable_data());
+  return array;
+}
+
+// What one run made: the columns and rows of a results or profile run, or
+// the grid of a field run.
+class Result {
+ public:
+  Result(CollectedRun run, py::handle column_type) : run_(std::move(run)) {
+    py::list columns;
+    for (const CollectedColumn& column : run_.rows.columns)
+      columns.append(column_type(column.heading, column.inductance));
+    columns_ = py::tuple(columns);
+    rows_ = rows_tuple(run_.rows);
+  }
+
+  const char* kind() const { return kind_name(run_.kind); }
+  py::tuple columns() const { return columns_; }
+  py::tuple rows() const { return rows_; }
+
+  py::array_t<double> to_numpy() const {
+    const CollectedRows& rows = run_.rows;
+    py::ssize_t width = rows.row_count == 0
+                            ? static_cast<py::ssize_t>(rows.columns.size())
+                            : static_cast<py::ssize_t>(rows.values.size() / rows.row_count);
+    return vector_array(rows.values, {static_cast<py::ssize_t>(rows.row_count), width});
+  }
+
+  py::object field_axis(const std::vector<double>& axis) const {
+    if (run_.kind != RunKind::FIELD) return py::none();
+    return vector_array(axis, {static_cast<py::ssize_t>(axis.size())});
+  }
+  py::object field_component(const std::vector<double>& values) const {
+    if (run_.kind != RunKind::FIELD) return py::none();
+    return vector_array(values, {static_cast<py::ssize_t>(run_.field_r.size()),
+                                 static_cast<py::ssize_t>(run_.field_z.size())});
+  }
+  const CollectedRun& run() const { return run_; }
+
+ private:
+  CollectedRun run_;
+  py::tuple columns_;
+  py::tuple rows_;
+};
+
+// Created at import and kept for the life of the interpreter (a handle: no
+// destructor runs after the interpreter has gone).
+py::handle column_type;
+
+}  // namespace
+
+CollectedRun run_text(const std::string& text, const RunSettings& settings) {
+  CollectedRun run;
+  std::string message;
+  {
+    py::gil_scoped_release unlocked;
+    try {
+      std::istringstream input(text);
+      run_collected(input, settings, run);
+    } catch (const UlvoError& error) {
+      message = error.what();
+    } catch (const std::bad_alloc&) {
+      message = "not enough memory";
+    }
+  }
+  if (!message.empty()) raise_error(message.c_str(), rows_tuple(run.rows));
+  return run;
+}
+
+void bind_run(py::module_& module) {
+  column_type = py::module_::import("collections")
+                    .attr("namedtuple")("Column", "heading inductance", "module"_a = "ulvo")
+                    .release();
+  column_type.attr("__doc__") =
+      "A result column: its heading, and whether its values are inductances "
+      "(henries).";
+  module.attr("Column") = column_type;
+
+  py::class_<Result>(module, "Result",
+                     "What one run made: `kind` ('results', 'profile' or "
+                     "'field'), `columns` and `rows` of a results table or turn "
+                     "profile, and for a field run the grid `r`, `z`, `Br`, `Bz` "
+                     "and the coils' `outlines`.")
+      .def_property_readonly("kind", &Result::kind)
+      .def_property_readonly("columns", &Result::columns,
+                             "The columns: (heading, inductance) pairs; empty with heading=False.")
+      .def_property_readonly("rows", &Result::rows,
+                             "The rows: tuples of floats at full precision, NaN where "
+                             "the program prints nan.")
+      .def("to_numpy", &Result::to_numpy, "The rows as a 2-D float array.")
+      .def_property_readonly(
+          "r", [](const Result& r) { return r.field_axis(r.run().field_r); },
+          "Field run: the radii of the grid points (metres).")
+      .def_property_readonly(
+          "z", [](const Result& r) { return r.field_axis(r.run().field_z); },
+          "Field run: the heights of the grid points (metres).")
+      .def_property_readonly(
+          "Br", [](const Result& r) { return r.field_component(r.run().field_br); },
+          "Field run: the radial field at (r[a], z[b]) as Br[a, b].")
+      .def_property_readonly(
+          "Bz", [](const Result& r) { return r.field_component(r.run().field_bz); },
+          "Field run: the axial field at (r[a], z[b]) as Bz[a, b].")
+      .def_property_readonly(
+          "outlines",
+          [](const Result& r) -> py::object {
+            if (r.run().kind != RunKind::FIELD) return py::none();
+            const std::vector<double>& chords = r.run().field_outlines;
+            return vector_array(chords, {static_cast<py::ssize_t>(chords.size() / 4), 4});
+          },
+          "Field run: the outline of every coil's winding as chords, one row "
+          "(r1, z1, r2, z2) each, in metres.")
+      .def("__repr__", [](const Result& r) {
+        return "<ulvo.Result " + std::string(r.kind()) + ": " +
+               std::to_string(r.run().rows.row_count) + " rows>";
+      });
+
+  module.def(
+      "run",
+      [](const py::str& text, bool exact, bool heading, bool all, bool self_columns,
+         bool mutual_columns) {
+        if (exact) throw py::value_error("exact=True is not available in this build");
+        RunSettings settings;
+        settings.headings = heading;
+        settings.all = all;
+        settings.self_columns = self_columns;
+        settings.mutual_columns = mutual_columns;
+        return Result(run_text(text, settings), column_type);
+      },
+      py::arg("text"), py::kw_only(), py::arg("exact") = false, py::arg("heading") = true,
+      py::arg("all") = false, py::arg("self_columns") = true,
+      py::arg("mutual_columns") = true,
+      "Runs an input written in ulvo's language as the program would, and "
+      "returns its results instead of printing them. The keywords are the "
+      "options: heading=False is -heading, all=True -all, self_columns=False "
+      "-L, mutual_columns=False -M. An error raises ulvo.Error with the "
+      "program's message; its `rows` are those computed before it.");
+}
+
+}  // namespace ulvo::python

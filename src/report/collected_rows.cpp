@@ -1,0 +1,17 @@
+#include "report/collected_rows.h"
+
+namespace ulvo {
+
+void CollectingRowSink::begin_rows(const std::deque<Column>& columns) {
+  rows_.columns.clear();
+  for (const Column& column : columns)
+    rows_.columns.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE});
+}
+
+void CollectingRowSink::write_row(const ResultRow& row) {
+  row_.clear();
+  for (const ResultCell& cell : row.cells) row_.push_back(cell.value);
+  rows_.add_row(row_.data(), row_.size());
+}
+
+}  // namespace ulvo

@@ -1,0 +1,45 @@
+// A row sink that keeps the rows instead of writing them: the columns'
+// headings and kinds, and every row's values at full precision, for
+// programs that embed ulvo and want numbers rather than text.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "report/row_sink.h"
+
+namespace ulvo {
+
+struct CollectedColumn {
+  std::string heading;
+  bool inductance = false;  // henries (the column's printer is the inductance one)
+};
+
+struct CollectedRows {
+  std::vector<CollectedColumn> columns;
+  // Row after row, each of columns.size() values.
+  std::vector<double> values;
+  std::size_t row_count = 0;
+
+  void add_row(const double* row_values, std::size_t count) {
+    values.insert(values.end(), row_values, row_values + count);
+    ++row_count;
+  }
+};
+
+class CollectingRowSink : public RowSink {
+ public:
+  explicit CollectingRowSink(CollectedRows& rows) : rows_(rows) {}
+
+  void begin_rows(const std::deque<Column>& columns) override;
+  void write_row(const ResultRow& row) override;
+  void end_rows() override {}
+
+ private:
+  CollectedRows& rows_;
+  std::vector<double> row_;  // reused between rows
+};
+
+}  // namespace ulvo

@@ -1,0 +1,110 @@
+"""The coil helpers give what the same question written in the language
+gives ulvo.run, to the bit; their arguments are checked."""
+
+import math
+
+import pytest
+
+import ulvo
+
+SOLENOID = ulvo.Coil(0.05, 0.05, 0.0, 0.1, 100, 0.0005)
+SOLENOID_TEXT = "A { radius 0.05 height1 0 height2 0.1 turns 100 conductor 0.0005 }\n"
+SPIRAL = ulvo.Coil("80 mm", "200 mm", 0, 0, 10, "3 mm")
+SPIRAL_TEXT = "B { radius1 80 mm radius2 200 mm height 0 turns 10 conductor 3 mm }\n"
+# A conical winding whose radius and current follow S, given as texts.
+CONE = ulvo.Coil("0.03 + 0.02 * S", "0.03 + 0.02 * S", "10 mm", "60 mm", 25, "0.4 mm",
+                 current="1 - S / 2")
+CONE_TEXT = ("C { radius 0.03 + 0.02 * S height1 10 mm height2 60 mm turns 25 "
+             "conductor 0.4 mm current 1 - S / 2 }\n")
+
+
+def shown(text, expression):
+    return ulvo.run(text + "SHOW " + expression + " AS X\n").rows[0][0]
+
+
+def test_self_inductance_is_selfs_value():
+    assert ulvo.self_inductance(SOLENOID) == shown(SOLENOID_TEXT, "SELF(A)")
+    assert ulvo.self_inductance(SPIRAL) == shown(SPIRAL_TEXT, "SELF(B)")
+    assert ulvo.self_inductance(CONE) == shown(CONE_TEXT, "SELF(C)")
+
+
+def test_pair_quantities_are_mutual_and_coupling():
+    pair = SOLENOID_TEXT + SPIRAL_TEXT
+    assert ulvo.mutual_inductance(SOLENOID, SPIRAL) == shown(pair, "MUTUAL(A, B)")
+    assert ulvo.coupling(SOLENOID, SPIRAL) == shown(pair, "COUPLING(A, B)")
+    cone_pair = SOLENOID_TEXT + CONE_TEXT.replace("C {", "B {", 1)
+    assert ulvo.mutual_inductance(SOLENOID, CONE) == shown(cone_pair, "MUTUAL(A, B)")
+
+
+def test_resistance_at_an_ambient_temperature():
+    assert ulvo.resistance(SOLENOID) == shown("AMBIENT 25\n" + SOLENOID_TEXT, "RESISTANCE(A)")
+    hot = ulvo.resistance(SOLENOID, ambient=100)
+    assert hot == shown("AMBIENT 100\n" + SOLENOID_TEXT, "RESISTANCE(A)")
+    assert hot > ulvo.resistance(SOLENOID)
+
+
+def test_numbers_reach_the_calculation_unrounded():
+    # 0.1 + 0.2 has no short decimal form; the coil must see that very double.
+    radius = 0.1 + 0.2
+    coil = ulvo.Coil(radius, radius, 0, 0.05, 7, 0.001)
+    text = "A { radius 0.30000000000000004 height1 0 height2 0.05 turns 7 conductor 0.001 }\n"
+    assert ulvo.self_inductance(coil) == shown(text, "SELF(A)")
+
+
+def test_a_long_solenoid_is_near_wheelers_formula():
+    # Wheeler (1928): L = r^2 N^2 / (9 r + 10 l) microhenries, r and l in
+    # inches, within about 1% for l > 0.8 r.
+    r, length, n = 0.05 / 0.0254, 0.1 / 0.0254, 100
+    wheeler = r * r * n * n / (9 * r + 10 * length) * 1e-6
+    assert ulvo.self_inductance(SOLENOID) == pytest.approx(wheeler, rel=0.01)
+
+
+def test_coil_keeps_its_values():
+    assert CONE.radius1 == "0.03 + 0.02 * S" and CONE.turns == 25
+    assert SOLENOID.current is None
+    assert "A {\nradius 0.05\n" in SOLENOID.statement("A")
+    assert repr(SOLENOID).startswith("ulvo.Coil(radius1=0.05, radius2=0.05,")
+
+
+@pytest.mark.parametrize("text,message", [
+    ("0.1 turns 5", "Coil radius1: unexpected text after the value: turns 5"),
+    ("0.1 +", "Coil radius1: not a valid expression"),
+    ("[from 1 to 2 step 1]", "Coil radius1: a coil's value cannot be a range"),
+    ("X", "Coil radius1: undefined symbol [X]"),
+    ("0.1\nSHOW 1 AS Y", "Coil radius1: a value is one line of text"),
+    ("0.1 } B {", "Coil radius1: unexpected text after the value: } B {"),
+])
+def test_a_value_text_is_one_whole_expression(text, message):
+    with pytest.raises(ulvo.Error) as caught:
+        ulvo.Coil(text, 0.1, 0, 0.1, 10, 0.001)
+    assert str(caught.value) == message
+
+
+def test_checks_of_the_values_are_the_programs():
+    with pytest.raises(ulvo.Error, match="^A cannot have zero turns$"):
+        ulvo.self_inductance(ulvo.Coil(0.1, 0.1, 0, 0.1, 0, 0.001))
+    with pytest.raises(ulvo.Error, match="^B cannot have negative conductor radius$"):
+        ulvo.coupling(SOLENOID, ulvo.Coil(0.1, 0.1, 0, 0.1, 5, -0.001))
+    with pytest.raises(ulvo.Error, match="requires single radius expression for S dependancy"):
+        ulvo.self_inductance(ulvo.Coil("0.1 * S", "0.2 * S", 0, 0.1, 5, 0.001))
+
+
+@pytest.mark.parametrize("bad", [None, True, [0.1], b"0.1", complex(1, 1)])
+def test_values_that_are_no_numbers_or_texts_are_type_errors(bad):
+    with pytest.raises(TypeError):
+        ulvo.Coil(bad, 0.1, 0, 0.1, 10, 0.001)
+
+
+def test_values_that_are_not_finite_are_value_errors():
+    for bad in (math.inf, math.nan):
+        with pytest.raises(ValueError):
+            ulvo.Coil(0.1, 0.1, 0, bad, 10, 0.001)
+
+
+def test_helpers_take_coils_only():
+    with pytest.raises(TypeError):
+        ulvo.self_inductance(0.1)
+    with pytest.raises(TypeError):
+        ulvo.mutual_inductance(SOLENOID, "B")
+    with pytest.raises(TypeError):
+        ulvo.resistance(SOLENOID, ambient=None)

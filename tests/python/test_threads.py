@@ -1,0 +1,79 @@
+"""Calls from several Python threads: each builds its own model, so they may
+run at once, and they do, since the interpreter lock is released while a
+calculation runs."""
+
+import sys
+import threading
+
+import ulvo
+
+COILS = [ulvo.Coil(0.02 + 0.01 * i, 0.02 + 0.01 * i, 0, 0.05 + 0.01 * i, 20 + 7 * i, 0.0005)
+         for i in range(4)]
+SWEEP = ("C { radius %s height1 0 height2 0.1 turns [from 10 to 60 step 10] conductor 0.5 mm }\n"
+         "D { radius 0.08 height1 0.05 height2 0.07 turns 5 conductor 1 mm }\n")
+
+
+def in_threads(work, count):
+    barrier = threading.Barrier(count)
+    results = [None] * count
+    errors = []
+
+    def body(i):
+        try:
+            barrier.wait()
+            results[i] = work(i)
+        except Exception as error:  # reported below, in the test's thread
+            errors.append(error)
+
+    threads = [threading.Thread(target=body, args=(i,)) for i in range(count)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert not errors
+    return results
+
+
+def test_threads_computing_different_coils_get_their_own_answers():
+    expected = [(ulvo.self_inductance(c), ulvo.coupling(c, COILS[0]),
+                 ulvo.run(SWEEP % c.radius1).rows) for c in COILS]
+
+    def work(i):
+        answers = set()
+        for _ in range(20):
+            c = COILS[i]
+            answers.add((ulvo.self_inductance(c), ulvo.coupling(c, COILS[0]),
+                         ulvo.run(SWEEP % c.radius1).rows))
+        return answers
+
+    assert in_threads(work, len(COILS)) == [{e} for e in expected]
+
+
+def test_the_interpreter_runs_on_while_a_calculation_does():
+    # A turn profile of 20,000 turns: one thread, some tens of milliseconds.
+    profile = ("C { radius 0.05 height1 0 height2 0.1 turns 20000 conductor 0.5 mm }\n"
+               "D { radius 0.08 height 0.05 turns 5 conductor 1 mm }\nPROFILE C FROM D\n")
+    steps = [0]
+    stop = threading.Event()
+
+    def count():
+        while not stop.is_set():
+            steps[0] += 1
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1e-4)
+    counter = threading.Thread(target=count)
+    try:
+        counter.start()
+        while steps[0] < 1000:
+            pass
+        before = steps[0]
+        ulvo.run(profile)
+        during = steps[0] - before
+    finally:
+        stop.set()
+        counter.join()
+        sys.setswitchinterval(interval)
+    # Had the call kept the lock, the counter could have taken no more than
+    # one switch interval's steps (0.1 ms, a few thousand) while it ran.
+    assert during > 100000
