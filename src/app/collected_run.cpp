@@ -12,22 +12,24 @@ namespace {
 
 class CollectedProfile : public ProfileRowWriter {
  public:
-  explicit CollectedProfile(CollectedRows& rows) : rows_(rows) {}
+  CollectedProfile(CollectedRows& rows, StepWatch* watch) : rows_(rows), watch_(watch) {}
   void write_profile_row(int turn, double turn_mutual,
                          double running_total) override {
     const double values[] = {static_cast<double>(turn), turn_mutual, running_total};
     rows_.add_row(values, 3);
+    if (watch_ != nullptr) watch_->steps_done(1);
   }
 
  private:
   CollectedRows& rows_;
+  StepWatch* watch_;
 };
 
 void collect_field(LoadedInput& loaded, const RunSettings& settings,
-                   CollectedRun& run) {
+                   CollectedRun& run, StepWatch* watch) {
   const ComputedField field =
       compute_field(loaded.evaluator, *loaded.model.field_coil,
-                    settings.engine.threads, settings.engine.reference);
+                    settings.engine.threads, settings.engine.reference, watch);
   const int size = FieldGrid::kSize;
   for (int a = 0; a < size; ++a) run.field_r.push_back(field.grid.radius(a));
   for (int b = 0; b < size; ++b) run.field_z.push_back(field.grid.height(b));
@@ -45,17 +47,17 @@ void collect_field(LoadedInput& loaded, const RunSettings& settings,
 }  // namespace
 
 void run_collected(std::istream& input, const RunSettings& settings,
-                   CollectedRun& run) {
+                   CollectedRun& run, StepWatch* watch) {
   LoadedInput loaded(input, settings.engine);
   Model& model = loaded.model;
   if (model.field_coil != nullptr) {
     run.kind = RunKind::FIELD;
-    collect_field(loaded, settings, run);
+    collect_field(loaded, settings, run, watch);
   } else if (model.profile_coil != nullptr) {
     run.kind = RunKind::PROFILE;
     if (settings.headings)
       run.rows.columns = {{"turn", false}, {"dV", true}, {"V", true}};
-    CollectedProfile rows(run.rows);
+    CollectedProfile rows(run.rows, watch);
     print_profile(loaded.evaluator, *model.profile_coil, *model.profile_from_coil, rows);
   } else {
     run.kind = RunKind::RESULTS;
@@ -64,7 +66,7 @@ void run_collected(std::istream& input, const RunSettings& settings,
                                     settings.all});
     CollectingRowSink sink(run.rows);
     // The cell texts are not kept; the style only chooses how they would read.
-    run_results(model, loaded.evaluator, InductanceText::HENRIES, sink);
+    run_results(model, loaded.evaluator, InductanceText::HENRIES, sink, watch);
     if (!settings.headings) run.rows.columns.clear();
   }
 }

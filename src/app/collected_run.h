@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "model/step_watch.h"
 #include "report/collected_rows.h"
 
 namespace ulvo {
@@ -37,8 +38,9 @@ struct CollectedRun {
 
 // Reads the whole input and runs its run mode, filling `run` as it goes: when
 // the run ends with an error (a UlvoError, thrown on), `run` holds the rows
-// that were complete before it.
+// that were complete before it. `watch`, when given, hears of every finished
+// row, turn or block of the field sum, and may end the run by throwing.
 void run_collected(std::istream& input, const RunSettings& settings,
-                   CollectedRun& run);
+                   CollectedRun& run, StepWatch* watch = nullptr);
 
 }  // namespace ulvo

@@ -42,6 +42,20 @@ py::array_t<double> as_number_array(const py::handle& value, const char* name) {
 template <std::size_t N, typename Kernel>
 py::object apply_elementwise(Kernel kernel, const std::array<py::handle, N>& values,
                              const std::array<const char*, N>& names) {
+  // Plain Python numbers need no arrays: one call, no numpy on the way.
+  std::array<double, N> scalars;
+  bool plain = true;
+  for (std::size_t i = 0; i < N && plain; ++i) {
+    if (PyFloat_CheckExact(values[i].ptr()))
+      scalars[i] = PyFloat_AS_DOUBLE(values[i].ptr());
+    else
+      plain = false;
+  }
+  if (plain) {
+    std::array<const double*, N> in;
+    for (std::size_t i = 0; i < N; ++i) in[i] = &scalars[i];
+    return py::float_(kernel(in, 0));
+  }
   py::module_ numpy = py::module_::import("numpy");
   py::tuple converted(N);
   bool all_scalars = true;
