@@ -20,18 +20,19 @@ namespace {
 
 const char kInputErrorPrefix[] = "input file, line 1: ";
 
-[[noreturn]] void refuse_value(const char* parameter, const std::string& why) {
-  std::string message = std::string("Coil ") + parameter + ": " + why;
+// `what` names the value in messages: "Coil radius1", "ambient".
+[[noreturn]] void refuse_value(const std::string& what, const std::string& why) {
+  std::string message = what + ": " + why;
   raise_error(message.c_str(), py::tuple());
 }
 
 // A text must be one whole expression of the language (with a unit suffix
 // where a length goes) and nothing else, so that it cannot change any other
 // part of the input it is put into. It is read alone, with S and PI only.
-void check_expression_text(const char* parameter, const std::string& text,
+void check_expression_text(const std::string& what, const std::string& text,
                            bool length) {
   if (text.find_first_of("\r\n") != std::string::npos)
-    refuse_value(parameter, "a value is one line of text");
+    refuse_value(what, "a value is one line of text");
   std::string why;
   try {
     Model model;
@@ -53,25 +54,24 @@ void check_expression_text(const char* parameter, const std::string& text,
     if (why.rfind(kInputErrorPrefix, 0) == 0) why.erase(0, sizeof kInputErrorPrefix - 1);
     if (!why.empty() && why.back() == '\n') why.pop_back();
   }
-  if (!why.empty()) refuse_value(parameter, why);
+  if (!why.empty()) refuse_value(what, why);
 }
 
 // A number as the shortest text that reads back as the same double, or an
 // expression text as given.
-std::string value_text(const char* parameter, const py::handle& value, bool length) {
+std::string value_text(const std::string& what, const py::handle& value, bool length) {
   if (py::isinstance<py::str>(value)) {
     std::string text = value.cast<std::string>();
-    check_expression_text(parameter, text, length);
+    check_expression_text(what, text, length);
     return text;
   }
   py::module_ numbers = py::module_::import("numbers");
   if (py::isinstance<py::bool_>(value) ||
       !py::isinstance(value, numbers.attr("Real")))
-    throw py::type_error(std::string("Coil ") + parameter +
-                         " must be a number or an expression text");
+    throw py::type_error(what + " must be a number or an expression text");
   double number = py::float_(py::reinterpret_borrow<py::object>(value));
   if (!std::isfinite(number))
-    throw py::value_error(std::string("Coil ") + parameter + " must be finite");
+    throw py::value_error(what + " must be finite");
   return py::repr(py::float_(number)).cast<std::string>();
 }
 
@@ -82,13 +82,13 @@ class Coil {
       : values_{std::move(radius1), std::move(radius2), std::move(height1),
                 std::move(height2), std::move(turns), std::move(conductor),
                 std::move(current)} {
-    radius1_ = value_text("radius1", values_[0], true);
-    radius2_ = value_text("radius2", values_[1], true);
-    height1_ = value_text("height1", values_[2], true);
-    height2_ = value_text("height2", values_[3], true);
-    turns_ = value_text("turns", values_[4], false);
-    conductor_ = value_text("conductor", values_[5], true);
-    if (!values_[6].is_none()) current_ = value_text("current", values_[6], false);
+    radius1_ = value_text("Coil radius1", values_[0], true);
+    radius2_ = value_text("Coil radius2", values_[1], true);
+    height1_ = value_text("Coil height1", values_[2], true);
+    height2_ = value_text("Coil height2", values_[3], true);
+    turns_ = value_text("Coil turns", values_[4], false);
+    conductor_ = value_text("Coil conductor", values_[5], true);
+    if (!values_[6].is_none()) current_ = value_text("Coil current", values_[6], false);
   }
 
   // The coil statement of this coil under `name`. Equal end texts are
@@ -191,6 +191,30 @@ void bind_coil_helpers(py::module_& module) {
       py::arg("coil"), py::arg("ambient") = 25,
       "RESISTANCE of the coil in ohms (DC, copper) at the ambient temperature "
       "in degrees Celsius.");
+  module.def(
+      "ac_resistance",
+      [](const Coil& coil, const py::object& frequency, const py::object& ambient) {
+        std::string input = "AMBIENT " + value_text("ambient", ambient, false) + "\n" +
+                            coil.statement("A") + "SHOW ACRESISTANCE(A, " +
+                            value_text("frequency", frequency, false) + ") AS R\n";
+        return shown_value(input, false);
+      },
+      py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("ambient") = 25,
+      "ACRESISTANCE of the coil in ohms at the frequency f in hertz: the DC "
+      "resistance with the skin and proximity effects of the winding.");
+  module.def(
+      "quality",
+      [](const Coil& coil, const py::object& frequency, bool exact,
+         const py::object& ambient) {
+        std::string input = "AMBIENT " + value_text("ambient", ambient, false) + "\n" +
+                            coil.statement("A") + "SHOW QUALITY(A, " +
+                            value_text("frequency", frequency, false) + ") AS Q\n";
+        return shown_value(input, exact);
+      },
+      py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("exact") = false,
+      py::arg("ambient") = 25,
+      "QUALITY of the coil at the frequency f in hertz: 2 pi f SELF over "
+      "ACRESISTANCE.");
 }
 
 }  // namespace ulvo::python

@@ -108,3 +108,14 @@ def test_helpers_take_coils_only():
         ulvo.mutual_inductance(SOLENOID, "B")
     with pytest.raises(TypeError):
         ulvo.resistance(SOLENOID, ambient=None)
+
+
+def test_radio_frequency_helpers_are_acresistance_and_quality():
+    text = "AMBIENT 25\n" + SOLENOID_TEXT
+    assert ulvo.ac_resistance(SOLENOID, 1e6) == shown(text, "ACRESISTANCE(A, 1000000)")
+    assert ulvo.quality(SOLENOID, "2 * 1000000") == shown(text, "QUALITY(A, 2000000)")
+    assert ulvo.ac_resistance(SOLENOID, 0) == ulvo.resistance(SOLENOID)
+    hot = "AMBIENT 80\n" + SOLENOID_TEXT
+    assert ulvo.ac_resistance(SOLENOID, 5e5, ambient=80) == shown(hot, "ACRESISTANCE(A, 500000)")
+    with pytest.raises(ulvo.Error, match="^frequency: "):
+        ulvo.quality(SOLENOID, "1 +")
