@@ -27,6 +27,7 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"-help", &Options::opt_help, 1},
     {"-version", &Options::opt_version, 1},
     {"--version", &Options::opt_version, 1},
+    {"-svg", &Options::opt_svg, 1},
 };
 
 }  // namespace
@@ -46,6 +47,10 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       fatal_error("unrecognised option: %s\n", argv[i]);
     }
   }
+  // A picture replaces the table, so no table format goes with it.
+  if (!options.opt_help && !options.opt_version && options.opt_svg &&
+      (options.opt_html || options.opt_csv || options.opt_ssv))
+    fatal_error("-svg draws a picture instead of a table: it cannot go with -html, -csv or -ssv\n");
   return options;
 }
 
@@ -62,6 +67,7 @@ void print_usage(std::FILE* err) {
   std::fputs("  -L         Don't bother with self inductances\n", err);
   std::fputs("  -all       Include all input dimensions in output\n", err);
   std::fputs("  -version   Show the version and stop\n", err);
+  std::fputs("  -svg       Draw the results as an SVG picture\n", err);
   std::fputs("\nThe input language and every option are described in the manual page\n"
              "(man ulvo) and in README.md\n",
              err);

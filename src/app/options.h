@@ -19,6 +19,7 @@ struct Options {
   int16_t opt_all = 0;
   int16_t opt_help = 0;
   int16_t opt_version = 0;
+  int16_t opt_svg = 0;  // an SVG picture instead of the table or the PostScript page
 };
 
 // Reads the arguments after the program name. An argument that is no

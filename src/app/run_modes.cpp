@@ -1,7 +1,10 @@
 #include "app/run_modes.h"
 
 #include "coil/profile.h"
+#include "plot/field_map.h"
 #include "plot/field_plot.h"
+#include "plot/profile_chart.h"
+#include "plot/sweep_chart.h"
 #include "report/columns.h"
 #include "report/result_rows.h"
 #include "report/table_sink.h"
@@ -76,6 +79,25 @@ void run_profile(Model& model, Evaluator& evaluator, const Options& options,
   writer.end_table();
 }
 
+// With -svg the profile and the results are drawn instead of tabled.
+void run_profile_chart(Model& model, Evaluator& evaluator, std::FILE* out) {
+  ProfileChart chart(out, *model.profile_coil, *model.profile_from_coil);
+  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, chart);
+  chart.finish();
+}
+
+void run_results_chart(Model& model, Evaluator& evaluator, const Options& options,
+                       std::FILE* out, ProgramWatch& watch) {
+  if (model.columns.empty())
+    build_default_columns(model, {options.opt_self != 0, options.opt_mutual != 0,
+                                  options.opt_all != 0});
+  SweepChart chart(model, out, options.opt_headings != 0);
+  const bool optimising =
+      model.maximise_expr != nullptr || model.minimise_expr != nullptr;
+  watch.set_unit(optimising ? "combinations" : "rows");
+  run_results(model, evaluator, InductanceText::BY_MAGNITUDE, chart, &watch);
+}
+
 void run_results_table(Model& model, Evaluator& evaluator,
                        const Options& options, TableWriter& writer,
                        ProgramWatch& watch) {
@@ -95,9 +117,20 @@ void run_results_table(Model& model, Evaluator& evaluator,
 void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
                      EngineChoice engine, std::FILE* out, ProgramWatch& watch) {
   if (model.field_coil != nullptr) {
+    if (options.opt_svg) {
+      run_field_map(evaluator, *model.field_coil, out);
+      return;
+    }
     watch.set_unit("segments");
     run_field_plot(evaluator, *model.field_coil, out, engine.threads,
                    engine.reference, &watch);
+    return;
+  }
+  if (options.opt_svg) {
+    if (model.profile_coil != nullptr)
+      run_profile_chart(model, evaluator, out);
+    else
+      run_results_chart(model, evaluator, options, out, watch);
     return;
   }
   TableWriter writer(out, {options.opt_html != 0, options.opt_csv != 0,

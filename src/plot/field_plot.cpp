@@ -1,7 +1,5 @@
 #include "plot/field_plot.h"
 
-#include <cmath>
-
 #include "model/error.h"
 #include "plot/coil_outlines.h"
 #include "plot/field_engine.h"
@@ -10,20 +8,6 @@
 #include "plot/postscript_writer.h"
 
 namespace ulvo {
-
-namespace {
-
-// A region of no extent in one direction, or with an infinite or NaN
-// bound, cannot be mapped onto the page.
-void check_plot_extent(const PlotExtent& extent) {
-  if (!std::isfinite(extent.r_min) || !std::isfinite(extent.r_max) ||
-      !std::isfinite(extent.z_min) || !std::isfinite(extent.z_max))
-    fatal_error("the field plot region is not finite\n");
-  if (extent.r_max - extent.r_min == 0.0 || extent.z_max == extent.z_min)
-    fatal_error("the field plot region is empty\n");
-}
-
-}  // namespace
 
 ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
                             unsigned threads, bool reference, StepWatch* watch) {

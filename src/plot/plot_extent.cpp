@@ -1,5 +1,9 @@
 #include "plot/plot_extent.h"
 
+#include <cmath>
+
+#include "model/error.h"
+
 namespace ulvo {
 
 namespace {
@@ -57,6 +61,14 @@ PlotExtent compute_plot_extent(Evaluator& evaluator) {
     extent.z_min = centre - span / 2;
   }
   return extent;
+}
+
+void check_plot_extent(const PlotExtent& extent) {
+  if (!std::isfinite(extent.r_min) || !std::isfinite(extent.r_max) ||
+      !std::isfinite(extent.z_min) || !std::isfinite(extent.z_max))
+    fatal_error("the field plot region is not finite\n");
+  if (extent.r_max - extent.r_min == 0.0 || extent.z_max == extent.z_min)
+    fatal_error("the field plot region is empty\n");
 }
 
 }  // namespace ulvo

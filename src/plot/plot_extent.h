@@ -24,4 +24,8 @@ constexpr double kAxialEnlargement = 1.5;
 // points (S = 0 and S = 1) of every coil, enlarged. Writes S.
 PlotExtent compute_plot_extent(Evaluator& evaluator);
 
+// Refuses a region of no extent in one direction, or with an infinite or
+// NaN bound: it cannot be mapped onto a page.
+void check_plot_extent(const PlotExtent& extent);
+
 }  // namespace ulvo

@@ -1,0 +1,309 @@
+#include "plot/sweep_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/error.h"
+#include "plot/chart_parts.h"
+#include "plot/svg_axes.h"
+#include "plot/svg_document.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr double kPageWidth = 960.0;
+constexpr double kLeft = 96.0;
+constexpr double kRightBare = 36.0;
+constexpr double kRightWithSide = 250.0;
+constexpr double kTop = 56.0;
+constexpr double kPanelHeight = 150.0;
+constexpr double kPanelGap = 26.0;
+constexpr double kBottom = 64.0;
+constexpr double kBarRowHeight = 46.0;
+// Definitions inside definitions are followed this deep, no deeper.
+constexpr int kMaxDefinitionDepth = 200;
+
+std::string suffix_of(const Column& column) {
+  // A column's format is "W.D" and then the literal suffix; "%%" in it
+  // prints one "%".
+  std::string suffix;
+  const char* s = column.format;
+  for (int i = 0; i < 3 && *s != '\0'; ++i) ++s;
+  for (; *s != '\0'; ++s) {
+    if (s[0] == '%' && s[1] == '%') ++s;
+    suffix += *s;
+  }
+  const auto first = suffix.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const auto last = suffix.find_last_not_of(' ');
+  return suffix.substr(first, last - first + 1);
+}
+
+std::string format_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+}  // namespace
+
+int range_shown_by(const Model& model, const ExprNode* expr) {
+  for (int depth = 0; depth < kMaxDefinitionDepth && expr != nullptr; ++depth) {
+    if (expr->kind == NODE_UNIT) expr = expr->next;
+    if (expr == nullptr || expr->next != nullptr) return -1;
+    if (expr->kind == NODE_RANGE) {
+      int index = 0;
+      for (const Range& range : model.ranges) {
+        if (&range == expr->payload.range) return index;
+        ++index;
+      }
+      return -1;
+    }
+    if (expr->kind != NODE_SYMBOL) return -1;
+    expr = expr->payload.symbol->expr;
+  }
+  return -1;
+}
+
+SweepChart::SweepChart(const Model& model, std::FILE* out, bool headings)
+    : model_(model), out_(out), headings_(headings), range_values_(model.ranges.size()) {}
+
+void SweepChart::begin_rows(const std::deque<Column>& columns) {
+  optimisation_ = model_.maximise_expr != nullptr || model_.minimise_expr != nullptr;
+  for (const Column& column : columns) {
+    ChartColumn chart_column;
+    chart_column.heading = column.heading;
+    chart_column.inductance = column.printer == CellPrinter::INDUCTANCE;
+    chart_column.unit = chart_column.inductance ? "H" : suffix_of(column);
+    chart_column.range = range_shown_by(model_, column.expr);
+    if (chart_column.range < 0) panels_.push_back(int(columns_.size()));
+    columns_.push_back(chart_column);
+  }
+}
+
+SweepChart::Line& SweepChart::line_for(std::span<const double> range_values) {
+  const std::vector<double> key(range_values.begin(),
+                                range_values.empty() ? range_values.end() : range_values.end() - 1);
+  if (lines_.empty() || lines_.back().key != key) {
+    if (lines_.size() == std::size_t(kMaxChartLines))
+      fatal_error("-svg draws at most %d lines, one per value of the outer ranges: "
+                  "use fewer, or a table (SHOW)\n",
+                  kMaxChartLines);
+    Line line;
+    line.key = key;
+    line.values.resize(optimisation_ ? 1 : panels_.size());
+    lines_.push_back(std::move(line));
+  }
+  return lines_.back();
+}
+
+void SweepChart::write_row(const ResultRow& row) {
+  std::size_t k = 0;
+  for (const Range& range : model_.ranges) range_values_[k++] = range.value;
+  Line& line = line_for(range_values_);
+  line.x.push_back(range_values_.empty() ? 0.0 : range_values_.back());
+  for (std::size_t p = 0; p < panels_.size(); ++p)
+    line.values[p].push_back(row.cells[std::size_t(panels_[p])].value);
+  if (rows_++ == 0) {
+    for (const ResultCell& cell : row.cells) {
+      first_values_.push_back(cell.value);
+      first_texts_.emplace_back(cell.text, std::size_t(cell.length));
+    }
+  }
+}
+
+void SweepChart::combination_scored(const ScoredCombination& combination) {
+  Line& line = line_for(combination.range_values);
+  line.x.push_back(combination.range_values.empty() ? 0.0 : combination.range_values.back());
+  line.values[0].push_back(combination.objective);
+  ++rows_;
+}
+
+void SweepChart::write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) {
+  chosen_found_ = true;
+  for (const ResultCell& cell : row.cells) chosen_texts_.emplace_back(cell.text, std::size_t(cell.length));
+  chosen_x_ = chosen.range_values.empty() ? 0.0 : chosen.range_values.back();
+  chosen_objective_ = chosen.objective;
+  const std::vector<double> key(
+      chosen.range_values.begin(),
+      chosen.range_values.empty() ? chosen.range_values.end() : chosen.range_values.end() - 1);
+  for (std::size_t l = 0; l < lines_.size(); ++l)
+    if (lines_[l].key == key) chosen_line_ = l;
+}
+
+std::string SweepChart::range_name(int range) const {
+  if (headings_) {
+    for (const ChartColumn& column : columns_)
+      if (column.range == range) return column.heading;
+  }
+  int line = 0, index = 0;
+  for (const Range& r : model_.ranges)
+    if (index++ == range) line = r.line;
+  return "range on line " + std::to_string(line);
+}
+
+std::string SweepChart::line_label(const Line& line) const {
+  std::string label;
+  for (std::size_t k = 0; k < line.key.size(); ++k) {
+    if (!label.empty()) label += ", ";
+    label += range_name(int(k)) + " = " + format_number(line.key[k]);
+  }
+  return label;
+}
+
+std::string SweepChart::axis_label(const ChartColumn& column, const char* prefix) const {
+  std::string unit = column.inductance ? std::string(prefix) + "H" : column.unit;
+  std::string label = headings_ ? column.heading : "";
+  if (!unit.empty()) label += (label.empty() ? "(" : " (") + unit + ")";
+  return label;
+}
+
+void SweepChart::end_rows() {
+  if (rows_ == 0) fatal_error("the table has no rows to draw\n");
+  if (optimisation_) {
+    draw_panels(model_.maximise_expr != nullptr ? "MAXIMISE: the objective of every combination"
+                                                : "MINIMISE: the objective of every combination");
+    return;
+  }
+  if (rows_ == 1) {
+    draw_bars();
+    return;
+  }
+  if (panels_.empty())
+    fatal_error("the table has no column to draw beside its ranges\n");
+  std::string title = "Sweep of " + range_name(int(model_.ranges.size()) - 1) + ": " +
+                      std::to_string(rows_) + " rows";
+  draw_panels(title.c_str());
+}
+
+void SweepChart::draw_panels(const char* title) {
+  const std::size_t panel_count = optimisation_ ? 1 : panels_.size();
+  const bool side = lines_.size() > 1 || optimisation_;
+  const double right = side ? kRightWithSide : kRightBare;
+  const double plot_width = kPageWidth - kLeft - right;
+  const double side_rows = optimisation_ ? double(lines_.size() + chosen_texts_.size() + 3) : 0.0;
+  const double height = std::max(kTop + panel_count * (kPanelHeight + kPanelGap) + kBottom,
+                                 kTop + 16.0 * (double(lines_.size()) + side_rows) + kBottom);
+  SvgDocument svg(out_, kPageWidth, height);
+  TextStyle title_style;
+  title_style.size = 16.0;
+  title_style.bold = true;
+  svg.text(kLeft, 28.0, title, title_style);
+
+  std::vector<double> all_x;
+  for (const Line& line : lines_) all_x.insert(all_x.end(), line.x.begin(), line.x.end());
+  const ValueAxis x_axis = fit_value_axis(all_x, kLeft, kLeft + plot_width, 8, false);
+
+  const int x_range = int(model_.ranges.size()) - 1;
+  const std::string x_label = x_range < 0 ? "" : range_name(x_range);
+  const bool markers = all_x.size() / lines_.size() <= 40;
+  for (std::size_t p = 0; p < panel_count; ++p) {
+    const double top = kTop + double(p) * (kPanelHeight + kPanelGap);
+    const double bottom = top + kPanelHeight;
+    std::vector<double> values;
+    for (const Line& line : lines_) values.insert(values.end(), line.values[p].begin(), line.values[p].end());
+    ChartColumn objective;
+    objective.heading = "objective";
+    const ChartColumn& column = optimisation_ ? objective : columns_[std::size_t(panels_[p])];
+    const SiPrefix prefix =
+        column.inductance ? si_prefix_for(largest_magnitude(values)) : SiPrefix{1.0, ""};
+    const ValueAxis y_axis = fit_value_axis(values, bottom, top, 4, false);
+    svg.markup("<g class=\"panel\">\n");
+    svg.rect(kLeft, top, plot_width, kPanelHeight, "#fbfbfb",
+             " stroke=\"#bbbbbb\" stroke-width=\"0.8\"");
+    AxisStyle x_style;
+    x_style.numbers = p + 1 == panel_count;
+    x_style.label = p + 1 == panel_count ? x_label.c_str() : "";
+    x_style.grid = true;
+    x_style.grid_length = kPanelHeight;
+    draw_bottom_axis(svg, x_axis.scale, x_axis.step, bottom, x_style);
+    AxisStyle y_style;
+    const std::string y_label = axis_label(column, prefix.symbol);
+    y_style.label = y_label.c_str();
+    y_style.divide_by = prefix.factor;
+    y_style.grid = true;
+    y_style.grid_length = plot_width;
+    draw_side_axis(svg, y_axis.scale, y_axis.step, kLeft, true, y_style);
+    for (std::size_t l = 0; l < lines_.size(); ++l) {
+      draw_data_line(svg, x_axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l),
+                     "data-line");
+      if (markers)
+        draw_markers(svg, x_axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l));
+    }
+    if (optimisation_ && chosen_found_) {
+      svg.circle(x_axis.scale.pixel(chosen_x_), y_axis.scale.pixel(chosen_objective_), 7.0,
+                 "class=\"optimum\" fill=\"none\" stroke=\"#d00000\" stroke-width=\"2.5\"");
+    }
+    svg.markup("</g>\n");
+  }
+
+  double side_y = kTop + 8.0;
+  const double side_x = kLeft + plot_width + 24.0;
+  if (lines_.size() > 1) {
+    std::vector<std::string> labels;
+    for (const Line& line : lines_) labels.push_back(line_label(line));
+    draw_legend(svg, side_x, side_y, labels);
+    side_y += 16.0 * double(lines_.size()) + 16.0;
+  }
+  if (optimisation_ && chosen_found_) {
+    svg.markup("<g class=\"chosen-row\">\n");
+    TextStyle bold;
+    bold.size = 12.0;
+    bold.bold = true;
+    bold.fill = "#d00000";
+    svg.text(side_x, side_y, "chosen (ringed):", bold);
+    TextStyle plain;
+    plain.size = 12.0;
+    for (std::size_t c = 0; c < chosen_texts_.size(); ++c) {
+      side_y += 16.0;
+      std::string text = chosen_texts_[c];
+      text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+      if (headings_) text = columns_[c].heading + ": " + text;
+      svg.text(side_x, side_y, text.c_str(), plain);
+    }
+    svg.markup("</g>\n");
+  }
+  svg.finish();
+}
+
+void SweepChart::draw_bars() {
+  const double plot_width = kPageWidth - kLeft - 220.0 - kRightBare;
+  const double bar_left = kLeft + 220.0;
+  const double height = kTop + kBarRowHeight * double(columns_.size()) + kBottom;
+  SvgDocument svg(out_, kPageWidth, height);
+  TextStyle title_style;
+  title_style.size = 16.0;
+  title_style.bold = true;
+  svg.text(kLeft, 28.0, "Results: one row", title_style);
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    const double top = kTop + kBarRowHeight * double(c);
+    const double value = first_values_[c];
+    const SiPrefix prefix = columns_[c].inductance ? si_prefix_for(std::fabs(value)) : SiPrefix{1.0, ""};
+    const ValueAxis axis = fit_value_axis({value}, bar_left, bar_left + plot_width, 4, true);
+    svg.markup("<g class=\"bar-row\">\n");
+    TextStyle label;
+    label.size = 12.0;
+    label.anchor = TextAnchor::END;
+    const std::string text = axis_label(columns_[c], prefix.symbol);
+    svg.text(bar_left - 10.0, top + 16.0, text.c_str(), label);
+    if (std::isfinite(value)) {
+      const double x0 = axis.scale.pixel(0.0), x1 = axis.scale.pixel(value);
+      svg.rect(std::min(x0, x1), top + 4.0, std::fabs(x1 - x0), 16.0, line_colour(int(c)),
+               " class=\"bar\"");
+    }
+    TextStyle value_style;
+    value_style.size = 11.0;
+    std::string shown = first_texts_[c];
+    shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+    svg.text(std::max(axis.scale.pixel(0.0), std::isfinite(value) ? axis.scale.pixel(value) : 0.0) + 6.0,
+             top + 16.0, shown.c_str(), value_style);
+    AxisStyle style;
+    style.divide_by = prefix.factor;
+    draw_bottom_axis(svg, axis.scale, axis.step, top + 22.0, style);
+    svg.markup("</g>\n");
+  }
+  svg.finish();
+}
+
+}  // namespace ulvo
