@@ -20,6 +20,14 @@ constexpr double kMaxTicks = 1000.0;
 // its rounding noise.
 constexpr double kSameValue = 1e-9;
 
+// The number written at a tick: in the axis's unit (an SI prefix divides
+// it), without sign on a mirrored axis.
+void tick_label(const AxisStyle& style, double tick, double step,
+                char (&text)[kTickTextCapacity]) {
+  const double shown = style.absolute ? std::fabs(tick) : tick;
+  format_tick(shown / style.divide_by, step / style.divide_by, text);
+}
+
 }  // namespace
 
 double nice_step(double span, int target) {
@@ -100,8 +108,7 @@ void draw_bottom_axis(SvgDocument& svg, const LinearScale& scale, double step, d
     svg.line(x, y, x, y + kTickLength, style.colour, 1.0);
     if (!style.numbers) continue;
     char text[kTickTextCapacity];
-    const double shown = style.absolute ? std::fabs(tick) : tick;
-    format_tick(shown / style.divide_by, step / style.divide_by, text);
+    tick_label(style, tick, step, text);
     svg.text(x, y + kTickLength + kTickFontSize + 1.0, text, numbers);
   }
   if (style.label[0] != '\0') {
@@ -134,8 +141,7 @@ void draw_side_axis(SvgDocument& svg, const LinearScale& scale, double step, dou
     svg.line(x, y, x + outward * kTickLength, y, style.colour, 1.0);
     if (!style.numbers) continue;
     char text[kTickTextCapacity];
-    const double shown = style.absolute ? std::fabs(tick) : tick;
-    format_tick(shown / style.divide_by, step / style.divide_by, text);
+    tick_label(style, tick, step, text);
     widest = std::max(widest, double(std::strlen(text)));
     svg.text(x + outward * (kTickLength + 3.0), y + kTickFontSize * 0.35, text, numbers);
   }
