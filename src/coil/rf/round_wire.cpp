@@ -54,7 +54,7 @@ RoundWireFactors round_wire_factors(double q) {
                                   : wire_impedance_asymptotic(q);
   RoundWireFactors factors;
   factors.skin = t.real() / 2.0;
-  factors.proximity = q * q * -(1.0 / t).imag();
+  factors.proximity = q * (q * -(1.0 / t).imag());  // no overflow at huge q
   return factors;
 }
 

@@ -47,11 +47,11 @@ TEST(RoundWire, LowAndHighFrequencyLimits) {
   EXPECT_NEAR(low.skin - 1.0, std::pow(q, 4) / 48.0, 1e-6 * std::pow(q, 4) / 48.0);
   EXPECT_NEAR(low.proximity, std::pow(q, 4) / 8.0, 1e-7 * std::pow(q, 4) / 8.0);
   // F = q/2 + 1/4 + 3/(32 q) - (63/1024)/q^3 ..., G = q/2 - 1/4 + O(1/q).
-  for (double big : {200.0, 5000.0, 1e6}) {
+  for (double big : {200.0, 5000.0, 1e6, 1e200}) {
     RoundWireFactors high = round_wire_factors(big);
     EXPECT_NEAR(high.skin, big / 2.0 + 0.25 + 3.0 / (32.0 * big),
                 0.07 / (big * big * big) + 1e-15 * big);
-    EXPECT_NEAR(high.proximity, big / 2.0 - 0.25, 1.0 / big);
+    EXPECT_NEAR(high.proximity, big / 2.0 - 0.25, 1.0 / big + 1e-15 * big);
   }
 }
 
