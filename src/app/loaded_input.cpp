@@ -1,12 +1,18 @@
 #include "app/loaded_input.h"
 
+#include <cstdlib>
+
+#include "app/thread_count.h"
 #include "lang/lexer.h"
 #include "lang/statements.h"
 
 namespace ulvo {
 
 LoadedInput::LoadedInput(std::istream& input, EngineChoice engine)
-    : fast_(evaluator, engine.threads),
+    : runner(engine.threads != 0
+                 ? engine.threads
+                 : thread_count_from_environment(std::getenv("ULVO_THREADS"))),
+      fast_(evaluator, runner),
       reference_(evaluator),
       radio_frequency_(evaluator, engine.reference
                                       ? static_cast<CoilCalculator&>(reference_)

@@ -7,6 +7,7 @@
 #include <istream>
 
 #include "app/run.h"
+#include "coil/engine/chunk_runner.h"
 #include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
 #include "coil/rf/rf_calculator.h"
@@ -24,6 +25,10 @@ class LoadedInput {
 
   Model model;
   Evaluator evaluator{model};
+  // The run's worker threads, for every calculation of the run: as many as
+  // the engine choice says, or else as ULVO_THREADS says, or else one per
+  // CPU the process may run on.
+  ChunkRunner runner;
 
  private:
   FastCalculator fast_;

@@ -56,7 +56,8 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));
     ProgramWatch watch(*progress);
-    run_chosen_mode(loaded.model, loaded.evaluator, options, engine, out, watch);
+    run_chosen_mode(loaded.model, loaded.evaluator, options, engine, loaded.runner, out,
+                    watch);
     erase_progress();
     std::fflush(out);
     check_output_written(out);

@@ -8,9 +8,10 @@
 
 namespace ulvo {
 
-// Which calculations a run uses: the fast engine (with threads == 0, one
-// thread per core) or the straightforward reference, which benchmarks and
-// tests hold the engine against.
+// Which calculations a run uses: the fast engine or the straightforward
+// reference, which benchmarks and tests hold the engine against. With
+// threads == 0 the engine takes its thread count from ULVO_THREADS, or one
+// thread per CPU the process may run on.
 struct EngineChoice {
   bool reference = false;
   unsigned threads = 0;

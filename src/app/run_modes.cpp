@@ -115,15 +115,15 @@ void run_results_table(Model& model, Evaluator& evaluator,
 }  // namespace
 
 void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
-                     EngineChoice engine, std::FILE* out, ProgramWatch& watch) {
+                     EngineChoice engine, const ChunkRunner& runner, std::FILE* out,
+                     ProgramWatch& watch) {
   if (model.field_coil != nullptr) {
     if (options.opt_svg) {
       run_field_map(evaluator, *model.field_coil, out);
       return;
     }
     watch.set_unit("segments");
-    run_field_plot(evaluator, *model.field_coil, out, engine.threads,
-                   engine.reference, &watch);
+    run_field_plot(evaluator, *model.field_coil, out, runner, engine.reference, &watch);
     return;
   }
   if (options.opt_svg) {

@@ -61,6 +61,7 @@
 #include <cmath>
 #include <limits>
 
+#include "coil/kernel_call_count.h"
 #include "coil/kernel_tables.h"
 #include "coil/loop_mutual.h"
 #include "model/constants.h"
@@ -153,6 +154,7 @@ inline double separated_loops(double a, double b, double d, double q) {
 }  // namespace kernel_detail
 
 inline double loop_mutual_inline(double a, double b, double d, double w) {
+  ULVO_COUNT_KERNEL_CALL();
   if (std::isnan(a) || std::isnan(b) || std::isnan(d) || std::isnan(w)) {
     return kernel_detail::kNaN;
   }
@@ -174,6 +176,7 @@ inline double loop_mutual_inline(double a, double b, double d, double w) {
 
 inline void loop_mutual_both_ways_inline(double a, double b, double d, double w,
                                          double& a_to_b, double& b_to_a) {
+  ULVO_COUNT_KERNEL_CALL();
   if (std::isnan(a) || std::isnan(b) || std::isnan(d) || std::isnan(w)) {
     a_to_b = b_to_a = kernel_detail::kNaN;
     return;

@@ -11,6 +11,11 @@ namespace ulvo {
 
 ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
                             unsigned threads, bool reference, StepWatch* watch) {
+  return compute_field(evaluator, coil, ChunkRunner(threads), reference, watch);
+}
+
+ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
+                            const ChunkRunner& runner, bool reference, StepWatch* watch) {
   Winding winding(evaluator, coil);
   const PlotExtent extent = compute_plot_extent(evaluator);
   check_plot_extent(extent);
@@ -18,7 +23,7 @@ ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
   if (reference)
     accumulate_winding_field(winding, field.grid);
   else
-    accumulate_winding_field_fast(winding, field.grid, ChunkRunner(threads),
+    accumulate_winding_field_fast(winding, field.grid, runner,
                                   best_field_lanes(), watch);
   if (!field_is_finite(field.grid))
     fatal_error("the field of %s is not finite\n", coil.name);
@@ -30,7 +35,12 @@ ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
 // while computing leaves `out` empty.
 void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                     unsigned threads, bool reference, StepWatch* watch) {
-  const ComputedField field = compute_field(evaluator, coil, threads, reference, watch);
+  run_field_plot(evaluator, coil, out, ChunkRunner(threads), reference, watch);
+}
+
+void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                    const ChunkRunner& runner, bool reference, StepWatch* watch) {
+  const ComputedField field = compute_field(evaluator, coil, runner, reference, watch);
   if (watch != nullptr) watch->before_output();
   write_field_postscript(coil, field.extent, field.grid, field.outlines, out);
 }

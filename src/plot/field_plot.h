@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "coil/engine/chunk_runner.h"
 #include "expr/evaluator.h"
 #include "model/step_watch.h"
 #include "plot/coil_outlines.h"
@@ -27,16 +28,23 @@ struct ComputedField {
 ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
                             unsigned threads = 0, bool reference = false,
                             StepWatch* watch = nullptr);
+ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
+                            const ChunkRunner& runner, bool reference = false,
+                            StepWatch* watch = nullptr);
 
 // Computes the plot region and the field grid of the coil, then writes the
 // whole page to `out`. Nothing is written before the grid is complete, so an
 // error leaves `out` untouched.
-// `threads` shares the field sum among threads (0: one per core); with
-// `reference` the sum runs segment by segment on this thread alone, as the
-// benchmarks and tests compare. Every choice writes the same page.
+// `runner` shares the field sum among the run's threads (`threads` among a
+// pool of its own, 0: one per CPU); with `reference` the sum runs segment by
+// segment on this thread alone, as the benchmarks and tests compare. Every
+// choice writes the same page.
 // `watch` hears of the segments summed, block by block (the fast sum only).
 void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                     unsigned threads = 0, bool reference = false,
+                    StepWatch* watch = nullptr);
+void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                    const ChunkRunner& runner, bool reference = false,
                     StepWatch* watch = nullptr);
 
 }  // namespace ulvo

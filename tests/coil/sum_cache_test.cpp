@@ -35,5 +35,25 @@ TEST(SumCache, KeepsAFixedNumberOfSums) {
   EXPECT_FALSE(cache.find({0.0}, sum));
 }
 
+TEST(SumCache, MakesRoomByDroppingTheLeastRecentlyUsed) {
+  // Sums 0 and 1 are asked for on every row, as a sweep asks for the
+  // geometries it does not change; each row brings new ones. The sums in
+  // use stay, however many others come and go.
+  SumCache cache(4);
+  cache.store({0.0}, 0.0);
+  cache.store({1.0}, 10.0);
+  double sum = 0;
+  for (int row = 2; row < 40; ++row) {
+    ASSERT_TRUE(cache.find({0.0}, sum)) << row;
+    ASSERT_TRUE(cache.find({1.0}, sum)) << row;
+    EXPECT_EQ(sum, 10.0);
+    cache.store({static_cast<double>(row)}, row * 10.0);
+  }
+  // Of the row sums, the two newest are kept.
+  EXPECT_TRUE(cache.find({39.0}, sum));
+  EXPECT_TRUE(cache.find({38.0}, sum));
+  EXPECT_FALSE(cache.find({37.0}, sum));
+}
+
 }  // namespace
 }  // namespace ulvo

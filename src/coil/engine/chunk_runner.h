@@ -1,26 +1,34 @@
-// Runs the chunks of a pure numeric loop on several threads. The caller
-// fixes the chunks and combines their results in chunk order, so a result
-// never depends on how many threads ran it or which finished first. Only
-// plain arithmetic runs on the extra threads: never the evaluator, S or the
-// model.
+// Runs the chunks of a pure numeric loop on the run's worker threads. The
+// caller fixes the chunks and combines their results in chunk order, so a
+// result never depends on how many threads ran it or which finished first.
+// Only plain arithmetic runs on the extra threads: never the evaluator, S or
+// the model.
+//
+// A ChunkRunner is a handle: copies share one ThreadPool, so every
+// calculation of a run (sums, turn profile, field grid) uses the same
+// threads, started the first time a job needs them.
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "coil/engine/thread_pool.h"
 
 namespace ulvo {
 
 class ChunkRunner {
  public:
-  // threads == 0 means one per core.
+  // threads == 0 means one per CPU the process may run on.
   explicit ChunkRunner(unsigned threads = 0);
 
-  unsigned threads() const { return threads_; }
+  unsigned threads() const { return pool_->threads(); }
 
-  // Calls work(chunk) once for every chunk in [0, chunks).
+  // Calls work(chunk) once for every chunk in [0, chunks). work must not
+  // throw, nor call run() itself.
   void run(int chunks, const std::function<void(int)>& work) const;
 
  private:
-  unsigned threads_;
+  std::shared_ptr<ThreadPool> pool_;
 };
 
 }  // namespace ulvo

@@ -14,9 +14,13 @@ namespace {
 
 using FilamentValues = std::array<double, FILAMENTS>;
 
-// Key tags: which sum a cached value belongs to.
+// Key tags: which sum a cached value belongs to, and whether it is keyed by
+// its filaments or, when nothing follows S, by the end values that place
+// them (the same sum, found without placing a filament).
 constexpr double kSelfSumTag = 1.0;
 constexpr double kMutualSumTag = 2.0;
+constexpr double kSelfEndsTag = 3.0;
+constexpr double kMutualEndsTag = 4.0;
 
 void append(std::vector<double>& key, const FilamentValues& values) {
   key.insert(key.end(), values.begin(), values.end());
@@ -24,12 +28,9 @@ void append(std::vector<double>& key, const FilamentValues& values) {
 
 }  // namespace
 
-double FastCalculator::cached_pair_sum(const std::vector<double>& key,
-                                       const PairSumInput& input) {
-  double sum;
-  if (cache_.find(key, sum)) return sum;
-  sum = pair_sum(input, runner_);
-  cache_.store(key, sum);
+double FastCalculator::computed_sum(const PairSumInput& input) {
+  double sum = pair_sum(input, runner_, &memo_);
+  cache_.store(key_, sum);
   return sum;
 }
 
@@ -38,6 +39,17 @@ double FastCalculator::self_inductance(const Coil& coil) {
   const SelfSetup c = prepare_self(evaluator, coil);
   const WindingCoordinate& along_radius = c.placement.radius;
   const WindingCoordinate& along_height = c.placement.height;
+  // With nothing on S the radii come from the radius's ends and the heights
+  // from the step between filaments: with the conductor, all the sum
+  // depends on.
+  const bool by_ends = !along_radius.follows_s() && !along_height.follows_s() &&
+                       !c.current_on_s;
+  double sum;
+  if (by_ends) {
+    key_.assign({kSelfEndsTag, along_radius.start(), along_radius.end(), along_height.step(),
+                 c.conductor});
+    if (cache_.find(key_, sum)) return sum * c.turns * c.turns / kFilamentsSquared;
+  }
 
   // Filament by filament in the order the pair loop first meets them
   // (height, radius, current), so the last evaluation, and with it S, is
@@ -51,11 +63,13 @@ double FastCalculator::self_inductance(const Coil& coil) {
   }
 
   const bool height_on_s = along_height.follows_s();
-  key_.assign({kSelfSumTag, c.conductor, height_on_s ? 0.0 : 1.0, along_height.step(),
-               c.current_on_s ? 1.0 : 0.0});
-  append(key_, radius);
-  if (height_on_s) append(key_, height);
-  if (c.current_on_s) append(key_, weight);
+  if (!by_ends) {
+    key_.assign({kSelfSumTag, c.conductor, height_on_s ? 0.0 : 1.0, along_height.step(),
+                 c.current_on_s ? 1.0 : 0.0});
+    append(key_, radius);
+    if (height_on_s) append(key_, height);
+    if (c.current_on_s) append(key_, weight);
+  }
   PairSumInput input;
   input.count = FILAMENTS;
   input.ra = input.rb = radius.data();
@@ -64,7 +78,7 @@ double FastCalculator::self_inductance(const Coil& coil) {
   input.za = input.zb = height.data();
   input.conductor = c.conductor;
   input.weight = c.current_on_s ? weight.data() : nullptr;
-  double sum = cached_pair_sum(key_, input);
+  if (by_ends || !cache_.find(key_, sum)) sum = computed_sum(input);
 
   if (c.current_on_s) sum /= larger_end_current(evaluator, coil.current);
   return sum * c.turns * c.turns / kFilamentsSquared;
@@ -76,6 +90,15 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   const WindingPlacement& a = setup.first.placement;
   const WindingPlacement& b = setup.second.placement;
   const bool weighted = setup.second_current_on_s;
+  const bool by_ends = !a.radius.follows_s() && !a.height.follows_s() &&
+                       !b.radius.follows_s() && !b.height.follows_s() && !weighted;
+  double sum;
+  if (by_ends) {
+    key_.assign({kMutualEndsTag, a.radius.start(), a.radius.end(), a.height.start(),
+                 a.height.end(), setup.first.conductor, b.radius.start(), b.radius.end(),
+                 b.height.start(), b.height.end(), setup.second.conductor});
+    if (cache_.find(key_, sum)) return finish_mutual(first, second, sum);
+  }
 
   FilamentValues ra, za, rb, zb, weight;
   auto first_height = [&](int i) { za[i] = a.height.at(evaluator, middle_of_step(i)); };
@@ -100,12 +123,14 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   else if (a.height.follows_s()) first_height(last);
 
   double mean_conductor = (setup.first.conductor + setup.second.conductor) / 2.0;
-  key_.assign({kMutualSumTag, mean_conductor, weighted ? 1.0 : 0.0});
-  append(key_, ra);
-  append(key_, za);
-  append(key_, rb);
-  append(key_, zb);
-  if (weighted) append(key_, weight);
+  if (!by_ends) {
+    key_.assign({kMutualSumTag, mean_conductor, weighted ? 1.0 : 0.0});
+    append(key_, ra);
+    append(key_, za);
+    append(key_, rb);
+    append(key_, zb);
+    if (weighted) append(key_, weight);
+  }
   PairSumInput input;
   input.count = FILAMENTS;
   input.ra = ra.data();
@@ -114,11 +139,15 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   input.zb = zb.data();
   input.conductor = mean_conductor;
   input.weight = weighted ? weight.data() : nullptr;
-  double sum = cached_pair_sum(key_, input);
+  if (by_ends || !cache_.find(key_, sum)) sum = computed_sum(input);
 
   if (weighted) sum /= larger_end_current(evaluator, second.current);
-  double turns1 = evaluator.evaluate(first.turns);
-  double turns2 = evaluator.evaluate(second.turns);
+  return finish_mutual(first, second, sum);
+}
+
+double FastCalculator::finish_mutual(const Coil& first, const Coil& second, double sum) {
+  double turns1 = evaluator_.evaluate(first.turns);
+  double turns2 = evaluator_.evaluate(second.turns);
   return turns1 * sum * turns2 / kFilamentsSquared;
 }
 

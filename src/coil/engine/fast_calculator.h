@@ -7,6 +7,7 @@
 #pragma once
 
 #include "coil/engine/chunk_runner.h"
+#include "coil/engine/kernel_memo.h"
 #include "coil/engine/pair_sum.h"
 #include "coil/engine/sum_cache.h"
 #include "expr/coil_calculator.h"
@@ -16,7 +17,10 @@ namespace ulvo {
 
 class FastCalculator : public CoilCalculator {
  public:
-  // threads == 0: one per core.
+  // Sums run on the runner's threads (shared with the rest of the run).
+  FastCalculator(Evaluator& evaluator, const ChunkRunner& runner)
+      : evaluator_(evaluator), runner_(runner) {}
+  // A runner of its own; threads == 0: one per CPU the process may use.
   explicit FastCalculator(Evaluator& evaluator, unsigned threads = 0)
       : evaluator_(evaluator), runner_(threads) {}
 
@@ -29,11 +33,15 @@ class FastCalculator : public CoilCalculator {
   double coupling_coefficient(const Coil& first, const Coil& second);
 
  private:
-  double cached_pair_sum(const std::vector<double>& key, const PairSumInput& input);
+  // Computes the sum of `input` and remembers it under key_.
+  double computed_sum(const PairSumInput& input);
+  // N1 x sum x N2 / FILAMENTS^2, the turns evaluated in MUTUAL's order.
+  double finish_mutual(const Coil& first, const Coil& second, double sum);
 
   Evaluator& evaluator_;
   ChunkRunner runner_;
   SumCache cache_;
+  KernelMemo memo_;
   std::vector<double> key_;  // reused between calls
 };
 

@@ -1,5 +1,7 @@
 #include "coil/engine/pair_sum.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "coil/loop_mutual.h"
@@ -56,34 +58,91 @@ double evenly_spaced_constant_radius_sum(const PairSumInput& in) {
   return total;
 }
 
-// Constant radii, any heights: each term depends on z alone, and z repeats
-// along most diagonals, so each diagonal remembers its last two kernel
-// values. A repeated z gives the very value the kernel would.
-double constant_radius_sum(const PairSumInput& in) {
-  int n = in.count;
+// Constant radii, any heights: each term depends on z alone. Diagonals
+// i - j = k are summed in fixed chunks on the runner's threads and added in
+// order of k, from -(n - 1) to n - 1.
+constexpr int kDiagonalsPerChunk = 20;
+
+struct Diagonals {
+  explicit Diagonals(int n) : count(2 * n - 1) {}
+  int chunks() const { return (count + kDiagonalsPerChunk - 1) / kDiagonalsPerChunk; }
+  int first_of(int chunk) const { return chunk * kDiagonalsPerChunk; }
+  int end_of(int chunk) const { return std::min(count, (chunk + 1) * kDiagonalsPerChunk); }
+  int count;
+};
+
+// Calls term(i, j) along diagonal d (k = d - (n - 1)), i rising.
+template <typename Term>
+void walk_diagonal(int n, int d, Term term) {
+  const int k = d - (n - 1);
+  int i = k > 0 ? k : 0;
+  int j = i - k;
+  for (; i < n && j < n; ++i, ++j) term(i, j);
+}
+
+double add_in_order(const std::vector<double>& diagonal_sums) {
   double total = 0.0;
-  for (int k = -(n - 1); k < n; ++k) {
-    double seen_z[2] = {NAN, NAN}, seen_m[2] = {0.0, 0.0};
-    int i = k > 0 ? k : 0;
-    int j = i - k;
-    double diagonal = 0.0;
-    for (; i < n && j < n; ++i, ++j) {
-      double z = std::fabs(separation_of(in, i, j));
-      double m;
-      if (z == seen_z[0]) {
-        m = seen_m[0];
-      } else if (z == seen_z[1]) {
-        m = seen_m[1];
-      } else {
-        m = loop_mutual_inline(in.ra[0], in.rb[0], z, in.conductor);
-        seen_z[1] = seen_z[0], seen_m[1] = seen_m[0];
-        seen_z[0] = z, seen_m[0] = m;
-      }
-      diagonal += m * weight_of(in, j);
-    }
-    total += diagonal;
-  }
+  for (double diagonal : diagonal_sums) total += diagonal;
   return total;
+}
+
+// Each diagonal remembers its last two kernel values: z repeats along most
+// diagonals of evenly wound coils. A repeated z gives the very value the
+// kernel would.
+double constant_radius_direct_sum(const PairSumInput& in, const ChunkRunner& runner,
+                                  const Diagonals& diagonals) {
+  const int n = in.count;
+  std::vector<double> sums(diagonals.count, 0.0);
+  runner.run(diagonals.chunks(), [&](int chunk) {
+    for (int d = diagonals.first_of(chunk); d < diagonals.end_of(chunk); ++d) {
+      double seen_z[2] = {NAN, NAN}, seen_m[2] = {0.0, 0.0};
+      double diagonal = 0.0;
+      walk_diagonal(n, d, [&](int i, int j) {
+        double z = std::fabs(separation_of(in, i, j));
+        double m;
+        if (z == seen_z[0]) {
+          m = seen_m[0];
+        } else if (z == seen_z[1]) {
+          m = seen_m[1];
+        } else {
+          m = loop_mutual_inline(in.ra[0], in.rb[0], z, in.conductor);
+          seen_z[1] = seen_z[0], seen_m[1] = seen_m[0];
+          seen_z[0] = z, seen_m[0] = m;
+        }
+        diagonal += m * weight_of(in, j);
+      });
+      sums[d] = diagonal;
+    }
+  });
+  return add_in_order(sums);
+}
+
+// The same sum with each distinct z's kernel value computed once, and kept
+// for later sums of the same radii.
+double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runner,
+                                const Diagonals& diagonals, KernelMemo& memo) {
+  const int n = in.count;
+  memo.begin(in.ra[0], in.rb[0], in.conductor);
+  std::vector<double> sums(diagonals.count, 0.0);
+  runner.run(diagonals.chunks(), [&](int chunk) {
+    int calls = 0;
+    for (int d = diagonals.first_of(chunk); d < diagonals.end_of(chunk); ++d) {
+      double diagonal = 0.0;
+      walk_diagonal(n, d, [&](int i, int j) {
+        diagonal += memo.value(std::fabs(in.za[i] - in.zb[j]), calls) * weight_of(in, j);
+      });
+      sums[d] = diagonal;
+    }
+    memo.count_added(calls);
+  });
+  return add_in_order(sums);
+}
+
+double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,
+                           KernelMemo* memo) {
+  const Diagonals diagonals(in.count);
+  if (memo != nullptr) return constant_radius_memo_sum(in, runner, diagonals, *memo);
+  return constant_radius_direct_sum(in, runner, diagonals);
 }
 
 // Sums whole chunks of rows on the runner's threads, then adds the chunks in
@@ -150,10 +209,10 @@ double full_sum(const PairSumInput& in, const ChunkRunner& runner) {
 
 }  // namespace
 
-double pair_sum(const PairSumInput& in, const ChunkRunner& runner) {
+double pair_sum(const PairSumInput& in, const ChunkRunner& runner, KernelMemo* memo) {
   if (all_equal(in.ra, in.count) && all_equal(in.rb, in.count))
     return in.even_spacing ? evenly_spaced_constant_radius_sum(in)
-                           : constant_radius_sum(in);
+                           : constant_radius_sum(in, runner, memo);
   bool same_filaments =
       same_values(in.ra, in.rb, in.count) &&
       (in.even_spacing || same_values(in.za, in.zb, in.count));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
+#include "coil/engine/kernel_memo.h"
 
 namespace ulvo {
 
@@ -33,6 +34,10 @@ struct PairSumInput {
   const double* weight = nullptr;  // per second-side filament; 1 when absent
 };
 
-double pair_sum(const PairSumInput& input, const ChunkRunner& runner);
+// With a memo, sums of constant radii at uneven heights compute each
+// distinct separation's kernel value once (and remember it for later sums
+// of the same radii).
+double pair_sum(const PairSumInput& input, const ChunkRunner& runner,
+                KernelMemo* memo = nullptr);
 
 }  // namespace ulvo

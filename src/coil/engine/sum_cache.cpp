@@ -24,10 +24,11 @@ static bool same_bits(const std::vector<double>& a, const std::vector<double>& b
          std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-bool SumCache::find(const std::vector<double>& key, double& sum) const {
+bool SumCache::find(const std::vector<double>& key, double& sum) {
   std::uint64_t hash = hash_of(key);
-  for (const Entry& entry : entries_) {
+  for (Entry& entry : entries_) {
     if (entry.hash == hash && same_bits(entry.key, key)) {
+      entry.last_use = ++uses_;
       sum = entry.sum;
       return true;
     }
@@ -36,13 +37,16 @@ bool SumCache::find(const std::vector<double>& key, double& sum) const {
 }
 
 void SumCache::store(const std::vector<double>& key, double sum) {
-  Entry entry{hash_of(key), key, sum};
+  if (capacity_ <= 0) return;
+  Entry entry{hash_of(key), key, sum, ++uses_};
   if (static_cast<int>(entries_.size()) < capacity_) {
     entries_.push_back(std::move(entry));
     return;
   }
-  entries_[oldest_] = std::move(entry);
-  oldest_ = (oldest_ + 1) % capacity_;
+  Entry* least_recent = &entries_[0];
+  for (Entry& candidate : entries_)
+    if (candidate.last_use < least_recent->last_use) least_recent = &candidate;
+  *least_recent = std::move(entry);
 }
 
 }  // namespace ulvo

@@ -1,9 +1,12 @@
-// Remembers the kernel sums of a run by their exact inputs: the filament
-// radii and heights, the conductor radius and the current weights, as
-// doubles compared bit for bit. Turns only scale a sum, so a sweep that
+// Remembers the kernel sums of a run by their exact inputs, as doubles
+// compared bit for bit: the filament radii and heights, the conductor
+// radius and the current weights, or, where nothing follows S, the end
+// values they are placed from. Turns only scale a sum, so a sweep that
 // changes turns, ambient temperature or unrelated ranges finds each
 // geometry here after its first row. The number of sums kept is fixed, so a
-// sweep over many geometries uses no more memory than one over a few.
+// sweep over many geometries uses no more memory than one over a few; when
+// full, the sum used longest ago makes room, so the sums every row needs
+// stay while each row's new ones come and go.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +18,10 @@ class SumCache {
  public:
   explicit SumCache(int capacity = 64) : capacity_(capacity) {}
 
-  // Returns true and sets `sum` when the key has been stored.
-  bool find(const std::vector<double>& key, double& sum) const;
-  // Stores a sum, replacing the oldest when the cache is full.
+  // Returns true and sets `sum` when the key has been stored; a found sum
+  // counts as just used.
+  bool find(const std::vector<double>& key, double& sum);
+  // Stores a sum, replacing the least recently used when the cache is full.
   void store(const std::vector<double>& key, double sum);
 
  private:
@@ -25,12 +29,13 @@ class SumCache {
     std::uint64_t hash;
     std::vector<double> key;
     double sum;
+    std::uint64_t last_use;
   };
   static std::uint64_t hash_of(const std::vector<double>& key);
 
   int capacity_;
   std::vector<Entry> entries_;
-  int oldest_ = 0;
+  std::uint64_t uses_ = 0;  // a clock that ticks at every find and store
 };
 
 }  // namespace ulvo

@@ -1,0 +1,34 @@
+#include "coil/engine/kernel_memo.h"
+
+namespace ulvo {
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The tables are made by the first sum that needs them: most runs need none.
+void KernelMemo::clear() {
+  if (!keys_) {
+    keys_.reset(new std::atomic<std::uint64_t>[kSlots]);
+    values_.reset(new std::atomic<std::uint64_t>[kSlots]);
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    keys_[slot].store(kEmpty, std::memory_order_relaxed);
+    values_[slot].store(kPending, std::memory_order_relaxed);
+  }
+  entries_.store(0, std::memory_order_relaxed);
+  room_.store(true, std::memory_order_relaxed);
+}
+
+void KernelMemo::begin(double a, double b, double w) {
+  const bool same = !empty_ && same_bits(a, a_) && same_bits(b, b_) && same_bits(w, w_);
+  if (!same || entries_.load(std::memory_order_relaxed) > kMaxEntries / 2) {
+    clear();
+    a_ = a, b_ = b, w_ = w;
+    empty_ = false;
+  }
+}
+
+}  // namespace ulvo

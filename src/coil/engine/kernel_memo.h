@@ -1,0 +1,101 @@
+// Kernel values remembered by the exact bits of their inputs, for the sums
+// whose terms repeat them. Windings of constant radius at round-number
+// heights give the same separation, bit for bit, to many pairs of filaments
+// of one sum, and again in the next row of a sweep that only moves a coil by
+// a round amount: with a remembered value such a term costs a look-up
+// instead of a kernel call, and is the very value the kernel would give.
+//
+// All terms of one sum share the two radii and the conductor radius, so the
+// memo holds the values of one such triple, keyed by the separation alone; a
+// sum with another triple starts it afresh, as does one that finds it more
+// than half full. Its size is fixed (1 MB, taken when first used).
+//
+// Several threads use it at once during a sum: the thread that adds a
+// separation computes its value; one that finds a value not yet stored
+// computes it too (the same value), rather than wait.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "coil/loop_mutual_inline.h"
+
+namespace ulvo {
+
+class KernelMemo {
+ public:
+  static constexpr int kSlotBits = 16;
+  static constexpr int kSlots = 1 << kSlotBits;
+  static constexpr int kMaxEntries = kSlots / 2;  // keeps probe runs short
+
+  // Starts a sum of terms loop_mutual(a, b, z, w), keeping what is known for
+  // the same a, b and w. Not while a sum is running.
+  void begin(double a, double b, double w);
+
+  // loop_mutual(a, b, z, w) for z >= 0 (or NaN), remembered where there is
+  // room; `calls` counts the kernel calls made. Safe on several threads.
+  double value(double z, int& calls) {
+    const std::uint64_t bits = bits_of(z);
+    int slot = static_cast<int>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    for (int probe = 0; probe < kMaxProbes; ++probe) {
+      std::uint64_t key = keys_[slot].load(std::memory_order_relaxed);
+      if (key == kEmpty) {
+        if (!room_.load(std::memory_order_relaxed)) break;
+        if (keys_[slot].compare_exchange_strong(key, bits, std::memory_order_relaxed)) {
+          const double m = kernel(z, calls);
+          values_[slot].store(bits_of(m), std::memory_order_release);
+          return m;
+        }
+      }
+      if (key == bits) {
+        const std::uint64_t known = values_[slot].load(std::memory_order_acquire);
+        return known != kPending ? from_bits(known) : kernel(z, calls);
+      }
+      slot = (slot + 1) & (kSlots - 1);
+    }
+    return kernel(z, calls);
+  }
+
+  // Counts the separations a thread has added (its kernel calls, less any
+  // made twice); once the memo is half full, new ones are no longer kept.
+  void count_added(int added) {
+    if (entries_.fetch_add(added, std::memory_order_relaxed) + added > kMaxEntries)
+      room_.store(false, std::memory_order_relaxed);
+  }
+
+ private:
+  // No separation has this pattern: the sums key |z|, whose sign bit is
+  // clear. No arithmetic result has the other (a signalling NaN).
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  static constexpr std::uint64_t kPending = 0x7ff4000000000001ull;
+  // A probe run this long means the table is crowded: give up rather than
+  // search on.
+  static constexpr int kMaxProbes = 32;
+
+  static std::uint64_t bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
+  static double from_bits(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  double kernel(double z, int& calls) const {
+    ++calls;
+    return loop_mutual_inline(a_, b_, z, w_);
+  }
+  void clear();
+
+  std::unique_ptr<std::atomic<std::uint64_t>[]> keys_;    // separation bits
+  std::unique_ptr<std::atomic<std::uint64_t>[]> values_;  // kernel value bits
+  std::atomic<int> entries_{0};
+  std::atomic<bool> room_{true};
+  double a_ = 0.0, b_ = 0.0, w_ = 0.0;
+  bool empty_ = true;  // nothing kept yet for a_, b_ and w_
+};
+
+}  // namespace ulvo

@@ -1,0 +1,41 @@
+// ULVO_THREADS: unset or empty means one thread per CPU, a positive whole
+// number that many, anything else a clear error.
+#include "app/thread_count.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/error.h"
+
+namespace ulvo {
+namespace {
+
+TEST(ThreadCount, ReadsAPositiveWholeNumber) {
+  struct Case {
+    const char* value;
+    unsigned threads;
+  };
+  const Case cases[] = {
+      {nullptr, 0}, {"", 0}, {"1", 1}, {"2", 2}, {"16", 16}, {"007", 7}, {"1024", 1024},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(thread_count_from_environment(c.value), c.threads) << (c.value ? c.value : "unset");
+}
+
+TEST(ThreadCount, RefusesAnythingElse) {
+  for (const char* value : {"0", "-1", "+2", " 2", "2 ", "two", "1.5", "1025",
+                            "99999999999999999999999"}) {
+    try {
+      thread_count_from_environment(value);
+      ADD_FAILURE() << "accepted \"" << value << "\"";
+    } catch (const UlvoError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("ULVO_THREADS must be a whole number from 1 to 1024, not \"") +
+                    value + "\"\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ulvo

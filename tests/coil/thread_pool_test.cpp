@@ -1,0 +1,46 @@
+// The run's worker threads: every chunk exactly once, whatever the number of
+// threads, job after job on the same threads.
+#include "coil/engine/chunk_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace ulvo {
+namespace {
+
+TEST(ThreadPool, RunsEveryChunkOnceForAnyNumberOfThreads) {
+  for (unsigned threads : {1u, 2u, 3u, 16u}) {
+    ChunkRunner runner(threads);
+    EXPECT_EQ(runner.threads(), threads);
+    // Job sizes around the thread count, and many jobs in a row, as a sweep
+    // runs them; chunk counts of 0 and 1 run nothing and inline.
+    for (int chunks : {0, 1, 2, 3, 5, 16, 17, 100, 1000}) {
+      for (int repeat = 0; repeat < 20; ++repeat) {
+        std::vector<int> runs(chunks, 0);
+        runner.run(chunks, [&](int chunk) { ++runs[chunk]; });
+        for (int chunk = 0; chunk < chunks; ++chunk)
+          ASSERT_EQ(runs[chunk], 1) << threads << " threads, chunk " << chunk << " of " << chunks;
+      }
+    }
+  }
+}
+
+TEST(ThreadPool, CopiesShareOnePool) {
+  ChunkRunner runner(4);
+  ChunkRunner copy = runner;
+  std::atomic<int> total{0};
+  copy.run(50, [&](int chunk) { total += chunk; });
+  runner.run(50, [&](int chunk) { total += chunk; });
+  EXPECT_EQ(total.load(), 2 * 49 * 50 / 2);
+  EXPECT_EQ(copy.threads(), 4u);
+}
+
+TEST(ThreadPool, DefaultsToTheCpusThisProcessMayUse) {
+  EXPECT_GE(available_cpus(), 1u);
+  EXPECT_EQ(ChunkRunner().threads(), available_cpus());
+}
+
+}  // namespace
+}  // namespace ulvo
