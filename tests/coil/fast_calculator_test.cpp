@@ -76,18 +76,40 @@ void expect_close(double fast, double reference, const std::string& what) {
   EXPECT_LE(std::fabs(fast - reference), 1e-12 * std::fabs(reference)) << what;
 }
 
-// Runs one quantity through both paths from the same S and compares the
-// value and the S left behind.
+// The engine at every thread count the tests hold it to: one, a few, and
+// more threads than some sums have chunks.
+constexpr unsigned kThreadCounts[] = {1, 2, 3, 16};
+
+struct Engines {
+  explicit Engines(Evaluator& evaluator)
+      : one(evaluator, 1), two(evaluator, 2), three(evaluator, 3), sixteen(evaluator, 16) {}
+  FastCalculator one, two, three, sixteen;
+  FastCalculator* all[4] = {&one, &two, &three, &sixteen};
+};
+
+// Runs one quantity through the reference and through the engine at every
+// thread count, each from the same S, and compares the values and the S
+// left behind; the engines agree to the bit.
 template <typename Fast, typename Reference>
-void compare(Fixture& fixture, const std::string& what, Fast fast, Reference reference) {
+void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast fast,
+             Reference reference) {
   const double start_s = 0.123456789;
   fixture.model.set_s(start_s);
   double expected = reference();
   double expected_s = *fixture.model.s_value_cell;
-  fixture.model.set_s(start_s);
-  double actual = fast();
-  EXPECT_EQ(*fixture.model.s_value_cell, expected_s) << what << ": S afterwards";
-  expect_close(actual, expected, what);
+  double first = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const std::string label = what + " (" + std::to_string(kThreadCounts[k]) + " threads)";
+    fixture.model.set_s(start_s);
+    double actual = fast(*engines.all[k]);
+    EXPECT_EQ(*fixture.model.s_value_cell, expected_s) << label << ": S afterwards";
+    expect_close(actual, expected, label);
+    if (k == 0) {
+      first = actual;
+    } else if (!std::isnan(first)) {
+      EXPECT_EQ(actual, first) << label;
+    }
+  }
 }
 
 TEST(FastCalculatorTest, AgreesWithReferenceOnRandomCoilsAndPairs) {
@@ -102,20 +124,56 @@ TEST(FastCalculatorTest, AgreesWithReferenceOnRandomCoilsAndPairs) {
     Fixture fixture(input);
     const Coil& a = fixture.model.coils[0];
     const Coil& b = fixture.model.coils[1];
-    FastCalculator fast(fixture.evaluator, 2);
+    Engines engines(fixture.evaluator);
     Evaluator& ev = fixture.evaluator;
-    compare(fixture, input + "SELF(A)", [&] { return fast.self_inductance(a); },
+    compare(fixture, engines, input + "SELF(A)",
+            [&](FastCalculator& fast) { return fast.self_inductance(a); },
             [&] { return reference::self_inductance(ev, a); });
-    compare(fixture, input + "MUTUAL(A,B)", [&] { return fast.mutual_inductance(a, b); },
+    compare(fixture, engines, input + "MUTUAL(A,B)",
+            [&](FastCalculator& fast) { return fast.mutual_inductance(a, b); },
             [&] { return reference::mutual_inductance(ev, a, b); });
-    compare(fixture, input + "MUTUAL(B,A)", [&] { return fast.mutual_inductance(b, a); },
+    compare(fixture, engines, input + "MUTUAL(B,A)",
+            [&](FastCalculator& fast) { return fast.mutual_inductance(b, a); },
             [&] { return reference::mutual_inductance(ev, b, a); });
     if (trial % 4 == 0) {
-      compare(fixture, input + "MUTUAL(A,A)", [&] { return fast.mutual_inductance(a, a); },
+      compare(fixture, engines, input + "MUTUAL(A,A)",
+              [&](FastCalculator& fast) { return fast.mutual_inductance(a, a); },
               [&] { return reference::mutual_inductance(ev, a, a); });
-      compare(fixture, input + "COUPLING(A,B)",
-              [&] { return fast.coupling_coefficient(a, b); },
+      compare(fixture, engines, input + "COUPLING(A,B)",
+              [&](FastCalculator& fast) { return fast.coupling_coefficient(a, b); },
               [&] { return reference::coupling_coefficient(ev, a, b); });
+    }
+  }
+}
+
+TEST(FastCalculatorTest, RememberedKernelValuesAgreeWithReference) {
+  // Constant radii at round-number heights, moved by round amounts from sum
+  // to sum as a sweep moves them: the separations repeat within a sum and
+  // from one sum to the next, and the engines keep their kernel values.
+  // Radii changing half way give the memo a new pair of radii.
+  Fixture fixture(
+      "LIFT = [from 0 to 60 step 20]\n"
+      "WIDTH = [from 60 to 62.5 step 2.5]\n"
+      "A { radius 55 mm height1 20 mm height2 620 mm turns 1000 conductor 0.5 mm }\n"
+      "B { radius WIDTH mm height1 LIFT mm height2 LIFT + 60 mm turns 8 conductor 2 mm"
+      " current 3 - S }\n"
+      "C { radius WIDTH mm height1 LIFT mm height2 LIFT + 60 mm turns 8 conductor 2 mm }\n");
+  Engines engines(fixture.evaluator);
+  Evaluator& ev = fixture.evaluator;
+  const Coil& a = fixture.model.coils[0];
+  const Coil& b = fixture.model.coils[1];
+  const Coil& c = fixture.model.coils[2];
+  for (double width : {60.0, 62.5}) {
+    for (double lift : {0.0, 20.0, 40.0, 60.0}) {
+      fixture.model.set_range_value(fixture.model.ranges[0], lift);
+      fixture.model.set_range_value(fixture.model.ranges[1], width);
+      const std::string what = "lift " + std::to_string(lift) + ", width " + std::to_string(width);
+      compare(fixture, engines, what + ": MUTUAL(C,A)",
+              [&](FastCalculator& fast) { return fast.mutual_inductance(c, a); },
+              [&] { return reference::mutual_inductance(ev, c, a); });
+      compare(fixture, engines, what + ": MUTUAL(A,B), weighted",
+              [&](FastCalculator& fast) { return fast.mutual_inductance(a, b); },
+              [&] { return reference::mutual_inductance(ev, a, b); });
     }
   }
 }
