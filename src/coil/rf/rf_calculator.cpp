@@ -81,7 +81,7 @@ double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
     fatal_error("%s has too many turns for the proximity sum (at most %d)\n", coil.name,
                 kMaxFieldRings);
   const RingFields& fields = field_cache_.fields(rings);
-  if (fields.closest_distance < 2.0 * conductor) refuse_overlap(coil);
+  if (fields.closest_spacing < 2.0 * conductor) refuse_overlap(coil);
   return resistance * rings_ac_factor(rings, fields, conductor, wire);
 }
 

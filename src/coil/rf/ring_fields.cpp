@@ -12,7 +12,7 @@ RingFields ring_fields(const std::vector<CoilRing>& rings) {
   RingFields result;
   const std::size_t count = rings.size();
   result.field_squared.assign(count, 0.0);
-  double closest_squared = INFINITY;
+  double closest_spacing = INFINITY;
   for (std::size_t i = 0; i < count; ++i) {
     const CoilRing& at = rings[i];
     double b_r = 0.0, b_z = 0.0;
@@ -22,7 +22,9 @@ RingFields ring_fields(const std::vector<CoilRing>& rings) {
       double dz = at.height - source.height;
       double dr = at.radius - source.radius;
       double distance_squared = dr * dr + dz * dz;
-      if (distance_squared < closest_squared) closest_squared = distance_squared;
+      double part = at.weight < source.weight ? at.weight : source.weight;
+      double spacing = std::sqrt(distance_squared) / ((1.0 + part) / 2.0);
+      if (spacing < closest_spacing) closest_spacing = spacing;
       if (distance_squared == 0.0) continue;  // refused by the caller
       LoopField field = loop_field(source.radius, at.radius, dz);
       double strength = source.weight * source.current;
@@ -32,7 +34,7 @@ RingFields ring_fields(const std::vector<CoilRing>& rings) {
     double h_r = b_r / kMu0Exact, h_z = b_z / kMu0Exact;
     result.field_squared[i] = h_r * h_r + h_z * h_z;
   }
-  result.closest_distance = std::sqrt(closest_squared);
+  result.closest_spacing = closest_spacing;
   return result;
 }
 

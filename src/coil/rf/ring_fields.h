@@ -17,8 +17,12 @@ struct RingFields {
   // ring's weight times current, per ampere squared of the reference
   // current ((A/m)^2 per A^2). B is transverse to the wire: B_r and B_z.
   std::vector<double> field_squared;
-  // The smallest distance between two ring centres (infinity for one ring).
-  double closest_distance = 0.0;
+  // The smallest distance between two ring centres, in steps of a whole
+  // turn: a part turn's ring (weight f < 1) sits only (1 + f)/2 of a step
+  // from its neighbour, so its distances count divided by (1 + f)/2. Two
+  // wires overlap where this is below the wire diameter. Infinity for one
+  // ring.
+  double closest_spacing = 0.0;
 };
 
 // Sums the closed-form loop field over all ordered pairs: O(rings^2).

@@ -92,9 +92,11 @@ TEST(RingFields, AgreeWithBiotSavart) {
   std::vector<double> expected = biot_savart_fields(rings);
   for (std::size_t i = 0; i < rings.size(); ++i)
     EXPECT_NEAR(fields.field_squared[i], expected[i], 1e-9 * expected[i]) << "ring " << i;
-  // Neighbouring rings: 1/5.5 of the way along, radially and axially.
+  // Neighbouring rings are 1/5.5 of the winding apart, radially and
+  // axially; the part turn's ring 0.75 of that from the last whole one,
+  // which counts as one step.
   double step = std::hypot(0.015, 0.012) / 5.5;
-  EXPECT_NEAR(fields.closest_distance, 0.75 * step, 1e-15);  // the part turn's
+  EXPECT_NEAR(fields.closest_spacing, step, 1e-15);
 }
 
 TEST(AcResistance, TwoRingSpiralByHand) {
@@ -158,13 +160,20 @@ TEST(AcResistance, Refusals) {
       "TIGHT { radius 25mm height1 0 height2 10mm turns 20 conductor 0.3mm }\n"
       "PILE { radius 25mm height 0 turns 5 conductor 0.3mm }\n"
       "OK { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm }\n"
-      "SPIRAL { radius1 20mm radius2 30mm height 0 turns 5 conductor 0.3mm }\n");
+      "SPIRAL { radius1 20mm radius2 30mm height 0 turns 5 conductor 0.3mm }\n"
+      "CLOSE { radius1 20mm radius2 30mm height 0 turns 16.2 conductor 0.3mm }\n"
+      "PART { radius 25mm height 0 turns 1.5 conductor 0.3mm }\n");
   // p = 0.5 mm < d = 0.6 mm; five rings in one place.
   EXPECT_EQ(error_message([&] { run.ac("TIGHT", 1e6); }),
             "TIGHT has turns closer than the wire diameter\n");
   EXPECT_EQ(error_message([&] { run.ac("PILE", 1e6); }),
             "PILE has turns closer than the wire diameter\n");
+  EXPECT_EQ(error_message([&] { run.ac("PART", 1e6); }),
+            "PART has turns closer than the wire diameter\n");
   EXPECT_EQ(error_message([&] { run.ac("TIGHT", 0.0); }), "no error");
+  // A close-wound spiral (step 10/16.2 = 0.617 mm, wire 0.6 mm) whose part
+  // turn's ring sits 0.6 of a step (0.37 mm) from the last whole one.
+  EXPECT_EQ(error_message([&] { run.ac("CLOSE", 1e6); }), "no error");
   EXPECT_EQ(error_message([&] { run.ac("OK", -1.0); }),
             "ACRESISTANCE of OK: the frequency is negative\n");
   EXPECT_EQ(error_message([&] { run.ac("OK", NAN); }),
