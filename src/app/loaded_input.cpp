@@ -14,9 +14,9 @@ LoadedInput::LoadedInput(std::istream& input, EngineChoice engine)
                  : thread_count_from_environment(std::getenv("ULVO_THREADS"))),
       fast_(evaluator, runner),
       reference_(evaluator),
-      radio_frequency_(evaluator, engine.reference
-                                      ? static_cast<CoilCalculator&>(reference_)
-                                      : fast_) {
+      radio_frequency_(evaluator,
+                       engine.reference ? static_cast<CoilCalculator&>(reference_) : fast_,
+                       runner) {
   define_builtins(model);
   Lexer lexer(input);
   read_statements(lexer, model);

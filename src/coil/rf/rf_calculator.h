@@ -4,6 +4,9 @@
 // its SELF, so the -exact mode gives its own Q.
 #pragma once
 
+#include <utility>
+
+#include "coil/engine/chunk_runner.h"
 #include "coil/rf/ring_fields.h"
 #include "expr/coil_calculator.h"
 #include "expr/evaluator.h"
@@ -12,8 +15,11 @@ namespace ulvo {
 
 class RfCalculator : public CoilCalculator {
  public:
-  RfCalculator(Evaluator& evaluator, CoilCalculator& inductance)
-      : evaluator_(evaluator), inductance_(inductance) {}
+  // The runner's threads share the proximity sums of windings that are not
+  // solenoids.
+  RfCalculator(Evaluator& evaluator, CoilCalculator& inductance,
+               ChunkRunner runner = ChunkRunner(1))
+      : evaluator_(evaluator), inductance_(inductance), field_cache_(std::move(runner)) {}
 
   double coil_function(CoilFunc func, const Coil& coil) override {
     return inductance_.coil_function(func, coil);

@@ -1,5 +1,6 @@
 #include "coil/rf/ring_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,33 +9,60 @@
 
 namespace ulvo {
 
-RingFields ring_fields(const std::vector<CoilRing>& rings) {
-  RingFields result;
-  const std::size_t count = rings.size();
-  result.field_squared.assign(count, 0.0);
+namespace {
+
+// Rings per chunk of the pair sum: enough work to be worth a thread.
+constexpr int kRingsPerChunk = 64;
+
+// The field at ring i from every other ring, and the smallest spacing
+// between ring i and the others (see RingFields).
+struct RingResult {
+  double field_squared;
+  double closest_spacing;
+};
+
+RingResult field_at_ring(const std::vector<CoilRing>& rings, std::size_t i) {
+  const CoilRing& at = rings[i];
+  double b_r = 0.0, b_z = 0.0;
   double closest_spacing = INFINITY;
-  for (std::size_t i = 0; i < count; ++i) {
-    const CoilRing& at = rings[i];
-    double b_r = 0.0, b_z = 0.0;
-    for (std::size_t j = 0; j < count; ++j) {
-      if (j == i) continue;
-      const CoilRing& source = rings[j];
-      double dz = at.height - source.height;
-      double dr = at.radius - source.radius;
-      double distance_squared = dr * dr + dz * dz;
-      double part = at.weight < source.weight ? at.weight : source.weight;
-      double spacing = std::sqrt(distance_squared) / ((1.0 + part) / 2.0);
-      if (spacing < closest_spacing) closest_spacing = spacing;
-      if (distance_squared == 0.0) continue;  // refused by the caller
-      LoopField field = loop_field(source.radius, at.radius, dz);
-      double strength = source.weight * source.current;
-      b_r += strength * field.b_r;
-      b_z += strength * field.b_z;
-    }
-    double h_r = b_r / kMu0Exact, h_z = b_z / kMu0Exact;
-    result.field_squared[i] = h_r * h_r + h_z * h_z;
+  for (std::size_t j = 0; j < rings.size(); ++j) {
+    if (j == i) continue;
+    const CoilRing& source = rings[j];
+    double dz = at.height - source.height;
+    double dr = at.radius - source.radius;
+    double distance_squared = dr * dr + dz * dz;
+    double part = at.weight < source.weight ? at.weight : source.weight;
+    double spacing = std::sqrt(distance_squared) / ((1.0 + part) / 2.0);
+    if (spacing < closest_spacing) closest_spacing = spacing;
+    if (distance_squared == 0.0) continue;  // refused by the caller
+    LoopField field = loop_field(source.radius, at.radius, dz);
+    double strength = source.weight * source.current;
+    b_r += strength * field.b_r;
+    b_z += strength * field.b_z;
   }
-  result.closest_spacing = closest_spacing;
+  double h_r = b_r / kMu0Exact, h_z = b_z / kMu0Exact;
+  return {h_r * h_r + h_z * h_z, closest_spacing};
+}
+
+}  // namespace
+
+RingFields ring_fields(const std::vector<CoilRing>& rings, const ChunkRunner& runner) {
+  const int count = static_cast<int>(rings.size());
+  const int chunks = (count + kRingsPerChunk - 1) / kRingsPerChunk;
+  std::vector<double> closest(chunks, INFINITY);
+  RingFields result;
+  result.field_squared.assign(count, 0.0);
+  runner.run(chunks, [&](int chunk) {
+    int end = std::min(count, (chunk + 1) * kRingsPerChunk);
+    for (int i = chunk * kRingsPerChunk; i < end; ++i) {
+      RingResult ring = field_at_ring(rings, i);
+      result.field_squared[i] = ring.field_squared;
+      if (ring.closest_spacing < closest[chunk]) closest[chunk] = ring.closest_spacing;
+    }
+  });
+  result.closest_spacing = INFINITY;
+  for (double spacing : closest)
+    if (spacing < result.closest_spacing) result.closest_spacing = spacing;
   return result;
 }
 
@@ -61,7 +89,7 @@ const RingFields& RingFieldCache::fields(const std::vector<CoilRing>& rings) {
     if (entry.hash == hash && entry.key.size() == key_.size() &&
         std::memcmp(entry.key.data(), key_.data(), key_.size() * sizeof(double)) == 0)
       return entry.fields;
-  Entry entry{hash, key_, ring_fields(rings)};
+  Entry entry{hash, key_, ring_fields(rings, runner_)};
   if (static_cast<int>(entries_.size()) < capacity_) {
     entries_.push_back(std::move(entry));
     return entries_.back().fields;

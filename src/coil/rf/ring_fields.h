@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "coil/engine/chunk_runner.h"
 #include "coil/rings.h"
 
 namespace ulvo {
@@ -25,8 +27,11 @@ struct RingFields {
   double closest_spacing = 0.0;
 };
 
-// Sums the closed-form loop field over all ordered pairs: O(rings^2).
-RingFields ring_fields(const std::vector<CoilRing>& rings);
+// Sums the closed-form loop field over all ordered pairs: O(rings^2), the
+// rings split into chunks on the runner's threads (each ring's sum runs in
+// one order whatever the threads, so the bits never depend on them).
+RingFields ring_fields(const std::vector<CoilRing>& rings,
+                       const ChunkRunner& runner = ChunkRunner(1));
 
 // More rings than this are refused by the radio-frequency functions: the
 // pair sum would take minutes.
@@ -37,7 +42,8 @@ constexpr int kMaxFieldRings = 20000;
 // replacing the oldest.
 class RingFieldCache {
  public:
-  explicit RingFieldCache(int capacity = 8) : capacity_(capacity) {}
+  explicit RingFieldCache(ChunkRunner runner, int capacity = 8)
+      : runner_(std::move(runner)), capacity_(capacity) {}
   // The fields of these rings; the reference holds until the next call.
   const RingFields& fields(const std::vector<CoilRing>& rings);
 
@@ -47,6 +53,7 @@ class RingFieldCache {
     std::vector<double> key;
     RingFields fields;
   };
+  ChunkRunner runner_;
   int capacity_;
   std::vector<Entry> entries_;
   int oldest_ = 0;

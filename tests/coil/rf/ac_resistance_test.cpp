@@ -99,6 +99,18 @@ TEST(RingFields, AgreeWithBiotSavart) {
   EXPECT_NEAR(fields.closest_spacing, step, 1e-15);
 }
 
+TEST(RingFields, SameBitsOnAnyNumberOfThreads) {
+  ParsedInput input(
+      "C { radius1 30mm radius2 80mm height1 0 height2 50mm turns 300.5 conductor 0.05mm }\n");
+  std::vector<CoilRing> rings = coil_rings(input.evaluator, input.coil("C"));
+  RingFields one = ring_fields(rings, ChunkRunner(1));
+  for (unsigned threads : {2u, 3u, 16u}) {
+    RingFields many = ring_fields(rings, ChunkRunner(threads));
+    EXPECT_EQ(many.field_squared, one.field_squared) << threads;
+    EXPECT_EQ(many.closest_spacing, one.closest_spacing) << threads;
+  }
+}
+
 TEST(AcResistance, TwoRingSpiralByHand) {
   // Rings at s = 1/4 and 3/4: radii 55 and 65 mm, both at height 0.
   RfRun run("P { radius1 50mm radius2 70mm height 0 turns 2 conductor 0.5mm }\n");
