@@ -79,8 +79,6 @@ def test_every_golden_case_agrees_with_the_program(ulvo_binary, path, options):
         text = path.read_bytes().decode("utf-8")
     except UnicodeDecodeError:
         pytest.skip("input is not UTF-8 text")
-    if "\0" in text:
-        pytest.skip("input holds a NUL byte, which Python text cannot carry to C")
     check_agreement(ulvo_binary, text, options)
 
 
