@@ -8,11 +8,15 @@
 #include <string>
 #include <utility>
 
+#include "app/loaded_input.h"
+#include "coil/rings.h"
 #include "lang/lexer.h"
 #include "lang/parser.h"
 #include "lang/statements.h"
 #include "model/error.h"
+#include "plot/ring_field.h"
 #include "python/bindings.h"
+#include "python/elementwise.h"
 
 namespace ulvo::python {
 
@@ -136,6 +140,29 @@ double shown_value(const std::string& input, bool exact) {
   return run.rows.values.at(0);
 }
 
+// The coil's rings, one per turn, as the accurate calculations and the SVG
+// field map take it: read from its statement, with the interpreter lock
+// released.
+std::vector<CoilRing> rings_of(const Coil& coil) {
+  const std::string input = coil.statement("A");
+  std::vector<CoilRing> rings;
+  std::string message;
+  {
+    py::gil_scoped_release unlocked;
+    try {
+      std::istringstream text(input);
+      LoadedInput loaded(text, EngineChoice{});
+      rings = coil_rings(loaded.evaluator, loaded.model.coils.front());
+    } catch (const UlvoError& error) {
+      message = error.what();
+    } catch (const std::bad_alloc&) {
+      message = "not enough memory";
+    }
+  }
+  if (!message.empty()) raise_error(message.c_str(), py::tuple());
+  return rings;
+}
+
 }  // namespace
 
 void bind_coil_helpers(py::module_& module) {
@@ -215,6 +242,23 @@ void bind_coil_helpers(py::module_& module) {
       py::arg("ambient") = 25,
       "QUALITY of the coil at the frequency f in hertz: 2 pi f SELF over "
       "ACRESISTANCE.");
+  module.def(
+      "coil_field",
+      [](const Coil& coil, const py::object& r, const py::object& z) {
+        const std::vector<CoilRing> rings = rings_of(coil);
+        return apply_elementwise<2, 3>(
+            [&rings](const std::array<double, 2>& x) {
+              const RingFieldSample sample = ring_field_at(rings, x[0], x[1]);
+              return std::array<double, 3>{sample.b_r, sample.b_z, sample.flux};
+            },
+            {r, z}, {"r", "z"});
+      },
+      py::arg("coil"), py::arg("r"), py::arg("z"),
+      "The field of the coil taken as its rings (one circular loop per turn, in "
+      "closed form) at distance r >= 0 from the axis and height z (metres): "
+      "(Br, Bz) in tesla and the flux function r A_phi in weber per radian, per "
+      "ampere of the coil's larger end current. Arguments broadcast like numpy "
+      "arithmetic.");
 }
 
 }  // namespace ulvo::python
