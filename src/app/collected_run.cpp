@@ -28,8 +28,8 @@ class CollectedProfile : public ProfileRowWriter {
 void collect_field(LoadedInput& loaded, const RunSettings& settings,
                    CollectedRun& run, StepWatch* watch) {
   const ComputedField field =
-      compute_field(loaded.evaluator, *loaded.model.field_coil,
-                    settings.engine.threads, settings.engine.reference, watch);
+      compute_field(loaded.evaluator, *loaded.model.field_coil, loaded.runner,
+                    settings.engine.reference, watch);
   const int size = FieldGrid::kSize;
   for (int a = 0; a < size; ++a) run.field_r.push_back(field.grid.radius(a));
   for (int b = 0; b < size; ++b) run.field_z.push_back(field.grid.height(b));
