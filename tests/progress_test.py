@@ -22,12 +22,12 @@ INPUT = ("C { radius 0.1 height1 0 height2 [from 1 to %d step 1] mm turns 20 "
 PROGRESS = re.compile(r"rows (\d+) of %d \((\d+)%%\), ([\d.]+) rows/s, [\dhms ]+ left" % ROWS)
 
 
-def run_on_terminal(work, redirect_output):
+def run_on_terminal(work, redirect_output, text=INPUT):
     """Runs ulvo for 2.5 s with standard error (and standard output unless
     redirected) on a pseudo-terminal, then interrupts it; returns what the
     terminal received."""
     with open(os.path.join(work, "in"), "w") as f:
-        f.write(INPUT)
+        f.write(text)
     out = "> %s/out" % work if redirect_output else ""
     command = ('"%s" -csv < %s/in %s & pid=$!; sleep 2.5; kill -INT $pid; wait $pid; '
                'echo $? > %s/status' % (program, work, out, work))
@@ -95,6 +95,15 @@ with tempfile.TemporaryDirectory() as work:
     broken = [l for l in lines[1:-1] if not row.match(l)]
     if broken:
         failed.append("shared terminal: rows mixed with the progress line: %r" % broken[:3])
+
+    # A field plot counts its segments: 2000 a turn, 40000 turns.
+    field = ("C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\n"
+             "FIELD C\n")
+    data, status = run_on_terminal(work, redirect_output=True, text=field)
+    if status != 130:
+        failed.append("field plot: exit status %d, expected 130" % status)
+    if not re.search(r"segments \d+ of 80000000 \(\d+%\), [\d.]+ segments/s, [\dhms ]+ left", data):
+        failed.append("field plot: no progress line: %r" % data[:200])
 
 for message in failed:
     print("FAIL:", message)

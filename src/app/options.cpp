@@ -28,6 +28,7 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"-version", &Options::opt_version, 1},
     {"--version", &Options::opt_version, 1},
     {"-svg", &Options::opt_svg, 1},
+    {"-json", &Options::opt_json, 1},
 };
 
 }  // namespace
@@ -47,7 +48,11 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       fatal_error("unrecognised option: %s\n", argv[i]);
     }
   }
-  // A picture replaces the table, so no table format goes with it.
+  // JSON and a picture each replace the table, so no table format goes
+  // with either, nor the two together.
+  if (!options.opt_help && !options.opt_version && options.opt_json &&
+      (options.opt_html || options.opt_csv || options.opt_ssv || options.opt_svg))
+    fatal_error("-json writes JSON instead of a table: it cannot go with -html, -csv, -ssv or -svg\n");
   if (!options.opt_help && !options.opt_version && options.opt_svg &&
       (options.opt_html || options.opt_csv || options.opt_ssv))
     fatal_error("-svg draws a picture instead of a table: it cannot go with -html, -csv or -ssv\n");
@@ -68,6 +73,7 @@ void print_usage(std::FILE* err) {
   std::fputs("  -all       Include all input dimensions in output\n", err);
   std::fputs("  -version   Show the version and stop\n", err);
   std::fputs("  -svg       Draw the results as an SVG picture\n", err);
+  std::fputs("  -json      Generate JSON output, every number at full precision\n", err);
   std::fputs("\nThe input language and every option are described in the manual page\n"
              "(man ulvo) and in README.md\n",
              err);
@@ -75,6 +81,10 @@ void print_usage(std::FILE* err) {
              err);
 }
 
-void print_version(std::FILE* out) { std::fprintf(out, "ulvo %s\n", kVersion); }
+void print_version(std::FILE* out) {
+  std::fprintf(out, "ulvo %s\n", kVersion);
+  std::fflush(out);
+  check_output_written(out);
+}
 
 }  // namespace ulvo

@@ -20,6 +20,7 @@ struct Options {
   int16_t opt_help = 0;
   int16_t opt_version = 0;
   int16_t opt_svg = 0;  // an SVG picture instead of the table or the PostScript page
+  int16_t opt_json = 0;  // one JSON document instead of the table
 };
 
 // Reads the arguments after the program name. An argument that is no

@@ -49,7 +49,6 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     }
     if (options.opt_version) {
       print_version(out);
-      std::fflush(out);
       return 0;
     }
     LoadedInput loaded(input, engine);

@@ -1,11 +1,13 @@
 #include "app/run_modes.h"
 
+#include "app/field_json.h"
 #include "coil/profile.h"
 #include "plot/field_map.h"
 #include "plot/field_plot.h"
 #include "plot/profile_chart.h"
 #include "plot/sweep_chart.h"
 #include "report/columns.h"
+#include "report/json_sink.h"
 #include "report/result_rows.h"
 #include "report/table_sink.h"
 #include "report/table_writer.h"
@@ -16,23 +18,57 @@ namespace {
 
 class ProfileTable : public ProfileRowWriter {
  public:
-  ProfileTable(TableWriter& writer, StepWatch& watch)
-      : writer_(writer), watch_(watch) {}
+  explicit ProfileTable(TableWriter& writer) : writer_(writer) {}
   void write_profile_row(int turn, double turn_mutual,
                          double running_total) override {
-    watch_.before_output();
     writer_.begin_row();
     writer_.print_cell(0, "%d", turn);
     writer_.print_cell(0, "%.3e", turn_mutual);
     writer_.print_cell(0, "%.3e", running_total);
     writer_.end_row();
-    watch_.steps_done(1);
   }
 
  private:
   TableWriter& writer_;
+};
+
+// The profile's rows as JSON: the turn, then dV and V in henries.
+class ProfileJson : public ProfileRowWriter {
+ public:
+  explicit ProfileJson(JsonTableWriter& writer) : writer_(writer) {}
+  void write_profile_row(int turn, double turn_mutual,
+                         double running_total) override {
+    const double values[] = {static_cast<double>(turn), turn_mutual, running_total};
+    writer_.write_row(values);
+  }
+
+ private:
+  JsonTableWriter& writer_;
+};
+
+// Each turn's row handed on, with the watch told before it is written and
+// after: a turn is one step of a profile run.
+class WatchedProfile : public ProfileRowWriter {
+ public:
+  WatchedProfile(ProfileRowWriter& rows, StepWatch& watch) : rows_(rows), watch_(watch) {}
+  void write_profile_row(int turn, double turn_mutual,
+                         double running_total) override {
+    watch_.before_output();
+    rows_.write_profile_row(turn, turn_mutual, running_total);
+    watch_.steps_done(1);
+  }
+
+ private:
+  ProfileRowWriter& rows_;
   StepWatch& watch_;
 };
+
+// The profile of the input's PROFILE statement into `rows`.
+void run_profile_into(Model& model, Evaluator& evaluator, ProfileRowWriter& rows,
+                      StepWatch& watch) {
+  WatchedProfile watched(rows, watch);
+  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, watched);
+}
 
 // Tells the watch before each row is written, once it has been computed, so
 // that a progress line sharing the terminal is out of the way.
@@ -73,43 +109,46 @@ void run_profile(Model& model, Evaluator& evaluator, const Options& options,
     writer.end_row();
     writer.end_heading();
   }
-  watch.set_unit("turns");
-  ProfileTable rows(writer, watch);
-  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, rows);
+  ProfileTable rows(writer);
+  run_profile_into(model, evaluator, rows, watch);
+  writer.end_table();
+}
+
+void run_profile_json(Model& model, Evaluator& evaluator, std::FILE* out,
+                      ProgramWatch& watch) {
+  constexpr JsonColumn kProfileColumns[] = {
+      {"turn", false}, {"dV", true}, {"V", true}};
+  JsonTableWriter writer(out);
+  writer.begin_table(kProfileColumns);
+  ProfileJson rows(writer);
+  run_profile_into(model, evaluator, rows, watch);
   writer.end_table();
 }
 
 // With -svg the profile and the results are drawn instead of tabled.
-void run_profile_chart(Model& model, Evaluator& evaluator, std::FILE* out) {
+void run_profile_chart(Model& model, Evaluator& evaluator, std::FILE* out,
+                       ProgramWatch& watch) {
   ProfileChart chart(out, *model.profile_coil, *model.profile_from_coil);
-  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, chart);
+  run_profile_into(model, evaluator, chart, watch);
   chart.finish();
 }
 
-void run_results_chart(Model& model, Evaluator& evaluator, const Options& options,
-                       std::FILE* out, ProgramWatch& watch) {
+// The default columns, when no SHOW statement made any; before any sink is
+// made, as a sink may look at the columns.
+void make_columns(Model& model, const Options& options) {
   if (model.columns.empty())
     build_default_columns(model, {options.opt_self != 0, options.opt_mutual != 0,
                                   options.opt_all != 0});
-  SweepChart chart(model, out, options.opt_headings != 0);
-  const bool optimising =
-      model.maximise_expr != nullptr || model.minimise_expr != nullptr;
-  watch.set_unit(optimising ? "combinations" : "rows");
-  run_results(model, evaluator, InductanceText::BY_MAGNITUDE, chart, &watch);
 }
 
-void run_results_table(Model& model, Evaluator& evaluator,
-                       const Options& options, TableWriter& writer,
-                       ProgramWatch& watch) {
-  if (model.columns.empty())
-    build_default_columns(model, {options.opt_self != 0, options.opt_mutual != 0,
-                                  options.opt_all != 0});
-  TableRowSink table(writer, options.opt_headings != 0);
-  WatchedRows rows(table, watch);
+// The rows go to `sink`: the table, the JSON document or the chart.
+void run_results_into(Model& model, Evaluator& evaluator, InductanceText style,
+                      RowSink& sink, ProgramWatch& watch) {
+  WatchedRows rows(sink, watch);
   const bool optimising =
       model.maximise_expr != nullptr || model.minimise_expr != nullptr;
   watch.set_unit(optimising ? "combinations" : "rows");
-  run_results(model, evaluator, inductance_text(writer.format()), rows, &watch);
+  run_results(model, evaluator, style, rows, &watch);
 }
 
 }  // namespace
@@ -122,23 +161,47 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
       run_field_map(evaluator, *model.field_coil, out);
       return;
     }
+    if (options.opt_json) {
+      watch.set_unit("points");
+      run_field_json(evaluator, *model.field_coil, out, watch);
+      return;
+    }
     watch.set_unit("segments");
     run_field_plot(evaluator, *model.field_coil, out, runner, engine.reference, &watch);
     return;
   }
+  if (model.profile_coil != nullptr)
+    watch.set_unit("turns");
+  else
+    make_columns(model, options);
   if (options.opt_svg) {
-    if (model.profile_coil != nullptr)
-      run_profile_chart(model, evaluator, out);
-    else
-      run_results_chart(model, evaluator, options, out, watch);
+    if (model.profile_coil != nullptr) {
+      run_profile_chart(model, evaluator, out, watch);
+    } else {
+      SweepChart chart(model, out, options.opt_headings != 0);
+      run_results_into(model, evaluator, InductanceText::BY_MAGNITUDE, chart,
+                       watch);
+    }
+    return;
+  }
+  if (options.opt_json) {
+    if (model.profile_coil != nullptr) {
+      run_profile_json(model, evaluator, out, watch);
+    } else {
+      JsonRowSink json(out);
+      run_results_into(model, evaluator, InductanceText::HENRIES, json, watch);
+    }
     return;
   }
   TableWriter writer(out, {options.opt_html != 0, options.opt_csv != 0,
                            options.opt_ssv != 0});
-  if (model.profile_coil != nullptr)
+  if (model.profile_coil != nullptr) {
     run_profile(model, evaluator, options, writer, watch);
-  else
-    run_results_table(model, evaluator, options, writer, watch);
+  } else {
+    TableRowSink table(writer, options.opt_headings != 0);
+    run_results_into(model, evaluator, inductance_text(writer.format()),
+                     table, watch);
+  }
 }
 
 }  // namespace ulvo

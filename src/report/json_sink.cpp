@@ -1,0 +1,57 @@
+#include "report/json_sink.h"
+
+#include <vector>
+
+#include "model/error.h"
+#include "report/json_text.h"
+
+namespace ulvo {
+
+void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
+  std::fputs("{\"columns\": [", out_);
+  bool first = true;
+  for (const JsonColumn& column : columns) {
+    std::fputs(first ? "\n  " : ",\n  ", out_);
+    first = false;
+    std::fputs("{\"heading\": ", out_);
+    write_json_string(out_, column.heading);
+    std::fputs(column.inductance ? ", \"quantity\": \"inductance\", \"unit\": \"H\"}"
+                                 : ", \"quantity\": \"value\", \"unit\": \"\"}",
+               out_);
+  }
+  std::fputs("],\n \"rows\": [", out_);
+  first_row_ = true;
+}
+
+// One row a line. As with the table, a sweep stops at the first row after a
+// write has failed.
+void JsonTableWriter::write_row(std::span<const double> values) {
+  std::fputs(first_row_ ? "\n  [" : ",\n  [", out_);
+  first_row_ = false;
+  bool first = true;
+  for (double value : values) {
+    if (!first) std::fputs(", ", out_);
+    first = false;
+    write_json_number(out_, value);
+  }
+  std::fputc(']', out_);
+  check_output_written(out_);
+}
+
+void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
+
+void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
+  std::vector<JsonColumn> described;
+  described.reserve(columns.size());
+  for (const Column& column : columns)
+    described.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE});
+  values_.resize(columns.size());
+  writer_.begin_table(described);
+}
+
+void JsonRowSink::write_row(const ResultRow& row) {
+  for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = row.cells[i].value;
+  writer_.write_row(values_);
+}
+
+}  // namespace ulvo

@@ -1,0 +1,52 @@
+// The results table (or the turn profile) as one JSON document, every number
+// at full precision:
+//   {"columns": [{"heading": "A.L", "quantity": "inductance", "unit": "H"},
+//                {"heading": "A.R", "quantity": "value", "unit": ""}, ...],
+//    "rows": [[1.2345678901234e-05, 0.0421], ...]}
+// Written row by row as the rows come, so memory stays the same for any
+// number of rows; a run that ends early (an error, a signal) leaves the
+// document unclosed, which no JSON reader takes for a whole one.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <span>
+#include <vector>
+
+#include "model/records.h"
+#include "report/row_sink.h"
+
+namespace ulvo {
+
+struct JsonColumn {
+  const char* heading;
+  bool inductance;  // henries; any other column is a plain value
+};
+
+class JsonTableWriter {
+ public:
+  explicit JsonTableWriter(std::FILE* out) : out_(out) {}
+  void begin_table(std::span<const JsonColumn> columns);
+  void write_row(std::span<const double> values);
+  void end_table();
+
+ private:
+  std::FILE* out_;
+  bool first_row_ = true;
+};
+
+// The results table as a row sink: the columns' headings and kinds, then
+// each row's doubles (the chosen row alone for MAXIMISE and MINIMISE).
+class JsonRowSink : public RowSink {
+ public:
+  explicit JsonRowSink(std::FILE* out) : writer_(out) {}
+  void begin_rows(const std::deque<Column>& columns) override;
+  void write_row(const ResultRow& row) override;
+  void end_rows() override { writer_.end_table(); }
+
+ private:
+  JsonTableWriter writer_;
+  std::vector<double> values_;
+};
+
+}  // namespace ulvo
