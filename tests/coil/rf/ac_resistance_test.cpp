@@ -222,5 +222,32 @@ TEST(RfQuantities, SolenoidByHand) {
   EXPECT_NEAR(run.rf.quality(coil, f), 2 * M_PI * f * self / ac, 1e-9 * (2 * M_PI * f * self / ac));
 }
 
+// QUALITY takes SELF (and RESISTANCE) from the calculator it wraps,
+// whichever mode that is: here one whose SELF is a fixed 7 uH.
+class FixedSelfCalculator : public CoilCalculator {
+ public:
+  explicit FixedSelfCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
+  double coil_function(CoilFunc func, const Coil& coil) override {
+    if (func == CoilFunc::SELF) return 7e-6;
+    return coil_resistance(evaluator_, coil);
+  }
+  double pair_function(PairFunc, const Coil&, const Coil&) override { return 0; }
+
+ private:
+  Evaluator& evaluator_;
+};
+
+TEST(RfQuantities, QualityUsesTheSelfOfTheWrappedMode) {
+  ParsedInput input("L { radius 25mm height1 0 height2 50mm turns 17 conductor 0.5mm }\n");
+  FixedSelfCalculator mode(input.evaluator);
+  RfCalculator rf(input.evaluator, mode);
+  input.evaluator.set_calculator(&rf);
+  const Coil& coil = input.coil("L");
+  double f = 7e6;
+  EXPECT_EQ(rf.quality(coil, f), 2.0 * M_PI * f * 7e-6 / rf.ac_resistance(coil, f));
+  // Through the evaluator, the other functions reach the wrapped calculator.
+  EXPECT_EQ(input.evaluator.evaluate(test_support::parse_text(input.model, "SELF(L)")), 7e-6);
+}
+
 }  // namespace
 }  // namespace ulvo
