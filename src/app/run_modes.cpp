@@ -64,10 +64,10 @@ class WatchedProfile : public ProfileRowWriter {
 };
 
 // The profile of the input's PROFILE statement into `rows`.
-void run_profile_into(Model& model, Evaluator& evaluator, ProfileRowWriter& rows,
-                      StepWatch& watch) {
+void run_profile_into(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
+                      ProfileRowWriter& rows, StepWatch& watch) {
   WatchedProfile watched(rows, watch);
-  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, watched);
+  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, watched, runner);
 }
 
 // Tells the watch before each row is written, once it has been computed, so
@@ -97,8 +97,8 @@ class WatchedRows : public RowSink {
   StepWatch& watch_;
 };
 
-void run_profile(Model& model, Evaluator& evaluator, const Options& options,
-                 TableWriter& writer, ProgramWatch& watch) {
+void run_profile(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
+                 const Options& options, TableWriter& writer, ProgramWatch& watch) {
   writer.begin_table();
   if (options.opt_headings) {
     writer.begin_heading();
@@ -110,26 +110,26 @@ void run_profile(Model& model, Evaluator& evaluator, const Options& options,
     writer.end_heading();
   }
   ProfileTable rows(writer);
-  run_profile_into(model, evaluator, rows, watch);
+  run_profile_into(model, evaluator, runner, rows, watch);
   writer.end_table();
 }
 
-void run_profile_json(Model& model, Evaluator& evaluator, std::FILE* out,
-                      ProgramWatch& watch) {
+void run_profile_json(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
+                      std::FILE* out, ProgramWatch& watch) {
   constexpr JsonColumn kProfileColumns[] = {
       {"turn", false}, {"dV", true}, {"V", true}};
   JsonTableWriter writer(out);
   writer.begin_table(kProfileColumns);
   ProfileJson rows(writer);
-  run_profile_into(model, evaluator, rows, watch);
+  run_profile_into(model, evaluator, runner, rows, watch);
   writer.end_table();
 }
 
 // With -svg the profile and the results are drawn instead of tabled.
-void run_profile_chart(Model& model, Evaluator& evaluator, std::FILE* out,
-                       ProgramWatch& watch) {
+void run_profile_chart(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
+                       std::FILE* out, ProgramWatch& watch) {
   ProfileChart chart(out, *model.profile_coil, *model.profile_from_coil);
-  run_profile_into(model, evaluator, chart, watch);
+  run_profile_into(model, evaluator, runner, chart, watch);
   chart.finish();
 }
 
@@ -176,7 +176,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
     make_columns(model, options);
   if (options.opt_svg) {
     if (model.profile_coil != nullptr) {
-      run_profile_chart(model, evaluator, out, watch);
+      run_profile_chart(model, evaluator, runner, out, watch);
     } else {
       SweepChart chart(model, out, options.opt_headings != 0);
       run_results_into(model, evaluator, InductanceText::BY_MAGNITUDE, chart,
@@ -186,7 +186,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
   }
   if (options.opt_json) {
     if (model.profile_coil != nullptr) {
-      run_profile_json(model, evaluator, out, watch);
+      run_profile_json(model, evaluator, runner, out, watch);
     } else {
       JsonRowSink json(out);
       run_results_into(model, evaluator, InductanceText::HENRIES, json, watch);
@@ -196,7 +196,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
   TableWriter writer(out, {options.opt_html != 0, options.opt_csv != 0,
                            options.opt_ssv != 0});
   if (model.profile_coil != nullptr) {
-    run_profile(model, evaluator, options, writer, watch);
+    run_profile(model, evaluator, runner, options, writer, watch);
   } else {
     TableRowSink table(writer, options.opt_headings != 0);
     run_results_into(model, evaluator, inductance_text(writer.format()),

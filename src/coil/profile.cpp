@@ -1,9 +1,12 @@
 #include "coil/profile.h"
 
+#include <algorithm>
 #include <climits>
+#include <exception>
+#include <vector>
 
 #include "coil/coil_checks.h"
-#include "coil/loop_mutual.h"
+#include "coil/loop_mutual_inline.h"
 #include "coil/placement.h"
 #include "model/constants.h"
 #include "model/error.h"
@@ -21,8 +24,20 @@ int whole_turns_to_profile(const Coil& coil, double turns) {
   return static_cast<int>(rounded);
 }
 
+namespace {
+
+// Turns are placed (on this thread: evaluation and S stay here) a block at
+// a time, summed on the runner's threads, then written in order; a long
+// profile shows its first rows early and needs little memory.
+constexpr int kTurnsPerBlock = 1024;
+constexpr int kTurnsPerChunk = 8;
+// Below this many kernel calls a block is summed on this thread alone.
+constexpr int kCallsWorthThreads = 20000;
+
+}  // namespace
+
 void print_profile(Evaluator& evaluator, const Coil& profiled,
-                   const Coil& source, ProfileRowWriter& rows) {
+                   const Coil& source, ProfileRowWriter& rows, const ChunkRunner& runner) {
   // The ends of both windings, then both conductors and the profiled
   // coil's turns, as MUTUAL evaluates them; the profiled coil is cut into
   // its whole turns once they are known, the source into filaments.
@@ -42,19 +57,70 @@ void print_profile(Evaluator& evaluator, const Coil& profiled,
   const WindingPlacement& turn = profiled_placement;
   const WindingPlacement& filament = source_placement;
   double mean_conductor = (profiled_conductor + source_conductor) / 2.0;
+
+  // Turn t against filament j takes the turn's height, the filament's, the
+  // turn's radius and the filament's, in that order; each coordinate that
+  // follows S is evaluated once per turn or filament, in the order the
+  // pairs first need them: turn 0 with filament 0, the other filaments,
+  // then the turns.
+  std::vector<double> turn_height(std::min(turns, kTurnsPerBlock));
+  std::vector<double> turn_radius(turn_height.size());
+  double filament_height[FILAMENTS], filament_radius[FILAMENTS];
+  turn_height[0] = turn.height.at(evaluator, middle_of_step(0));
+  filament_height[0] = filament.height.at(evaluator, middle_of_step(0));
+  turn_radius[0] = turn.radius.at(evaluator, middle_of_step(0));
+  filament_radius[0] = filament.radius.at(evaluator, middle_of_step(0));
+  for (int j = 1; j < FILAMENTS; ++j) {
+    filament_height[j] = filament.height.at(evaluator, middle_of_step(j));
+    filament_radius[j] = filament.radius.at(evaluator, middle_of_step(j));
+  }
+  // The pair loop's last evaluation is that of turn n - 1 with filament
+  // 299; repeating it leaves S as the pair loop leaves it.
+  auto repeat_last_evaluation = [&] {
+    if (filament.radius.follows_s()) filament.radius.at(evaluator, middle_of_step(FILAMENTS - 1));
+    else if (turn.radius.follows_s()) turn.radius.at(evaluator, middle_of_step(turns - 1));
+    else if (filament.height.follows_s()) filament.height.at(evaluator, middle_of_step(FILAMENTS - 1));
+    else if (turn.height.follows_s()) turn.height.at(evaluator, middle_of_step(turns - 1));
+  };
+
+  std::vector<double> turn_sums(turn_height.size());
   double total = 0;
-  for (int t = 0; t < turns; ++t) {
-    double turn_mutual = 0;
-    for (int j = 0; j < FILAMENTS; ++j) {
-      double z = turn.height.at(evaluator, middle_of_step(t));
-      z -= filament.height.at(evaluator, middle_of_step(j));
-      double turn_radius = turn.radius.at(evaluator, middle_of_step(t));
-      double filament_radius = filament.radius.at(evaluator, middle_of_step(j));
-      turn_mutual += loop_mutual(turn_radius, filament_radius, z, mean_conductor);
+  for (int first = 0; first < turns; first += kTurnsPerBlock) {
+    const int count = std::min(kTurnsPerBlock, turns - first);
+    // An error while placing a turn comes after the rows of the turns
+    // before it, as it would turn by turn.
+    int placed = first == 0 ? 1 : 0;
+    std::exception_ptr failure;
+    try {
+      for (; placed < count; ++placed) {
+        turn_height[placed] = turn.height.at(evaluator, middle_of_step(first + placed));
+        turn_radius[placed] = turn.radius.at(evaluator, middle_of_step(first + placed));
+      }
+    } catch (...) {
+      failure = std::current_exception();
     }
-    turn_mutual = evaluator.evaluate(source.turns) / FILAMENTS * turn_mutual;
-    total = total + turn_mutual;
-    rows.write_profile_row(t + 1, turn_mutual, total);
+    auto sum_turns = [&](int chunk) {
+      const int end = std::min(placed, (chunk + 1) * kTurnsPerChunk);
+      for (int k = chunk * kTurnsPerChunk; k < end; ++k) {
+        double turn_mutual = 0;
+        for (int j = 0; j < FILAMENTS; ++j)
+          turn_mutual += loop_mutual_inline(turn_radius[k], filament_radius[j],
+                                            turn_height[k] - filament_height[j], mean_conductor);
+        turn_sums[k] = turn_mutual;
+      }
+    };
+    const int chunks = (placed + kTurnsPerChunk - 1) / kTurnsPerChunk;
+    if (placed * FILAMENTS < kCallsWorthThreads)
+      for (int chunk = 0; chunk < chunks; ++chunk) sum_turns(chunk);
+    else
+      runner.run(chunks, sum_turns);
+    for (int k = 0; k < placed; ++k) {
+      if (first + k == turns - 1) repeat_last_evaluation();
+      double turn_mutual = evaluator.evaluate(source.turns) / FILAMENTS * turn_sums[k];
+      total = total + turn_mutual;
+      rows.write_profile_row(first + k + 1, turn_mutual, total);
+    }
+    if (failure) std::rethrow_exception(failure);
   }
 }
 

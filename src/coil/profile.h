@@ -2,6 +2,7 @@
 // of one coil with the whole of another, and the running total.
 #pragma once
 
+#include "coil/engine/chunk_runner.h"
 #include "expr/evaluator.h"
 
 namespace ulvo {
@@ -20,7 +21,10 @@ class ProfileRowWriter {
 // count.
 int whole_turns_to_profile(const Coil& coil, double turns);
 
-void print_profile(Evaluator& evaluator, const Coil& profiled,
-                   const Coil& source, ProfileRowWriter& rows);
+// Writes one row per whole turn of `profiled`, in order; the turns' sums run
+// on the runner's threads, each added up filament by filament, so every
+// thread count writes the same rows.
+void print_profile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
+                   ProfileRowWriter& rows, const ChunkRunner& runner = ChunkRunner(1));
 
 }  // namespace ulvo

@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "coil/loop_mutual.h"
 #include "coil/reference_quantities.h"
 #include "support/test_support.h"
 
@@ -57,6 +59,60 @@ TEST(Profile, LastRunningTotalFollowsMutual) {
     const double mutual = reference::mutual_inductance(input.evaluator, profiled, from);
     const double expected = mutual * whole / c.turns;
     EXPECT_NEAR(rows.total, expected, 1e-3 * std::fabs(expected));
+  }
+}
+
+struct Row {
+  int turn;
+  double turn_mutual, running_total;
+  bool operator==(const Row&) const = default;
+};
+
+class AllRows : public ProfileRowWriter {
+ public:
+  void write_profile_row(int turn, double turn_mutual, double running_total) override {
+    rows.push_back({turn, turn_mutual, running_total});
+  }
+  std::vector<Row> rows;
+};
+
+std::vector<Row> profile_rows(const std::string& text, unsigned threads) {
+  ParsedInput input(text);
+  AllRows rows;
+  print_profile(input.evaluator, input.coil("A"), input.coil("B"), rows, ChunkRunner(threads));
+  return rows.rows;
+}
+
+TEST(Profile, SameRowsOnAnyThreadsAsTurnByTurn) {
+  // 2,500 turns: several blocks of turns, each summed on the threads.
+  const std::string cone =
+      "A { radius1 0.09 radius2 0.12 height1 0 height2 0.3 turns 2500 conductor 0.0002 }\n"
+      "B { radius 0.06 height1 0.02 height2 0.12 turns 40 conductor 0.0005 }\n";
+  // Turn by turn, filament by filament, placed by hand.
+  std::vector<Row> expected;
+  double total = 0;
+  for (int t = 0; t < 2500; ++t) {
+    double turn_mutual = 0;
+    for (int j = 0; j < 300; ++j) {
+      double z = (t + 0.5) * ((0.3 - 0.0) / 2500) + 0.0;
+      z -= (j + 0.5) * ((0.12 - 0.02) / 300) + 0.02;
+      double turn_radius = (t + 0.5) * ((0.12 - 0.09) / 2500) + 0.09 - 0.0002;
+      double filament_radius = (j + 0.5) * ((0.06 - 0.06) / 300) + 0.06 - 0.0005;
+      turn_mutual += loop_mutual(turn_radius, filament_radius, z, (0.0002 + 0.0005) / 2.0);
+    }
+    turn_mutual = 40.0 / 300 * turn_mutual;
+    total = total + turn_mutual;
+    expected.push_back({t + 1, turn_mutual, total});
+  }
+  // Radius and height following S on either side.
+  const std::string following_s =
+      "A { radius 0.08 + 0.04*S height 0.2*S*S turns 1500 conductor 0.0002 }\n"
+      "B { radius 0.05 + 0.01*S height 0.1 + 0.05*S turns 40 conductor 0.0005 }\n";
+  const std::vector<Row> one_thread = profile_rows(following_s, 1);
+  ASSERT_EQ(one_thread.size(), 1500u);
+  for (unsigned threads : {1u, 2u, 3u, 16u}) {
+    EXPECT_TRUE(profile_rows(cone, threads) == expected) << threads << " threads";
+    EXPECT_TRUE(profile_rows(following_s, threads) == one_thread) << threads << " threads";
   }
 }
 
