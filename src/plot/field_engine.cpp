@@ -12,6 +12,15 @@
 #else
 #define ULVO_FIELD_SSE2 0
 #endif
+// The AVX2 lanes are compiled for x86 processors whatever the build's
+// target, in one function of their own, and used only where the processor
+// has them.
+#if ULVO_FIELD_SSE2 && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define ULVO_FIELD_AVX2 1
+#include <immintrin.h>
+#else
+#define ULVO_FIELD_AVX2 0
+#endif
 
 namespace ulvo {
 
@@ -119,12 +128,74 @@ void add_block_to_row_sse2(const std::vector<SegmentTerms>& block, RowSums& row)
 }
 #endif
 
+#if ULVO_FIELD_AVX2
+// Four cells through each instruction, the same operations as the SSE2
+// lanes, and the last two cells of the row (50 is not a multiple of four)
+// through those. No multiply-add is fused: the target adds AVX2 alone.
+__attribute__((target("avx2"))) void add_block_to_row_avx2(
+    const std::vector<SegmentTerms>& block, RowSums& row) {
+  constexpr int quads = RowSums::n / 4 * 4;
+  static_assert(RowSums::n - quads == 2, "the row ends with one pair of cells");
+  for (const SegmentTerms& s : block) {
+    const double offset_x = row.r_a - s.source_x;
+    const double in_plane = offset_x * offset_x + s.radial_y_squared;
+    const double axial_lever = s.r - row.r_a * s.cos_phi;
+    const __m256d z = _mm256_set1_pd(s.z), plane = _mm256_set1_pd(in_plane);
+    const __m256d cutoff = _mm256_set1_pd(s.cutoff), zero = _mm256_setzero_pd();
+    const __m256d current = _mm256_set1_pd(s.scaled_current);
+    const __m256d four_pi = _mm256_set1_pd(kFourPi), cos_phi = _mm256_set1_pd(s.cos_phi);
+    const __m256d lever = _mm256_set1_pd(axial_lever);
+    for (int b = 0; b < quads; b += 4) {
+      const __m256d offset_z = _mm256_sub_pd(_mm256_loadu_pd(row.heights + b), z);
+      const __m256d distance =
+          _mm256_sqrt_pd(_mm256_add_pd(plane, _mm256_mul_pd(offset_z, offset_z)));
+      const __m256d k = _mm256_div_pd(
+          current, _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(four_pi, distance), distance),
+                                 distance));
+      const __m256d skipped = _mm256_or_pd(_mm256_cmp_pd(distance, zero, _CMP_EQ_OQ),
+                                           _mm256_cmp_pd(distance, cutoff, _CMP_LE_OQ));
+      const __m256d radial = _mm256_mul_pd(_mm256_mul_pd(k, cos_phi), offset_z);
+      const __m256d axial = _mm256_mul_pd(k, lever);
+      _mm256_storeu_pd(row.br + b, _mm256_add_pd(_mm256_loadu_pd(row.br + b),
+                                                 _mm256_andnot_pd(skipped, radial)));
+      _mm256_storeu_pd(row.bz + b, _mm256_add_pd(_mm256_loadu_pd(row.bz + b),
+                                                 _mm256_andnot_pd(skipped, axial)));
+    }
+    const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(row.heights + quads), _mm_set1_pd(s.z));
+    const __m128d distance =
+        _mm_sqrt_pd(_mm_add_pd(_mm_set1_pd(in_plane), _mm_mul_pd(offset_z, offset_z)));
+    const __m128d k = _mm_div_pd(
+        _mm_set1_pd(s.scaled_current),
+        _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(kFourPi), distance), distance), distance));
+    const __m128d skipped = _mm_or_pd(_mm_cmpeq_pd(distance, _mm_setzero_pd()),
+                                      _mm_cmple_pd(distance, _mm_set1_pd(s.cutoff)));
+    const __m128d radial = _mm_mul_pd(_mm_mul_pd(k, _mm_set1_pd(s.cos_phi)), offset_z);
+    const __m128d axial = _mm_mul_pd(k, _mm_set1_pd(axial_lever));
+    _mm_storeu_pd(row.br + quads,
+                  _mm_add_pd(_mm_loadu_pd(row.br + quads), _mm_andnot_pd(skipped, radial)));
+    _mm_storeu_pd(row.bz + quads,
+                  _mm_add_pd(_mm_loadu_pd(row.bz + quads), _mm_andnot_pd(skipped, axial)));
+  }
+}
+
+bool processor_has_avx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
 void add_block_to_row(const std::vector<SegmentTerms>& block, int a,
                       FieldGrid& grid, FieldLanes lanes) {
   RowSums row(grid, a);
   switch (lanes) {
 #if ULVO_FIELD_SSE2
     case FieldLanes::kSse2: add_block_to_row_sse2(block, row); break;
+#endif
+#if ULVO_FIELD_AVX2
+    case FieldLanes::kAvx2:
+      if (processor_has_avx2()) {
+        add_block_to_row_avx2(block, row);
+        break;
+      }
+      add_block_to_row_scalar(block, row);
+      break;
 #endif
     default: add_block_to_row_scalar(block, row); break;
   }
@@ -136,6 +207,9 @@ void add_block_to_row(const std::vector<SegmentTerms>& block, int a,
 std::vector<FieldLanes> available_field_lanes() {
   std::vector<FieldLanes> lanes{FieldLanes::kScalar};
   if (ULVO_FIELD_SSE2) lanes.push_back(FieldLanes::kSse2);
+#if ULVO_FIELD_AVX2
+  if (processor_has_avx2()) lanes.push_back(FieldLanes::kAvx2);
+#endif
   return lanes;
 }
 

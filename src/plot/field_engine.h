@@ -15,12 +15,15 @@
 namespace ulvo {
 
 // The ways the fast sum can take through a row of cells: one cell at a time,
-// or several through each vector instruction. Every one performs the same
-// IEEE operations on every cell, so all give the same grid to the last bit.
-enum class FieldLanes { kScalar, kSse2 };
+// or two (SSE2) or four (AVX2) through each vector instruction. Every one
+// performs the same IEEE operations on every cell (no fused multiply-add),
+// so all give the same grid to the last bit.
+enum class FieldLanes { kScalar, kSse2, kAvx2 };
 
-// The lanes this build can run, scalar first and the best last; asked for
-// lanes it lacks, the sum runs scalar.
+// The lanes this build and this processor can run, scalar first and the
+// best last (AVX2 is asked of the processor when the program runs; the
+// build itself assumes nothing beyond SSE2); asked for lanes it lacks, the
+// sum runs scalar.
 std::vector<FieldLanes> available_field_lanes();
 FieldLanes best_field_lanes();
 

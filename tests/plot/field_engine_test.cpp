@@ -72,7 +72,9 @@ TEST(FieldEngineTest, EveryLanePathGivesTheSameGrid) {
 #if defined(ULVO_SCALAR_FIELD)
   EXPECT_EQ(lanes.size(), 1u);
 #elif defined(__SSE2__)
-  EXPECT_EQ(lanes.back(), FieldLanes::kSse2);
+  EXPECT_EQ(lanes[1], FieldLanes::kSse2);
+  // AVX2 where the processor has it, and then it is the best.
+  EXPECT_EQ(lanes.size(), __builtin_cpu_supports("avx2") ? 3u : 2u);
 #endif
   for (const char* input : kInputs) {
     SCOPED_TRACE(input);
