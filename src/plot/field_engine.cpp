@@ -94,36 +94,33 @@ void add_block_to_row_scalar(const std::vector<SegmentTerms>& block, RowSums& ro
 }
 
 #if ULVO_FIELD_SSE2
-// Two cells through each instruction: the same IEEE operations, lane by
-// lane. A skipped contribution becomes an added zero, which leaves a cell's
-// sum unchanged (a sum that starts at +0 never becomes -0).
+// Cells b and b + 1 of the row, two through each instruction: the same IEEE
+// operations, lane by lane. A skipped contribution becomes an added zero,
+// which leaves a cell's sum unchanged (a sum that starts at +0 never
+// becomes -0).
+inline void add_pair_sse2(const SegmentTerms& s, double in_plane, double axial_lever,
+                          RowSums& row, int b) {
+  const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(row.heights + b), _mm_set1_pd(s.z));
+  const __m128d distance =
+      _mm_sqrt_pd(_mm_add_pd(_mm_set1_pd(in_plane), _mm_mul_pd(offset_z, offset_z)));
+  const __m128d k = _mm_div_pd(
+      _mm_set1_pd(s.scaled_current),
+      _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(kFourPi), distance), distance), distance));
+  const __m128d skipped = _mm_or_pd(_mm_cmpeq_pd(distance, _mm_setzero_pd()),
+                                    _mm_cmple_pd(distance, _mm_set1_pd(s.cutoff)));
+  const __m128d radial = _mm_mul_pd(_mm_mul_pd(k, _mm_set1_pd(s.cos_phi)), offset_z);
+  const __m128d axial = _mm_mul_pd(k, _mm_set1_pd(axial_lever));
+  _mm_storeu_pd(row.br + b, _mm_add_pd(_mm_loadu_pd(row.br + b), _mm_andnot_pd(skipped, radial)));
+  _mm_storeu_pd(row.bz + b, _mm_add_pd(_mm_loadu_pd(row.bz + b), _mm_andnot_pd(skipped, axial)));
+}
+
 void add_block_to_row_sse2(const std::vector<SegmentTerms>& block, RowSums& row) {
   static_assert(RowSums::n % 2 == 0, "cells are taken in pairs");
   for (const SegmentTerms& s : block) {
     const double offset_x = row.r_a - s.source_x;
     const double in_plane = offset_x * offset_x + s.radial_y_squared;
     const double axial_lever = s.r - row.r_a * s.cos_phi;
-    const __m128d z = _mm_set1_pd(s.z), plane = _mm_set1_pd(in_plane);
-    const __m128d cutoff = _mm_set1_pd(s.cutoff), zero = _mm_setzero_pd();
-    const __m128d current = _mm_set1_pd(s.scaled_current);
-    const __m128d four_pi = _mm_set1_pd(kFourPi), cos_phi = _mm_set1_pd(s.cos_phi);
-    const __m128d lever = _mm_set1_pd(axial_lever);
-    for (int b = 0; b < RowSums::n; b += 2) {
-      const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(row.heights + b), z);
-      const __m128d distance =
-          _mm_sqrt_pd(_mm_add_pd(plane, _mm_mul_pd(offset_z, offset_z)));
-      const __m128d k = _mm_div_pd(
-          current,
-          _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(four_pi, distance), distance), distance));
-      const __m128d skipped = _mm_or_pd(_mm_cmpeq_pd(distance, zero),
-                                        _mm_cmple_pd(distance, cutoff));
-      const __m128d radial = _mm_mul_pd(_mm_mul_pd(k, cos_phi), offset_z);
-      const __m128d axial = _mm_mul_pd(k, lever);
-      _mm_storeu_pd(row.br + b,
-                    _mm_add_pd(_mm_loadu_pd(row.br + b), _mm_andnot_pd(skipped, radial)));
-      _mm_storeu_pd(row.bz + b,
-                    _mm_add_pd(_mm_loadu_pd(row.bz + b), _mm_andnot_pd(skipped, axial)));
-    }
+    for (int b = 0; b < RowSums::n; b += 2) add_pair_sse2(s, in_plane, axial_lever, row, b);
   }
 }
 #endif
@@ -161,20 +158,7 @@ __attribute__((target("avx2"))) void add_block_to_row_avx2(
       _mm256_storeu_pd(row.bz + b, _mm256_add_pd(_mm256_loadu_pd(row.bz + b),
                                                  _mm256_andnot_pd(skipped, axial)));
     }
-    const __m128d offset_z = _mm_sub_pd(_mm_loadu_pd(row.heights + quads), _mm_set1_pd(s.z));
-    const __m128d distance =
-        _mm_sqrt_pd(_mm_add_pd(_mm_set1_pd(in_plane), _mm_mul_pd(offset_z, offset_z)));
-    const __m128d k = _mm_div_pd(
-        _mm_set1_pd(s.scaled_current),
-        _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(kFourPi), distance), distance), distance));
-    const __m128d skipped = _mm_or_pd(_mm_cmpeq_pd(distance, _mm_setzero_pd()),
-                                      _mm_cmple_pd(distance, _mm_set1_pd(s.cutoff)));
-    const __m128d radial = _mm_mul_pd(_mm_mul_pd(k, _mm_set1_pd(s.cos_phi)), offset_z);
-    const __m128d axial = _mm_mul_pd(k, _mm_set1_pd(axial_lever));
-    _mm_storeu_pd(row.br + quads,
-                  _mm_add_pd(_mm_loadu_pd(row.br + quads), _mm_andnot_pd(skipped, radial)));
-    _mm_storeu_pd(row.bz + quads,
-                  _mm_add_pd(_mm_loadu_pd(row.bz + quads), _mm_andnot_pd(skipped, axial)));
+    add_pair_sse2(s, in_plane, axial_lever, row, quads);
   }
 }
 
