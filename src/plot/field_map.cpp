@@ -35,6 +35,7 @@ constexpr double kMinColourBarHeight = 160.0;
 constexpr double kNodeSpacingPixels = 3.0;
 constexpr double kFieldEvaluationBudget = 4e7;
 constexpr int kMinNodesAcross = 24;
+constexpr double kCellOverlap = 0.6;  // pixels
 
 // Lines of B drawn, at equal steps of the flux function.
 constexpr int kFluxLines = 16;
@@ -148,7 +149,9 @@ void write_colour_cells(SvgDocument& svg, const FieldNodes& nodes, const ColourS
       hex_colour(colour_of_entry(entries[std::size_t(start)]), colour);
       const double x = page.x0 + start * page.dx;
       const double y = page.y0 + (j + 1) * page.dy;  // dy < 0: the upper edge
-      svg.rect(x, y, (i - start) * page.dx, -page.dy, colour);
+      // Each rect reaches a little into the next, so no seam of the
+      // background shows where a renderer rounds their edges apart.
+      svg.rect(x, y, (i - start) * page.dx + kCellOverlap, -page.dy + kCellOverlap, colour);
       start = i;
     }
   }

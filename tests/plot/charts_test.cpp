@@ -1,0 +1,126 @@
+// The sweep, optimisation and profile charts: their parts, and that they
+// are well-formed documents whatever the headings hold.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plot/sweep_chart.h"
+#include "svg_test_support.h"
+
+namespace ulvo {
+namespace {
+
+using svg_test::count_of;
+using svg_test::run_svg;
+using test_support::ParsedInput;
+
+void expect_well_formed(const std::string& svg) {
+  const std::optional<std::string> errors = svg_test::xml_errors(svg);
+  if (errors) {
+    EXPECT_EQ(*errors, "");
+  }
+}
+
+constexpr const char* kTwoRanges =
+    "GAP = [from 0.01 to 0.03 step 0.01]\n"
+    "A { radius 0.1 height1 0 height2 0.02 turns [from 5 to 25 step 5] conductor 1 mm }\n"
+    "B { radius 0.1 height1 0.02 + GAP height2 0.04 + GAP turns 10 conductor 1 mm }\n";
+
+// The innermost range (A's turns) along x; one line per gap; the columns
+// that only show a range (GAP, A.n) get no panel.
+TEST(SweepChart, PanelPerColumnAndLinePerOuterValue) {
+  const svg_test::SvgRun run = run_svg(kTwoRanges);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Default columns: GAP, A.n (ranges), B.h1, B.h2, A.L, A.R, B.L, B.R,
+  // A-B.M, A-B.K.
+  EXPECT_EQ(count_of(run.out, "<g class=\"panel\">"), 8);
+  EXPECT_EQ(count_of(run.out, "class=\"data-line\""), 8 * 3);
+  EXPECT_EQ(count_of(run.out, "class=\"point\""), 8 * 3 * 5);
+  for (const char* label : {">GAP = 0.01<", ">GAP = 0.02<", ">GAP = 0.03<"})
+    EXPECT_NE(run.out.find(label), std::string::npos) << label;
+  EXPECT_NE(run.out.find(">A.n<"), std::string::npos);           // the x axis
+  EXPECT_NE(run.out.find(">A.L (\xC2\xB5H)<"), std::string::npos);  // SI prefix
+  EXPECT_NE(run.out.find(">A-B.K<"), std::string::npos);
+  EXPECT_EQ(count_of(run.out, "<svg "), 1);
+  expect_well_formed(run.out);
+}
+
+// -heading leaves the headings out of the picture, units stay.
+TEST(SweepChart, NoHeadingsWithDashHeading) {
+  const svg_test::SvgRun run = svg_test::run_with({"-svg", "-heading"}, kTwoRanges);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find(">A.L"), std::string::npos);
+  EXPECT_NE(run.out.find(">(\xC2\xB5H)<"), std::string::npos);
+  EXPECT_NE(run.out.find(">range on line 1 = 0.01<"), std::string::npos);
+}
+
+// Headings are the user's text: what XML treats specially is escaped, and
+// a column's suffix (with %% printing one %) becomes its unit.
+TEST(SweepChart, HeadingsAreEscaped) {
+  const svg_test::SvgRun run = run_svg(
+      "A { radius 0.1 height1 0 height2 0.02 turns [from 5 to 25 step 5] conductor 1 mm }\n"
+      "SHOW SELF(A) * 1e6 heading \"L<A> & 'B'\" format \"7.3 uH & %%\"\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("L&lt;A&gt; &amp; &apos;B&apos;"), std::string::npos) << run.out.substr(0, 2000);
+  EXPECT_NE(run.out.find("(uH &amp; %)"), std::string::npos);
+  expect_well_formed(run.out);
+}
+
+// Every combination's objective, the chosen one ringed, its row beside.
+TEST(SweepChart, OptimisationMarksTheChosenCombination) {
+  const svg_test::SvgRun run = run_svg(
+      "LIFT = [from 0 to 500 step 25]\n"
+      "S1 { radius 55 mm height1 20 mm height2 620 mm turns 1000 conductor 24 awg }\n"
+      "P1 { radius 90 mm height1 LIFT mm height2 LIFT + 60 mm turns 8 conductor 2 mm }\n"
+      "SHOW LIFT heading \"lift mm\" format \"7.0\"\n"
+      "SHOW COUPLING(P1, S1) heading \"k\" format \"6.4\"\n"
+      "MAXIMISE COUPLING(P1, S1)\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(count_of(run.out, "class=\"optimum\""), 1);
+  EXPECT_EQ(count_of(run.out, "class=\"point\""), 21);
+  EXPECT_NE(run.out.find(">lift mm: 300<"), std::string::npos);
+  EXPECT_NE(run.out.find(">MAXIMISE: the objective of every combination<"), std::string::npos);
+  expect_well_formed(run.out);
+}
+
+// One row: one labelled bar per column.
+TEST(SweepChart, OneRowIsABarPerColumn) {
+  const svg_test::SvgRun run = run_svg(
+      "A { radius 0.1 height1 0 height2 0.02 turns 5 conductor 1 mm }\n"
+      "B { radius 0.1 height1 0.03 height2 0.05 turns 10 conductor 1 mm }\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(count_of(run.out, "class=\"bar\""), 6);  // A.L A.R B.L B.R A-B.M A-B.K
+  EXPECT_NE(run.out.find(">A-B.M (\xC2\xB5H)<"), std::string::npos);
+  expect_well_formed(run.out);
+}
+
+TEST(SweepChart, ColumnsThatShowARange) {
+  ParsedInput input(
+      "N = [from 1 to 3 step 1]\n"
+      "M = N\n"
+      "TWICE = 2 * N\n"
+      "A { radius [from 10 to 20 step 5] mm height1 0 height2 0.02 turns N conductor 1 mm }\n");
+  const Model& model = input.model;
+  EXPECT_EQ(range_shown_by(model, model.symbols[2].expr), 0);   // N (after S and PI)
+  EXPECT_EQ(range_shown_by(model, model.symbols[3].expr), 0);   // M = N
+  EXPECT_EQ(range_shown_by(model, model.symbols[4].expr), -1);  // 2 * N
+  EXPECT_EQ(range_shown_by(model, model.coils[0].radius1), 1);  // with its unit
+  EXPECT_EQ(range_shown_by(model, model.coils[0].height2), -1);
+}
+
+TEST(ProfileChart, BarPerTurnAndTheRunningTotal) {
+  const svg_test::SvgRun run = run_svg(
+      "PICKUP { radius 0.1 height1 0 height2 0.01 turns 10 conductor 0.0005 }\n"
+      "DRIVE { radius 0.1 height1 0.02 height2 0.03 turns 10 conductor 0.0005 }\n"
+      "PROFILE PICKUP FROM DRIVE\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(count_of(run.out, "class=\"bar\""), 10);
+  EXPECT_EQ(count_of(run.out, "class=\"running-total\""), 1);
+  EXPECT_NE(run.out.find(">Turn profile of PICKUP from DRIVE<"), std::string::npos);
+  EXPECT_NE(run.out.find(">dV per turn (\xC2\xB5H)<"), std::string::npos);
+  EXPECT_NE(run.out.find(">V, running total (\xC2\xB5H)<"), std::string::npos);
+  expect_well_formed(run.out);
+}
+
+}  // namespace
+}  // namespace ulvo
