@@ -1,7 +1,9 @@
 #!/bin/sh
 # The manual page renders without a single warning from groff (every
-# warning category on). Skips, with exit status 77, where groff is absent.
+# warning category on), and describes every option the usage text lists.
+# Skips, with exit status 77, where groff is absent.
 page=$1
+program=$2
 if ! command -v groff >/dev/null 2>&1; then
   echo "groff not installed: manual page not checked"
   exit 77
@@ -13,7 +15,17 @@ if [ "$status" -ne 0 ] || [ -n "$messages" ]; then
   echo "$messages"
   exit 1
 fi
-# The page must also say what it is for: its NAME line reaches the output.
-groff -man -Tutf8 "$page" 2>/dev/null | grep -q "inductance calculator" || {
+text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
+echo "$text" | grep -q "inductance calculator" || {
   echo "the rendered page lacks its NAME line"; exit 1; }
-echo "manual page renders cleanly"
+# Each option of the usage text ("  -name   What it does") as an entry of
+# OPTIONS: a line of the rendered page that starts with it.
+missing=""
+for option in $("$program" -h 2>&1 | sed -n 's/^  \(-[A-Za-z-]*\) .*/\1/p'); do
+  echo "$text" | grep -q -- "^       $option\( \|,\|\$\)" || missing="$missing $option"
+done
+if [ -n "$missing" ]; then
+  echo "options of the usage text missing from OPTIONS in $page:$missing"
+  exit 1
+fi
+echo "manual page renders cleanly and lists every option"

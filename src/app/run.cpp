@@ -57,6 +57,9 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     ProgramWatch watch(*progress);
     run_chosen_mode(loaded.model, loaded.evaluator, options, engine, loaded.runner, out,
                     watch);
+    // A signal that came while the last row or the page was being written
+    // still ends the run as interrupted: the shell asked for it.
+    if (int signal_number = stop_signal_received()) throw Interrupted{signal_number};
     erase_progress();
     std::fflush(out);
     check_output_written(out);
