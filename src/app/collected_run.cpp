@@ -16,7 +16,7 @@ class CollectedProfile : public ProfileRowWriter {
   void write_profile_row(int turn, double turn_mutual,
                          double running_total) override {
     const double values[] = {static_cast<double>(turn), turn_mutual, running_total};
-    rows_.add_row(values, 3);
+    rows_.add_row(values);
     if (watch_ != nullptr) watch_->steps_done(1);
   }
 
@@ -55,6 +55,7 @@ void run_collected(std::istream& input, const RunSettings& settings,
     collect_field(loaded, settings, run, watch);
   } else if (model.profile_coil != nullptr) {
     run.kind = RunKind::PROFILE;
+    run.rows.width = 3;
     if (settings.headings)
       run.rows.columns = {{"turn", false}, {"dV", true}, {"V", true}};
     CollectedProfile rows(run.rows, watch);

@@ -20,7 +20,7 @@ namespace {
 using namespace py::literals;
 
 py::tuple rows_tuple(const CollectedRows& rows) {
-  const std::size_t width = rows.row_count == 0 ? 0 : rows.values.size() / rows.row_count;
+  const std::size_t width = rows.width;
   py::tuple result(rows.row_count);
   for (std::size_t i = 0; i < rows.row_count; ++i) {
     py::tuple row(width);
@@ -64,10 +64,8 @@ class Result {
 
   py::array_t<double> to_numpy() const {
     const CollectedRows& rows = run_.rows;
-    py::ssize_t width = rows.row_count == 0
-                            ? static_cast<py::ssize_t>(rows.columns.size())
-                            : static_cast<py::ssize_t>(rows.values.size() / rows.row_count);
-    return vector_array(rows.values, {static_cast<py::ssize_t>(rows.row_count), width});
+    return vector_array(rows.values, {static_cast<py::ssize_t>(rows.row_count),
+                                      static_cast<py::ssize_t>(rows.width)});
   }
 
   py::object field_axis(const std::vector<double>& axis) const {

@@ -4,6 +4,7 @@ namespace ulvo {
 
 void CollectingRowSink::begin_rows(const std::deque<Column>& columns) {
   rows_.columns.clear();
+  rows_.width = columns.size();
   for (const Column& column : columns)
     rows_.columns.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE});
 }
@@ -11,7 +12,7 @@ void CollectingRowSink::begin_rows(const std::deque<Column>& columns) {
 void CollectingRowSink::write_row(const ResultRow& row) {
   row_.clear();
   for (const ResultCell& cell : row.cells) row_.push_back(cell.value);
-  rows_.add_row(row_.data(), row_.size());
+  rows_.add_row(row_.data());
 }
 
 }  // namespace ulvo

@@ -19,12 +19,13 @@ struct CollectedColumn {
 
 struct CollectedRows {
   std::vector<CollectedColumn> columns;
-  // Row after row, each of columns.size() values.
+  std::size_t width = 0;  // values in a row, one per column
+  // Row after row, each of `width` values.
   std::vector<double> values;
   std::size_t row_count = 0;
 
-  void add_row(const double* row_values, std::size_t count) {
-    values.insert(values.end(), row_values, row_values + count);
+  void add_row(const double* row_values) {
+    values.insert(values.end(), row_values, row_values + width);
     ++row_count;
   }
 };

@@ -133,9 +133,11 @@ def test_rows_are_floats_and_to_numpy_is_the_same_table():
 
 
 def test_a_sweep_without_combinations_has_columns_and_no_rows():
-    result = ulvo.run(SOLENOID % "[from 5 to 1 step 1]")
-    assert result.rows == ()
-    assert result.to_numpy().shape == (0, 3)
+    for heading in (True, False):
+        result = ulvo.run(SOLENOID % "[from 5 to 1 step 1]", heading=heading)
+        assert result.rows == ()
+        assert len(result.columns) == (3 if heading else 0)
+        assert result.to_numpy().shape == (0, 3)
 
 
 def test_profile_rows_are_turns_and_henries():
