@@ -2,7 +2,6 @@
 
 #include "app/loaded_input.h"
 #include "coil/profile.h"
-#include "plot/field_plot.h"
 #include "report/columns.h"
 #include "report/result_rows.h"
 
@@ -25,25 +24,6 @@ class CollectedProfile : public ProfileRowWriter {
   StepWatch* watch_;
 };
 
-void collect_field(LoadedInput& loaded, const RunSettings& settings,
-                   CollectedRun& run, StepWatch* watch) {
-  const ComputedField field =
-      compute_field(loaded.evaluator, *loaded.model.field_coil, loaded.runner,
-                    settings.engine.reference, watch);
-  const int size = FieldGrid::kSize;
-  for (int a = 0; a < size; ++a) run.field_r.push_back(field.grid.radius(a));
-  for (int b = 0; b < size; ++b) run.field_z.push_back(field.grid.height(b));
-  for (int a = 0; a < size; ++a) {
-    for (int b = 0; b < size; ++b) {
-      run.field_br.push_back(field.grid.cell(a, b).br);
-      run.field_bz.push_back(field.grid.cell(a, b).bz);
-    }
-  }
-  for (const OutlineChord& chord : field.outlines)
-    run.field_outlines.insert(run.field_outlines.end(),
-                              {chord.r1, chord.z1, chord.r2, chord.z2});
-}
-
 }  // namespace
 
 void run_collected(std::istream& input, const RunSettings& settings,
@@ -52,7 +32,9 @@ void run_collected(std::istream& input, const RunSettings& settings,
   Model& model = loaded.model;
   if (model.field_coil != nullptr) {
     run.kind = RunKind::FIELD;
-    collect_field(loaded, settings, run, watch);
+    StepWatch quiet;
+    run.field = ring_field_grid(loaded.evaluator, *model.field_coil,
+                                watch != nullptr ? *watch : quiet);
   } else if (model.profile_coil != nullptr) {
     run.kind = RunKind::PROFILE;
     run.rows.width = 3;

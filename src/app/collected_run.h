@@ -6,6 +6,7 @@
 #include <istream>
 #include <vector>
 
+#include "app/field_json.h"
 #include "app/run.h"
 #include "model/step_watch.h"
 #include "report/collected_rows.h"
@@ -28,12 +29,9 @@ struct CollectedRun {
   // The results table, or the turn profile's "turn", "dV" and "V" (the last
   // two in henries).
   CollectedRows rows;
-  // A field run's grid: the radii and heights of its points in metres, and
-  // the field's components at point (a, b), at index a * field_z.size() + b.
-  std::vector<double> field_r, field_z, field_br, field_bz;
-  // The outline chords of every coil's winding, r1, z1, r2, z2 after each
-  // other, in metres.
-  std::vector<double> field_outlines;
+  // A field run's grid, as -json writes it: the field of the coil's rings at
+  // the plot's grid points.
+  RingFieldGrid field;
 };
 
 // Reads the whole input and runs its run mode, filling `run` as it goes: when

@@ -21,8 +21,7 @@ constexpr char kFieldNote[] =
 
 }  // namespace
 
-void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                    StepWatch& watch) {
+RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch& watch) {
   { Winding refusals(evaluator, coil); }
   const PlotExtent extent = compute_plot_extent(evaluator);
   check_plot_extent(extent);
@@ -30,20 +29,27 @@ void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   const FieldGrid points(extent);
 
   constexpr int n = FieldGrid::kSize;
-  std::vector<double> r(n), z(n), b_r(n * n), b_z(n * n);
-  for (int a = 0; a < n; ++a) r[a] = points.radius(a);
-  for (int b = 0; b < n; ++b) z[b] = points.height(b);
+  RingFieldGrid grid{std::vector<double>(n), std::vector<double>(n),
+                     std::vector<double>(n * n), std::vector<double>(n * n)};
+  for (int a = 0; a < n; ++a) grid.r[a] = points.radius(a);
+  for (int b = 0; b < n; ++b) grid.z[b] = points.height(b);
   if (watch.wants_total()) watch.expect_steps(n * n);
   for (int a = 0; a < n; ++a) {
     for (int b = 0; b < n; ++b) {
-      const RingFieldSample field = ring_field_at(rings, r[a], z[b]);
-      b_r[a * n + b] = field.b_r;
-      b_z[a * n + b] = field.b_z;
+      const RingFieldSample field = ring_field_at(rings, grid.r[a], grid.z[b]);
+      grid.b_r[a * n + b] = field.b_r;
+      grid.b_z[a * n + b] = field.b_z;
     }
     watch.steps_done(n);
   }
+  return grid;
+}
+
+void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                    StepWatch& watch) {
+  const RingFieldGrid grid = ring_field_grid(evaluator, coil, watch);
   watch.before_output();
-  write_json_field(out, {kFieldNote, r, z, b_r, b_z});
+  write_json_field(out, {kFieldNote, grid.r, grid.z, grid.b_r, grid.b_z});
 }
 
 }  // namespace ulvo

@@ -3,15 +3,26 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "expr/evaluator.h"
 #include "model/step_watch.h"
 
 namespace ulvo {
 
+// The field of the coil's rings at the 50 x 50 points of the plot's grid:
+// r and z in metres, b_r and b_z in tesla per ampere of the coil's larger end
+// current, point (a, b) at index a * z.size() + b.
+struct RingFieldGrid {
+  std::vector<double> r, z, b_r, b_z;
+};
+
 // The coil and the region are refused as the plot refuses them; then the
-// field of every ring at each of the 50 x 50 grid points, and only then the
-// document. `watch` hears of the points done, a radius at a time.
+// field of every ring at each grid point. `watch` hears of the points done,
+// a radius at a time.
+RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch& watch);
+
+// The ring field grid, and only then the document.
 void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                     StepWatch& watch);
 

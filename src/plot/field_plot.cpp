@@ -10,11 +10,6 @@
 namespace ulvo {
 
 ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
-                            unsigned threads, bool reference, StepWatch* watch) {
-  return compute_field(evaluator, coil, ChunkRunner(threads), reference, watch);
-}
-
-ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
                             const ChunkRunner& runner, bool reference, StepWatch* watch) {
   Winding winding(evaluator, coil);
   const PlotExtent extent = compute_plot_extent(evaluator);

@@ -23,11 +23,8 @@ struct ComputedField {
   std::vector<OutlineChord> outlines;
 };
 
-// `threads`, `reference` and `watch` as for run_field_plot. Ends the run when
+// `runner`, `reference` and `watch` as for run_field_plot. Ends the run when
 // the region is empty or not finite, or the field is not finite.
-ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
-                            unsigned threads = 0, bool reference = false,
-                            StepWatch* watch = nullptr);
 ComputedField compute_field(Evaluator& evaluator, const Coil& coil,
                             const ChunkRunner& runner, bool reference = false,
                             StepWatch* watch = nullptr);

@@ -74,8 +74,8 @@ class Result {
   }
   py::object field_component(const std::vector<double>& values) const {
     if (run_.kind != RunKind::FIELD) return py::none();
-    return vector_array(values, {static_cast<py::ssize_t>(run_.field_r.size()),
-                                 static_cast<py::ssize_t>(run_.field_z.size())});
+    return vector_array(values, {static_cast<py::ssize_t>(run_.field.r.size()),
+                                 static_cast<py::ssize_t>(run_.field.z.size())});
   }
   const CollectedRun& run() const { return run_; }
 
@@ -159,8 +159,7 @@ void bind_run(py::module_& module) {
   py::class_<Result>(module, "Result",
                      "What one run made: `kind` ('results', 'profile' or "
                      "'field'), `columns` and `rows` of a results table or turn "
-                     "profile, and for a field run the grid `r`, `z`, `Br`, `Bz` "
-                     "and the coils' `outlines`.")
+                     "profile, and for a field run the grid `r`, `z`, `Br`, `Bz`.")
       .def_property_readonly("kind", &Result::kind)
       .def_property_readonly("columns", &Result::columns,
                              "The columns: (heading, inductance) pairs; empty with heading=False.")
@@ -169,26 +168,19 @@ void bind_run(py::module_& module) {
                              "the program prints nan.")
       .def("to_numpy", &Result::to_numpy, "The rows as a 2-D float array.")
       .def_property_readonly(
-          "r", [](const Result& r) { return r.field_axis(r.run().field_r); },
+          "r", [](const Result& r) { return r.field_axis(r.run().field.r); },
           "Field run: the radii of the grid points (metres).")
       .def_property_readonly(
-          "z", [](const Result& r) { return r.field_axis(r.run().field_z); },
+          "z", [](const Result& r) { return r.field_axis(r.run().field.z); },
           "Field run: the heights of the grid points (metres).")
       .def_property_readonly(
-          "Br", [](const Result& r) { return r.field_component(r.run().field_br); },
-          "Field run: the radial field at (r[a], z[b]) as Br[a, b].")
+          "Br", [](const Result& r) { return r.field_component(r.run().field.b_r); },
+          "Field run: the radial field at (r[a], z[b]) as Br[a, b], in tesla per "
+          "ampere of the coil's larger end current (the closed-form field of its "
+          "rings, as -json gives it).")
       .def_property_readonly(
-          "Bz", [](const Result& r) { return r.field_component(r.run().field_bz); },
-          "Field run: the axial field at (r[a], z[b]) as Bz[a, b].")
-      .def_property_readonly(
-          "outlines",
-          [](const Result& r) -> py::object {
-            if (r.run().kind != RunKind::FIELD) return py::none();
-            const std::vector<double>& chords = r.run().field_outlines;
-            return vector_array(chords, {static_cast<py::ssize_t>(chords.size() / 4), 4});
-          },
-          "Field run: the outline of every coil's winding as chords, one row "
-          "(r1, z1, r2, z2) each, in metres.")
+          "Bz", [](const Result& r) { return r.field_component(r.run().field.b_z); },
+          "Field run: the axial field at (r[a], z[b]) as Bz[a, b], as Br.")
       .def("__repr__", [](const Result& r) {
         return "<ulvo.Result " + std::string(r.kind()) + ": " +
                std::to_string(r.run().rows.row_count) + " rows>";

@@ -78,20 +78,23 @@ TEST(CollectedRun, ProfileRowsAreTurnsAndRunningTotals) {
   }
 }
 
-TEST(CollectedRun, FieldRunKeepsTheGrid) {
+TEST(CollectedRun, FieldRunKeepsTheGridOfTheJsonDocument) {
   const CollectedRun run = collect(
       "C { radius 0.05 height1 0 height2 0.1 turns 3 conductor 1 mm }\n"
       "FIELD C OVER 0.1, -0.05, 0.15\n");
   EXPECT_EQ(run.kind, RunKind::FIELD);
   EXPECT_EQ(run.rows.row_count, 0u);
-  ASSERT_EQ(run.field_r.size(), 50u);
-  ASSERT_EQ(run.field_z.size(), 50u);
-  EXPECT_EQ(run.field_br.size(), 2500u);
-  EXPECT_EQ(run.field_bz.size(), 2500u);
-  EXPECT_EQ(run.field_r[0], 0.0);
-  EXPECT_EQ(run.field_z[0], -0.05);
-  EXPECT_EQ(run.field_outlines.size(), 20u * 4);
-  for (double b : run.field_bz) EXPECT_TRUE(std::isfinite(b));
+  ASSERT_EQ(run.field.r.size(), 50u);
+  ASSERT_EQ(run.field.z.size(), 50u);
+  ASSERT_EQ(run.field.b_r.size(), 2500u);
+  ASSERT_EQ(run.field.b_z.size(), 2500u);
+  EXPECT_EQ(run.field.r[0], 0.0);
+  EXPECT_EQ(run.field.z[0], -0.05);
+  // On the axis the rings' field is axial.
+  for (int b = 0; b < 50; ++b) {
+    EXPECT_EQ(run.field.b_r[b], 0.0);
+    EXPECT_GT(run.field.b_z[b], 0.0);
+  }
 }
 
 }  // namespace

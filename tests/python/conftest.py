@@ -1,13 +1,10 @@
 """Shared pieces of the Python module's tests: the program beside the module,
-the source tree, and comparison of ulvo.run's numbers with the program's
-own output."""
+the source tree, and its -json output read back as doubles."""
 
-import csv
-import io
+import json
 import math
 import os
 import pathlib
-import re
 import subprocess
 
 import pytest
@@ -33,36 +30,26 @@ def run_program(binary, text, *options):
     return done.returncode, done.stdout.decode(), done.stderr.decode()
 
 
-# A fixed-point cell: the number as "%W.Df" wrote it, then the column's suffix.
-FIXED_CELL = re.compile(r"^( *-?\d+(?:\.(\d*))?)(.*)$", re.S)
+def json_document(output):
+    """The program's -json output, also when a run that ended early left it
+    unclosed: the rows written by then, one a line, then nothing."""
+    if not output:
+        return None
+    try:
+        return json.loads(output)
+    except json.JSONDecodeError:
+        return json.loads(output + "]}")
 
 
-def cell_agrees(value, cell):
-    """Whether the program's CSV cell is what its conversion makes of value:
-    "%.4e" for inductances, "%W.Dd" plus a suffix for the others, "%d" and
-    "%.3e" in a turn profile. Python's % conversions round exactly as C's."""
-    if math.isnan(value):
-        return cell.strip().lstrip("-").startswith("nan")
-    if math.isinf(value):
-        return cell.strip().lstrip("-").startswith("inf")
-    if re.fullmatch(r"-?\d\.\d{4}e[+-]\d+", cell):
-        return "%.4e" % value == cell
-    if re.fullmatch(r"-?\d\.\d{3}e[+-]\d+", cell):
-        return "%.3e" % value == cell
-    match = FIXED_CELL.match(cell)
-    if not match:
+def numbers(values):
+    """JSON numbers as the doubles they stand for; null is any non-finite value."""
+    return [math.nan if v is None else float(v) for v in values]
+
+
+def same_doubles(mine, theirs):
+    """Bit for bit, with a non-finite value of mine where the program wrote null."""
+    theirs = numbers(theirs)
+    if len(mine) != len(theirs):
         return False
-    number, decimals, _suffix = match.groups()
-    return "%*.*f" % (len(number), len(decimals or ""), value) == number
-
-
-def csv_rows(output):
-    return list(csv.reader(io.StringIO(output)))
-
-
-def assert_rows_match_csv(rows, csv_lines):
-    assert len(rows) == len(csv_lines)
-    for row, line in zip(rows, csv_lines):
-        assert len(row) == len(line)
-        for value, cell in zip(row, line):
-            assert cell_agrees(value, cell), (value, cell)
+    return all((not math.isfinite(a) and math.isnan(b)) or (a == b and math.copysign(1, a) == math.copysign(1, b))
+               for a, b in zip(mine, theirs))

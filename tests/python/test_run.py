@@ -1,5 +1,5 @@
-"""ulvo.run against the program: the same rows, to the digit the program
-prints, the same error messages, and the rows before an error."""
+"""ulvo.run against the program's -json output: the same doubles to the bit,
+the same error messages, and the rows before an error."""
 
 import math
 
@@ -7,8 +7,7 @@ import numpy as np
 import pytest
 
 import ulvo
-from conftest import (CASES, EXAMPLES, assert_rows_match_csv, csv_rows,
-                      run_program)
+from conftest import CASES, EXAMPLES, json_document, run_program, same_doubles
 
 KEYWORDS_OF_OPTION = {
     "-heading": ("heading", False),
@@ -19,36 +18,36 @@ KEYWORDS_OF_OPTION = {
 FORMAT_OPTIONS = {"-csv", "-ssv", "-html"}
 
 
-def run_through_both(binary, text, options):
-    """ulvo.run's result (or its ulvo.Error) and the program's CSV run."""
-    keywords = dict(KEYWORDS_OF_OPTION[o] for o in options)
-    status, out, err = run_program(binary, text, "-csv", *options)
-    try:
-        return ulvo.run(text, **keywords), None, (status, out, err)
-    except ulvo.Error as error:
-        return None, error, (status, out, err)
-
-
 def check_agreement(binary, text, options):
-    result, error, (status, out, err) = run_through_both(binary, text, options)
-    lines = csv_rows(out)
-    if error is not None:
+    """ulvo.run with the keywords of the options gives what the program's
+    -json run with the options writes: the same columns, and the same doubles
+    in every row (or field point), or the same error after the same rows."""
+    keywords = dict(KEYWORDS_OF_OPTION[o] for o in options)
+    status, out, err = run_program(binary, text, "-json", *options)
+    document = json_document(out)
+    try:
+        result = ulvo.run(text, **keywords)
+    except ulvo.Error as error:
         assert status == 1
         assert err == "ERROR: " + str(error) + ("\n" if err.endswith("\n") else "")
-        if "-heading" not in options and lines:
-            lines = lines[1:]
-        assert_rows_match_csv(error.rows, lines)
+        written = document["rows"] if document else []
+        assert len(error.rows) == len(written)
+        assert all(same_doubles(mine, theirs) for mine, theirs in zip(error.rows, written))
         return
     assert status == 0, err
     if result.kind == "field":
-        assert out.startswith("%!PS")
+        for name in ("r", "z"):
+            assert same_doubles(list(getattr(result, name)), document[name])
+        for name in ("Br", "Bz"):
+            mine = getattr(result, name)
+            assert len(mine) == len(document[name])
+            assert all(same_doubles(list(a), b) for a, b in zip(mine, document[name]))
         return
-    if "-heading" in options:
-        assert result.columns == ()
-    else:
-        assert [c.heading for c in result.columns] == lines[0]
-        lines = lines[1:]
-    assert_rows_match_csv(result.rows, lines)
+    # -json describes the columns whatever -heading says.
+    described = [(c["heading"], c["quantity"] == "inductance") for c in document["columns"]]
+    assert [tuple(c) for c in result.columns] == ([] if "-heading" in options else described)
+    assert len(result.rows) == len(document["rows"])
+    assert all(same_doubles(mine, theirs) for mine, theirs in zip(result.rows, document["rows"]))
 
 
 def example_inputs():
@@ -154,7 +153,7 @@ def test_profile_rows_are_turns_and_henries():
         assert v == total
 
 
-def test_field_run_returns_the_grid():
+def test_field_run_returns_the_grid_of_the_rings_field():
     text = SOLENOID % 5 + "FIELD C OVER 0.1, -0.05, 0.15\n"
     result = ulvo.run(text)
     assert result.kind == "field"
@@ -166,16 +165,17 @@ def test_field_run_returns_the_grid():
     assert result.r[0] == 0.0 and result.z[0] == -0.05
     np.testing.assert_allclose(np.diff(result.r), 0.1 / 50)
     np.testing.assert_allclose(np.diff(result.z), 0.2 / 50)
-    assert np.isfinite(result.Br).all() and np.isfinite(result.Bz).all()
-    # On the axis the field is axial, and inside the winding strongest at
-    # its middle (z = 50 mm is grid row 25).
-    axis = np.abs(result.Bz[0])
-    assert axis.argmax() == 25
-    assert np.abs(result.Br[0]).max() < 1e-2 * axis.max()
-    # 20 outline chords of the one coil, from its start to its end.
-    assert result.outlines.shape == (20, 4)
-    np.testing.assert_allclose(result.outlines[0, :2], [0.05, 0.0])
-    np.testing.assert_allclose(result.outlines[-1, 2:], [0.05, 0.1])
+    # On the axis, the field of five loops of 50 mm at the middles of the
+    # five turns: mu0 a^2 / (2 (a^2 + dz^2)^(3/2)) each, per ampere.
+    mu0, a = 1.25663706212e-6, 0.05
+    heights = (np.arange(5) + 0.5) / 5 * 0.1
+    dz = result.z[:, None] - heights[None, :]
+    axis = (mu0 * a * a / (2 * (a * a + dz * dz) ** 1.5)).sum(axis=1)
+    np.testing.assert_allclose(result.Bz[0], axis, rtol=1e-12)
+    assert (result.Br[0] == 0).all()
+    # Off the wires the field is finite everywhere.
+    on_wire = np.isclose(result.r[:, None], a) & np.isclose(result.z[None, :], heights[:, None]).any(axis=0)
+    assert np.isfinite(result.Bz[~on_wire]).all()
     assert ulvo.run(SOLENOID % 40).r is None
 
 
