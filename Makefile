@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program python run test install sanitize scalar-field bench fuzz clean
+.PHONY: all configure build program python run test install sanitize scalar-field pictures bench fuzz clean
 
 all: build
 
@@ -53,6 +53,19 @@ scalar-field:
 	cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=Release -DULVO_SCALAR_FIELD=ON -DULVO_BENCH=OFF
 	cmake --build build-scalar -j $(JOBS)
 	cd build-scalar && ctest --output-on-failure -j $(JOBS)
+
+# The README's pictures: each example drawn with -svg, made into a PNG by
+# rsvg-convert (Debian librsvg2-bin) under docs/.
+PICTURES = field_plot:field_map spiral_field:spiral_field gap_sweep:sweep_chart \
+           coupling_optimisation:optimisation_chart turn_profile:profile_chart
+pictures: program
+	@mkdir -p docs
+	@for picture in $(PICTURES); do \
+	  example=$${picture%%:*}; name=$${picture#*:}; \
+	  ./$(BUILD_DIR)/ulvo -svg < examples/$$example.in > docs/$$name.svg && \
+	  rsvg-convert docs/$$name.svg -o docs/$$name.png && rm docs/$$name.svg && \
+	  echo "docs/$$name.png from examples/$$example.in" || exit 1; \
+	done
 
 # FUZZ_SECONDS of libFuzzer on whole runs (needs clang and libclang-rt-14-dev).
 FUZZ_SECONDS ?= 60

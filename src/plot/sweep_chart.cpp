@@ -196,7 +196,12 @@ void SweepChart::draw_panels(const char* title) {
   const ValueAxis x_axis = fit_value_axis(all_x, kLeft, kLeft + plot_width, 8, false);
 
   const int x_range = int(model_.ranges.size()) - 1;
-  const std::string x_label = x_range < 0 ? "" : range_name(x_range);
+  std::string x_label = x_range < 0 ? "" : range_name(x_range);
+  for (const ChartColumn& column : columns_)
+    if (x_range >= 0 && column.range == x_range && headings_) {
+      x_label = axis_label(column, "");
+      break;
+    }
   const bool markers = all_x.size() / lines_.size() <= 40;
   for (std::size_t p = 0; p < panel_count; ++p) {
     const double top = kTop + double(p) * (kPanelHeight + kPanelGap);

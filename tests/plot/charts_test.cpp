@@ -124,3 +124,33 @@ TEST(ProfileChart, BarPerTurnAndTheRunningTotal) {
 
 }  // namespace
 }  // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// Every bundled example draws, as a well-formed document under a megabyte.
+TEST(SvgExamples, EveryExampleDrawsUnderAMegabyte) {
+  int drawn = 0;
+  for (const char* name : {"coupling_optimisation", "field_plot", "gap_sweep", "inches",
+                           "primary_turns_sweep", "resonant_transformer", "rf_q_sweep",
+                           "rf_solenoids", "spiral_field", "turn_profile"}) {
+    const std::string path = std::string(ULVO_SOURCE_DIR) + "/examples/" + name + ".in";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) continue;  // an example renamed or gone
+    std::string input;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      input.append(buffer, got);
+    std::fclose(file);
+    const svg_test::SvgRun run = svg_test::run_svg(input);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_LT(run.out.size(), 1000000u) << name;
+    EXPECT_EQ(svg_test::count_of(run.out, "</svg>"), 1) << name;
+    expect_well_formed(run.out);
+    ++drawn;
+  }
+  EXPECT_GE(drawn, 8);
+}
+
+}  // namespace
+}  // namespace ulvo
