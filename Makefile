@@ -72,8 +72,16 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	fuzz/run.sh $(FUZZ_SECONDS)
 
+# Every benchmark: the engine against the reference in one process, then
+# whole runs of every bench/inputs/*.in with their kernel calls (a second,
+# counting build in build-count). PREVIOUS=path/to/an/older/ulvo adds its
+# times, the ratio and a check that both write the same bytes, and
+# PREVIOUS_COUNTER its kernel calls (see bench/README.md).
 bench: build
+	cmake -S . -B build-count -DCMAKE_BUILD_TYPE=Release -DULVO_COUNT_KERNEL_CALLS=ON -DULVO_BENCH=OFF
+	cmake --build build-count -j $(JOBS) --target ulvo
 	./$(BUILD_DIR)/bench/ulvo_bench
+	COUNTER=build-count/ulvo bench/run_inputs.sh ./$(BUILD_DIR)/ulvo $(PREVIOUS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-scalar build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitize build-scalar build-fuzz build-count

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "coil/coil_checks.h"
@@ -34,6 +35,15 @@ constexpr int kTurnsPerChunk = 8;
 // Below this many kernel calls a block is summed on this thread alone.
 constexpr int kCallsWorthThreads = 20000;
 
+// The turns of one block: where each lies, and its sum over the source's
+// filaments.
+struct TurnBlock {
+  explicit TurnBlock(int size) : height(size), radius(size), sums(size) {}
+  int first = 0;   // the block's first turn
+  int placed = 0;  // its turns placed
+  std::vector<double> height, radius, sums;
+};
+
 }  // namespace
 
 void print_profile(Evaluator& evaluator, const Coil& profiled,
@@ -63,12 +73,12 @@ void print_profile(Evaluator& evaluator, const Coil& profiled,
   // follows S is evaluated once per turn or filament, in the order the
   // pairs first need them: turn 0 with filament 0, the other filaments,
   // then the turns.
-  std::vector<double> turn_height(std::min(turns, kTurnsPerBlock));
-  std::vector<double> turn_radius(turn_height.size());
   double filament_height[FILAMENTS], filament_radius[FILAMENTS];
-  turn_height[0] = turn.height.at(evaluator, middle_of_step(0));
+  TurnBlock blocks[2] = {TurnBlock(std::min(turns, kTurnsPerBlock)),
+                         TurnBlock(std::min(turns, kTurnsPerBlock))};
+  blocks[0].height[0] = turn.height.at(evaluator, middle_of_step(0));
   filament_height[0] = filament.height.at(evaluator, middle_of_step(0));
-  turn_radius[0] = turn.radius.at(evaluator, middle_of_step(0));
+  blocks[0].radius[0] = turn.radius.at(evaluator, middle_of_step(0));
   filament_radius[0] = filament.radius.at(evaluator, middle_of_step(0));
   for (int j = 1; j < FILAMENTS; ++j) {
     filament_height[j] = filament.height.at(evaluator, middle_of_step(j));
@@ -83,45 +93,73 @@ void print_profile(Evaluator& evaluator, const Coil& profiled,
     else if (turn.height.follows_s()) turn.height.at(evaluator, middle_of_step(turns - 1));
   };
 
-  std::vector<double> turn_sums(turn_height.size());
-  double total = 0;
-  for (int first = 0; first < turns; first += kTurnsPerBlock) {
+  // Places the turns of a block from `first` on, turn 0 being placed
+  // already; returns the error that stopped it, if any, with `placed`
+  // counting the turns before it.
+  auto place = [&](TurnBlock& block, int first) {
+    block.first = first;
+    block.placed = first == 0 ? 1 : 0;
     const int count = std::min(kTurnsPerBlock, turns - first);
-    // An error while placing a turn comes after the rows of the turns
-    // before it, as it would turn by turn.
-    int placed = first == 0 ? 1 : 0;
-    std::exception_ptr failure;
     try {
-      for (; placed < count; ++placed) {
-        turn_height[placed] = turn.height.at(evaluator, middle_of_step(first + placed));
-        turn_radius[placed] = turn.radius.at(evaluator, middle_of_step(first + placed));
+      for (; block.placed < count; ++block.placed) {
+        const double steps = middle_of_step(first + block.placed);
+        block.height[block.placed] = turn.height.at(evaluator, steps);
+        block.radius[block.placed] = turn.radius.at(evaluator, steps);
       }
     } catch (...) {
-      failure = std::current_exception();
+      return std::current_exception();
     }
+    return std::exception_ptr();
+  };
+  // The block's sums on the runner's threads, while this thread does
+  // `meanwhile`.
+  auto sum = [&](TurnBlock& block, const std::function<void()>& meanwhile) {
     auto sum_turns = [&](int chunk) {
-      const int end = std::min(placed, (chunk + 1) * kTurnsPerChunk);
+      const int end = std::min(block.placed, (chunk + 1) * kTurnsPerChunk);
       for (int k = chunk * kTurnsPerChunk; k < end; ++k) {
         double turn_mutual = 0;
         for (int j = 0; j < FILAMENTS; ++j)
-          turn_mutual += loop_mutual_inline(turn_radius[k], filament_radius[j],
-                                            turn_height[k] - filament_height[j], mean_conductor);
-        turn_sums[k] = turn_mutual;
+          turn_mutual += loop_mutual_inline(block.radius[k], filament_radius[j],
+                                            block.height[k] - filament_height[j],
+                                            mean_conductor);
+        block.sums[k] = turn_mutual;
       }
     };
-    const int chunks = (placed + kTurnsPerChunk - 1) / kTurnsPerChunk;
-    if (placed * FILAMENTS < kCallsWorthThreads)
-      for (int chunk = 0; chunk < chunks; ++chunk) sum_turns(chunk);
-    else
-      runner.run(chunks, sum_turns);
-    for (int k = 0; k < placed; ++k) {
-      if (first + k == turns - 1) repeat_last_evaluation();
-      double turn_mutual = evaluator.evaluate(source.turns) / FILAMENTS * turn_sums[k];
-      total = total + turn_mutual;
-      rows.write_profile_row(first + k + 1, turn_mutual, total);
+    const int chunks = (block.placed + kTurnsPerChunk - 1) / kTurnsPerChunk;
+    if (block.placed * FILAMENTS >= kCallsWorthThreads) {
+      runner.run(chunks, sum_turns, meanwhile);
+      return;
     }
-    if (failure) std::rethrow_exception(failure);
+    if (meanwhile) meanwhile();
+    for (int chunk = 0; chunk < chunks; ++chunk) sum_turns(chunk);
+  };
+  double total = 0;
+  auto write_rows = [&](const TurnBlock& block) {
+    for (int k = 0; k < block.placed; ++k) {
+      if (block.first + k == turns - 1) repeat_last_evaluation();
+      double turn_mutual = evaluator.evaluate(source.turns) / FILAMENTS * block.sums[k];
+      total = total + turn_mutual;
+      rows.write_profile_row(block.first + k + 1, turn_mutual, total);
+    }
+  };
+
+  // Each block is summed while the rows of the one before are written. An
+  // error while placing a turn comes after the rows of the turns before it,
+  // as it would turn by turn.
+  const TurnBlock* previous = nullptr;
+  for (int first = 0, index = 0; first < turns; first += kTurnsPerBlock, index ^= 1) {
+    TurnBlock& block = blocks[index];
+    const std::exception_ptr failure = place(block, first);
+    std::function<void()> write_previous;
+    if (previous != nullptr) write_previous = [&, previous] { write_rows(*previous); };
+    sum(block, write_previous);
+    previous = &block;
+    if (failure) {
+      write_rows(block);
+      std::rethrow_exception(failure);
+    }
   }
+  write_rows(*previous);
 }
 
 }  // namespace ulvo

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace ulvo {
@@ -24,6 +26,26 @@ TEST(ThreadPool, RunsEveryChunkOnceForAnyNumberOfThreads) {
           ASSERT_EQ(runs[chunk], 1) << threads << " threads, chunk " << chunk << " of " << chunks;
       }
     }
+  }
+}
+
+TEST(ThreadPool, TheCallerWorksMeanwhileAndAnErrorWaitsForTheChunks) {
+  for (unsigned threads : {1u, 3u}) {
+    ChunkRunner runner(threads);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> runs(64, 0);
+    int meanwhile_runs = 0;
+    runner.run(64, [&](int chunk) { ++runs[chunk]; }, [&] {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      ++meanwhile_runs;
+    });
+    EXPECT_EQ(meanwhile_runs, 1);
+    for (int chunk = 0; chunk < 64; ++chunk) EXPECT_EQ(runs[chunk], 1) << chunk;
+    // An error of the caller's own work comes out once every chunk is done.
+    std::atomic<int> done{0};
+    EXPECT_THROW(runner.run(64, [&](int) { ++done; }, [] { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(done.load(), 64);
   }
 }
 

@@ -24,8 +24,10 @@ class ChunkRunner {
   unsigned threads() const { return pool_->threads(); }
 
   // Calls work(chunk) once for every chunk in [0, chunks). work must not
-  // throw, nor call run() itself.
-  void run(int chunks, const std::function<void(int)>& work) const;
+  // throw, nor call run() itself. `meanwhile` runs on this thread as the
+  // chunks start (see ThreadPool::run).
+  void run(int chunks, const std::function<void(int)>& work,
+           const std::function<void()>& meanwhile = nullptr) const;
 
  private:
   std::shared_ptr<ThreadPool> pool_;

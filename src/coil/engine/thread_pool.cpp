@@ -1,6 +1,7 @@
 #include "coil/engine/thread_pool.h"
 
 #include <chrono>
+#include <exception>
 #include <system_error>
 
 #if defined(__linux__)
@@ -116,11 +117,23 @@ void ThreadPool::worker_loop(std::uint32_t seen) {
   }
 }
 
-void ThreadPool::run(int chunks, const std::function<void(int)>& work) {
-  if (chunks <= 0) return;
+void ThreadPool::run(int chunks, const std::function<void(int)>& work,
+                     const std::function<void()>& meanwhile) {
   if (threads_ > 1 && chunks > 1 && !started_) start_workers();
-  if (workers_.empty() || chunks == 1) {
+  const bool inline_only = workers_.empty() || chunks <= 1;
+  std::exception_ptr failure;
+  auto run_meanwhile = [&] {
+    if (!meanwhile) return;
+    try {
+      meanwhile();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  };
+  if (inline_only) {
+    run_meanwhile();
     for (int chunk = 0; chunk < chunks; ++chunk) work(chunk);
+    if (failure) std::rethrow_exception(failure);
     return;
   }
   // Set up: no worker may join while the fields change, and one still
@@ -137,12 +150,15 @@ void ThreadPool::run(int chunks, const std::function<void(int)>& work) {
     std::lock_guard<std::mutex> lock(mutex_);
     wake_.notify_all();
   }
+  run_meanwhile();
   take_chunks(work, chunks);
-  if (spin_until([&] { return chunks_left_.load(std::memory_order_acquire) == 0; })) return;
-  std::unique_lock<std::mutex> lock(mutex_);
-  caller_asleep_.store(true);
-  finished_.wait(lock, [&] { return chunks_left_.load(std::memory_order_acquire) == 0; });
-  caller_asleep_.store(false);
+  if (!spin_until([&] { return chunks_left_.load(std::memory_order_acquire) == 0; })) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    caller_asleep_.store(true);
+    finished_.wait(lock, [&] { return chunks_left_.load(std::memory_order_acquire) == 0; });
+    caller_asleep_.store(false);
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace ulvo

@@ -33,8 +33,13 @@ class ThreadPool {
   unsigned threads() const { return threads_; }
 
   // Calls work(chunk) once for every chunk in [0, chunks) and returns when
-  // all have finished. One job at a time: work must not itself call run().
-  void run(int chunks, const std::function<void(int)>& work);
+  // all have finished. One job at a time: work must not itself call run(),
+  // nor throw. `meanwhile`, when given, runs on the calling thread while the
+  // workers start on the chunks (before it takes chunks itself); it must
+  // not touch what the chunks compute. If it throws, the exception comes
+  // out of run() once every chunk has finished.
+  void run(int chunks, const std::function<void(int)>& work,
+           const std::function<void()>& meanwhile = nullptr);
 
  private:
   void start_workers();
