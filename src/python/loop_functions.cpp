@@ -5,6 +5,7 @@
 
 #include "coil/loop_field.h"
 #include "coil/loop_mutual.h"
+#include "coil/loop_mutual_exact.h"
 #include "python/elementwise.h"
 
 namespace ulvo::python {
@@ -39,6 +40,20 @@ void bind_loop_functions(py::module_& module) {
       "and b whose planes are d apart (metres), from ulvo's kernel tables; "
       "where the two coincide, the self inductance of one loop of radius a "
       "made of wire of radius w. Arguments broadcast like numpy arithmetic.");
+  module.def(
+      "loop_mutual_exact",
+      [](py::object a, py::object b, py::object d) {
+        return apply_elementwise<3, 1>(
+            [](const std::array<double, 3>& x) {
+              return std::array<double, 1>{loop_mutual_exact(x[0], x[1], x[2])};
+            },
+            {a, b, d}, {"a", "b", "d"});
+      },
+      py::arg("a"), py::arg("b"), py::arg("d"),
+      "Maxwell's mutual inductance in henries of coaxial circular filaments of "
+      "radii a and b (> 0) whose planes are d apart (metres), to a few parts "
+      "in 1e15, the kernel of exact=True; +inf for coincident filaments. "
+      "Arguments broadcast like numpy arithmetic.");
   module.def(
       "loop_field",
       [](py::object loop_radius, py::object r, py::object dz) {

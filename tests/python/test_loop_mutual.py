@@ -86,3 +86,20 @@ def test_w_only_matters_for_coincident_loops():
     # A loop of wire: mu0 a (ln(8a/w) - 7/4) (Rosa, 1908).
     assert thin == pytest.approx(1.25663706e-06 * 0.1 * (np.log(8 * 0.1 / 0.0005) - 1.75), rel=1e-12)
     assert thick < thin
+
+
+def test_loop_mutual_exact_is_maxwells_formula_to_the_last_digits():
+    rng = np.random.default_rng(12)
+    a = rng.uniform(0.01, 0.5, 500)
+    b = rng.uniform(0.01, 0.5, 500)
+    d = rng.uniform(-0.5, 0.5, 500)
+    exact = ulvo.loop_mutual_exact(a, b, d)
+    # scipy's elliptic integrals with the CODATA 2018 magnetic constant; the
+    # bracket of that form cancels for loops far apart, which costs it a few
+    # digits there, so the agreement asked is 1e-10, not the kernel's 1e-15.
+    np.testing.assert_allclose(exact, maxwell(a, b, d) / MU0 * 1.25663706212e-6, rtol=1e-10)
+    assert (exact == ulvo.loop_mutual_exact(b, a, -d)).all()
+    assert [ulvo.loop_mutual_exact(float(x), float(y), float(z))
+            for x, y, z in zip(a[:20], b[:20], d[:20])] == list(exact[:20])
+    assert ulvo.loop_mutual_exact(0.1, 0.1, 0.0) == np.inf
+    assert ulvo.loop_mutual_exact(np.zeros((2, 1)) + 0.1, [0.2, 0.3], 0.05).shape == (2, 2)
