@@ -23,7 +23,7 @@ void check_turns_for_rings(const Coil& coil, double turns) {
 
 }  // namespace
 
-std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
+CoilWinding coil_winding(Evaluator& evaluator, const Coil& coil) {
   bool current_on_s = depends_on_s(evaluator.model(), coil.current);
 
   double turns = evaluator.evaluate(coil.turns);
@@ -31,10 +31,17 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
   // Rings sit at winding fractions, not a whole number of steps along.
   const WindingPlacement placement = place_winding(evaluator, coil, 1.0);
 
+  CoilWinding winding;
+  winding.follows_s =
+      placement.radius.follows_s() || placement.height.follows_s() || current_on_s;
+  winding.turns = turns;
+  winding.r1 = placement.radius.start(), winding.r2 = placement.radius.end();
+  winding.h1 = placement.height.start(), winding.h2 = placement.height.end();
   double whole = std::floor(turns);
   double part = turns - whole;
   int count = static_cast<int>(whole) + (part > 0 ? 1 : 0);
-  std::vector<CoilRing> rings(count);
+  std::vector<CoilRing>& rings = winding.rings;
+  rings.resize(count);
   for (int k = 0; k < count; ++k) {
     CoilRing& ring = rings[k];
     bool part_ring = k == static_cast<int>(whole);
@@ -51,7 +58,11 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
       fatal_error("%s has no finite, nonzero end current to refer to\n", coil.name);
     for (CoilRing& ring : rings) ring.current /= reference;
   }
-  return rings;
+  return winding;
+}
+
+std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
+  return coil_winding(evaluator, coil).rings;
 }
 
 void check_rings(const Coil& coil, const std::vector<CoilRing>& rings,

@@ -27,11 +27,24 @@ struct CoilRing {
 // More rings than this are refused: a coil is summed pair by pair.
 constexpr double kMaxRings = 1e6;
 
+// The rings and what they were made from: when nothing depends on S the
+// rings follow from the five numbers alone (every ring's radius and height
+// linear in its fraction, every current 1).
+struct CoilWinding {
+  std::vector<CoilRing> rings;
+  bool follows_s;  // radius, height or current depends on S
+  double turns;
+  double r1, r2, h1, h2;  // metres
+};
+
 // Turns evaluated plainly, radius1, radius2, height1, height2 with their
 // unit; then, ring by ring, whatever depends on S (S written before each
 // evaluation: height, radius, current); then the current at S = 0 and at
 // S = 1. Refuses turns that are not positive or give more than kMaxRings
 // rings, and a current whose larger end value is zero.
+CoilWinding coil_winding(Evaluator& evaluator, const Coil& coil);
+
+// The rings alone.
 std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil);
 
 // Refuses rings the ring kernel cannot take: a ring radius of zero or less,

@@ -1,0 +1,34 @@
+// The self sum of many rings of a winding whose radius and height are
+// linear along it (a cone, a flat spiral), in fewer kernel calls than its
+// N^2 / 2 pairs.
+//
+// The whole rings are cut into bands of consecutive rings. Pairs of rings
+// in the same band or in bands up to kExactBands apart are summed ring by
+// ring, as in the plain sum. For bands further apart the kernel is smooth
+// (analytic) in both ring indices over each band, and the band's rings are
+// replaced by the few nodes of a discrete Gauss rule for the band's n equal
+// points (Gram's polynomials, whose recurrence is that of the discrete
+// Chebyshev polynomials: Abramowitz and Stegun 22.2, Golub and Welsch 1969
+// for nodes and weights), exact for polynomials of degree 2m - 1 in the
+// ring index. The error falls like (band width / band distance)^(2m); with
+// the constants in banded_ring_sum.cpp the sum stays within 1e-8 of the
+// ring sum (bench/ and tests/coil/ring_sum_test.cpp measure it) where up to
+// 2e-6 would be allowed. A part turn's ring is summed exactly against all.
+#pragma once
+
+#include "coil/engine/chunk_runner.h"
+#include "coil/engine/ring_sum.h"
+
+namespace ulvo {
+
+double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner);
+
+// The discrete Gauss rule for the points 0 .. n-1 with unit weights:
+// `count` nodes (fractional positions in [0, n-1]) and weights summing to n.
+// For n <= count, the points themselves with weight 1.
+struct DiscreteGaussRule {
+  std::vector<double> positions, weights;
+};
+DiscreteGaussRule discrete_gauss_rule(int points, int count);
+
+}  // namespace ulvo

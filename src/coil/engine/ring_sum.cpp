@@ -1,0 +1,162 @@
+#include "coil/engine/ring_sum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "coil/engine/banded_ring_sum.h"
+#include "coil/loop_mutual_exact.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr int kRowsPerChunk = 16;
+constexpr int kDistancesPerChunk = 1024;
+
+// Sums work(begin, end) over fixed chunks of [0, items) on the runner's
+// threads and adds the chunks in order.
+template <typename Work>
+double chunked_sum(int items, int per_chunk, const ChunkRunner& runner, Work work) {
+  int chunks = (items + per_chunk - 1) / per_chunk;
+  std::vector<double> partial(chunks, 0.0);
+  runner.run(chunks, [&](int chunk) {
+    int begin = chunk * per_chunk;
+    partial[chunk] = work(begin, std::min(items, begin + per_chunk));
+  });
+  double total = 0.0;
+  for (double sum : partial) total += sum;
+  return total;
+}
+
+double term(const RingSide& a, int i, const RingSide& b, int j, double conductor) {
+  return ring_pair_exact(a.radius[i], b.radius[j], a.height[i] - b.height[j], conductor);
+}
+
+// Ring i of `a` against rings [begin, end) of `b`, factors included.
+double row_sum(const RingSide& a, int i, const RingSide& b, int begin, int end,
+               double conductor) {
+  double sum = 0.0;
+  for (int j = begin; j < end; ++j) sum += b.factor[j] * term(a, i, b, j, conductor);
+  return a.factor[i] * sum;
+}
+
+// The even rings with themselves: distance k * pitch occurs once for k = 0
+// and twice (i - j = +-k) for each of the E - k pairs otherwise.
+double even_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
+  int even = side.even_count;
+  double radius = side.radius[0];
+  return chunked_sum(even, kDistancesPerChunk, runner, [&](int begin, int end) {
+    double sum = 0.0;
+    for (int k = begin; k < end; ++k) {
+      double pairs = k == 0 ? even : 2.0 * (even - k);
+      sum += pairs * ring_pair_exact(radius, radius, k * side.pitch, conductor);
+    }
+    return sum;
+  });
+}
+
+double symmetric_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
+  int n = side.count();
+  return chunked_sum(n, kRowsPerChunk, runner, [&](int begin, int end) {
+    double sum = 0.0;
+    for (int i = begin; i < end; ++i)
+      sum += row_sum(side, i, side, i, i + 1, conductor) +
+             2.0 * row_sum(side, i, side, i + 1, n, conductor);
+    return sum;
+  });
+}
+
+// Two evenly spaced sides of the same pitch: a term depends on k = i - j
+// only, at distance offset + k * pitch, for min(Ea, Eb + k) - max(0, k)
+// pairs.
+double even_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
+                       const ChunkRunner& runner) {
+  int ea = a.even_count, eb = b.even_count;
+  double offset = a.height[0] - b.height[0];
+  int distances = ea + eb - 1;
+  return chunked_sum(distances, kDistancesPerChunk, runner, [&](int begin, int end) {
+    double sum = 0.0;
+    for (int index = begin; index < end; ++index) {
+      int k = index - (eb - 1);
+      double pairs = std::min(ea, eb + k) - std::max(0, k);
+      sum += pairs * ring_pair_exact(a.radius[0], b.radius[0], offset + k * a.pitch, conductor);
+    }
+    return sum;
+  });
+}
+
+double full_mutual_sum(const RingSide& a, int a_begin, const RingSide& b, int b_begin,
+                       double conductor, const ChunkRunner& runner) {
+  int rows = a.count() - a_begin;
+  return chunked_sum(rows, kRowsPerChunk, runner, [&](int begin, int end) {
+    double sum = 0.0;
+    for (int i = a_begin + begin; i < a_begin + end; ++i)
+      sum += row_sum(a, i, b, b_begin, b.count(), conductor);
+    return sum;
+  });
+}
+
+}  // namespace
+
+RingSide ring_side(const CoilWinding& winding) {
+  RingSide side;
+  int n = static_cast<int>(winding.rings.size());
+  side.radius.resize(n);
+  side.height.resize(n);
+  side.factor.resize(n);
+  for (int k = 0; k < n; ++k) {
+    const CoilRing& ring = winding.rings[k];
+    side.radius[k] = ring.radius;
+    side.height[k] = ring.height;
+    side.factor[k] = ring.weight * ring.current;
+  }
+  side.linear = !winding.follows_s;
+  if (side.linear && winding.r1 == winding.r2) {
+    side.even_count = static_cast<int>(std::floor(winding.turns));
+    side.pitch = (winding.h2 - winding.h1) / winding.turns;
+  }
+  return side;
+}
+
+double ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
+  int n = side.count(), even = side.even_count;
+  if (even == 0) {
+    if (side.linear && n > kBandedRings) return banded_ring_self_sum(side, conductor, runner);
+    return symmetric_self_sum(side, conductor, runner);
+  }
+  // The rings after the even ones (a part turn) against the even ones,
+  // twice, and against each other.
+  double sum = even_self_sum(side, conductor, runner);
+  for (int i = even; i < n; ++i)
+    sum += 2.0 * row_sum(side, i, side, 0, even, conductor) +
+           row_sum(side, i, side, even, n, conductor);
+  return sum;
+}
+
+double ring_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
+                       const ChunkRunner& runner) {
+  bool same_spacing = a.even_count > 0 && b.even_count > 0 && a.pitch == b.pitch;
+  if (!same_spacing) return full_mutual_sum(a, 0, b, 0, conductor, runner);
+  double sum = even_mutual_sum(a, b, conductor, runner);
+  // The rest: rings of a after its even ones against all of b, and the even
+  // ones of a against b's rest.
+  sum += full_mutual_sum(a, a.even_count, b, 0, conductor, runner);
+  for (int i = 0; i < a.even_count; ++i)
+    sum += row_sum(a, i, b, b.even_count, b.count(), conductor);
+  return sum;
+}
+
+std::vector<double> ring_row_sums(const RingSide& rows, const RingSide& against,
+                                  double conductor, const ChunkRunner& runner) {
+  int n = rows.count();
+  std::vector<double> sums(n, 0.0);
+  int chunks = (n + kRowsPerChunk - 1) / kRowsPerChunk;
+  runner.run(chunks, [&](int chunk) {
+    int end = std::min(n, (chunk + 1) * kRowsPerChunk);
+    for (int i = chunk * kRowsPerChunk; i < end; ++i)
+      sums[i] = row_sum(rows, i, against, 0, against.count(), conductor);
+  });
+  return sums;
+}
+
+}  // namespace ulvo

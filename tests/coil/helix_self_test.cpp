@@ -1,0 +1,179 @@
+// The helix's self inductance by its fixed rules, against adaptive
+// quadrature of the same integral, the closed forms at its limits and
+// values worked out independently.
+#include "coil/exact/helix_self.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "coil/exact/gauss_legendre.h"
+#include "coil/loop_mutual_exact.h"
+#include "model/constants.h"
+
+namespace ulvo {
+namespace {
+
+using Function = std::function<long double(long double)>;
+
+// Gauss-Kronrod 7-15 (Kronrod, 1965; nodes and weights as in QUADPACK's
+// qk15), halving each interval until the two estimates agree.
+long double kronrod15(const Function& f, long double lo, long double hi, long double& error) {
+  static const long double xgk[8] = {
+      0.991455371120812639206854697526329L, 0.949107912342758524526189684047851L,
+      0.864864423359769072789712788640926L, 0.741531185599394439863864773280788L,
+      0.586087235467691130294144845693013L, 0.405845151377397166906606412076961L,
+      0.207784955007898467600689403773245L, 0.000000000000000000000000000000000L};
+  static const long double wgk[8] = {
+      0.022935322010529224963732008058970L, 0.063092092629978553290700663189204L,
+      0.104790010322250183839876322541518L, 0.140653259715525918745189590510238L,
+      0.169004726639267902826583426598550L, 0.190350578064785409913256402421014L,
+      0.204432940075298892414161999234649L, 0.209482141084727828012999174891714L};
+  static const long double wg[4] = {
+      0.129484966168869693270611432679082L, 0.279705391489276667901467771423780L,
+      0.381830050505118944950369775488975L, 0.417959183673469387755102040816327L};
+  long double centre = (lo + hi) / 2, half = (hi - lo) / 2;
+  long double fc = f(centre);
+  long double kronrod = fc * wgk[7], gauss = fc * wg[3];
+  for (int j = 0; j < 7; ++j) {
+    long double fsum = f(centre - half * xgk[j]) + f(centre + half * xgk[j]);
+    kronrod += wgk[j] * fsum;
+    if (j % 2 == 1) gauss += wg[j / 2] * fsum;
+  }
+  error = std::fabs((kronrod - gauss) * half);
+  return kronrod * half;
+}
+
+long double adaptive(const Function& f, long double lo, long double hi, long double tolerance,
+                     int depth = 0) {
+  long double error;
+  long double value = kronrod15(f, lo, hi, error);
+  // |K15 - G7| overstates the error of K15 by orders of magnitude, so the
+  // halves keep the whole tolerance.
+  if (error <= tolerance || depth == 30) return value;
+  long double mid = (lo + hi) / 2;
+  return adaptive(f, lo, mid, tolerance, depth + 1) + adaptive(f, mid, hi, tolerance, depth + 1);
+}
+
+// About the integral of |f| over a piece: what its tolerance is relative to
+// (the integral of f itself may nearly cancel).
+long double magnitude(const Function& f, long double lo, long double hi) {
+  long double error;
+  return kronrod15([&](long double x) { return std::fabs(f(x)); }, lo, hi, error);
+}
+
+// The same integral, adaptively, in long double, broken at every pi so the
+// peaks at 2 pi m lie on interval ends; every piece to 1e-14 of the integral of |f| over it.
+double adaptive_helix(double a, double pitch, double turns, double rho) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  long double c = pitch / (2 * pi), total = 2 * pi * turns;
+  long double scale = std::sqrt(a * a + c * c);
+  long double delta = rho / (2 * scale);
+  Function f = [&](long double psi) {
+    long double half_sine = std::sin(psi / 2);
+    return (total - psi) * (a * a * std::cos(psi) + c * c) /
+           std::sqrt(4 * a * a * half_sine * half_sine + c * c * psi * psi);
+  };
+  long double integral = 0, lo = delta;
+  for (int m = 1; lo < total; ++m) {
+    long double hi = std::fmin(m * pi, total);
+    if (hi <= lo) continue;
+    integral += adaptive(f, lo, hi, 1e-14L * magnitude(f, lo, hi));
+    lo = hi;
+  }
+  return static_cast<double>(kMu0Exact / (4 * pi) * (2 * integral + total * scale / 2));
+}
+
+double fixed_helix(double a, double pitch, double turns, double rho) {
+  ChunkRunner runner(2);
+  return helix_self_inductance({a, pitch * turns, turns, rho}, runner);
+}
+
+TEST(GaussLegendre, IntegratesPolynomialsExactly) {
+  for (int points : {1, 2, 7, 12, 32}) {
+    GaussLegendreRule rule = gauss_legendre_rule(points);
+    for (int degree = 0; degree < 2 * points; ++degree) {
+      double sum = 0;
+      for (int i = 0; i < points; ++i) sum += rule.weights[i] * std::pow(rule.nodes[i], degree);
+      double exact = degree % 2 == 1 ? 0.0 : 2.0 / (degree + 1);
+      EXPECT_NEAR(sum, exact, 1e-14) << points << " points, degree " << degree;
+    }
+  }
+}
+
+TEST(HelixSelf, FixedRulesAgreeWithAdaptiveQuadrature) {
+  // Pitch over radius, pitch over wire diameter, turns.
+  const double pitches[] = {0.001, 0.01, 0.08, 0.5};
+  const double spacings[] = {1.1, 4.0};
+  const double turn_counts[] = {1, 2.5, 7, 100};
+  double a = 0.05;
+  for (double pitch_ratio : pitches)
+    for (double spacing : spacings)
+      for (double turns : turn_counts) {
+        double pitch = pitch_ratio * a, rho = pitch / spacing / 2;
+        double expected = adaptive_helix(a, pitch, turns, rho);
+        EXPECT_NEAR(fixed_helix(a, pitch, turns, rho), expected, 1e-9 * expected)
+            << "p/a " << pitch_ratio << " p/d " << spacing << " N " << turns;
+      }
+  // And at the ends of the range of turns.
+  for (double turns : {1000.0, 10000.0}) {
+    double pitch = 0.002 * a, rho = pitch / 1.5 / 2;
+    double expected = adaptive_helix(a, pitch, turns, rho);
+    EXPECT_NEAR(fixed_helix(a, pitch, turns, rho), expected, 1e-9 * expected) << turns;
+  }
+}
+
+TEST(HelixSelf, OneClosedTurnOfZeroPitchIsKirchhoffsLoopPlusTheJoint) {
+  // The integral leaves out the pairs closer than rho/2 along the wire; the
+  // closed form neglects terms of order (rho/a)^2 ln(a/rho), which the
+  // integral, taken to 30 digits by mpmath, puts at 1.16e-6 for rho/a = 0.01
+  // and 7.9e-9 for rho/a = 0.001.
+  struct Case {
+    double rho_over_a, gap;
+  } cases[] = {{0.01, 1.5e-6}, {0.001, 1e-8}};
+  double a = 0.1;
+  for (const Case& c : cases) {
+    double rho = c.rho_over_a * a;
+    double expected = kMu0Exact * a * (std::log(8 * a / rho) - 1.75) + kMu0Exact * rho / (4 * kPi);
+    EXPECT_NEAR(fixed_helix(a, 0.0, 1.0, rho), expected, c.gap * expected) << c.rho_over_a;
+  }
+  // And the integral itself, from mpmath: 6.20202317981946e-7 H.
+  EXPECT_NEAR(fixed_helix(a, 0.0, 1.0, 0.001), 6.20202317981946e-7, 1e-13 * 6.2e-7);
+}
+
+TEST(HelixSelf, TendsToTheRingSumAsThePitchVanishes) {
+  // Ten turns at p/a = 1e-4: rings at the same radius, 1e-4 a apart.
+  double a = 0.1, pitch = 1e-4 * a, rho = pitch / 4;
+  double rings = 0;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j)
+      rings += ring_pair_exact(a, a, (i - j) * pitch, rho);
+  double helix = fixed_helix(a, pitch, 10, rho);
+  EXPECT_NEAR(helix, rings, 3e-7 * rings);
+  char gap[32];
+  std::snprintf(gap, sizeof gap, "%.3e", (helix - rings) / rings);
+  RecordProperty("relative_gap", gap);
+}
+
+TEST(HelixSelf, IndependentReferenceValues) {
+  // mu0 = 4 pi 1e-7, microhenries; turns, radius, pitch, wire diameter in mm.
+  struct Case {
+    double turns, radius, pitch, diameter, microhenries;
+  } cases[] = {
+      {3, 25, 5, 2.5, 0.59575959},
+      {10, 25, 2.5, 1.25, 5.14468336},
+      {10, 50, 25, 6.25, 3.76399060},
+      {100, 25, 2.5, 1.25, 90.30316342},
+  };
+  double mu0_scale = 4 * kPi * 1e-7 / kMu0Exact;
+  for (const Case& c : cases) {
+    double henries = fixed_helix(c.radius * 1e-3, c.pitch * 1e-3, c.turns, c.diameter * 1e-3 / 2);
+    EXPECT_NEAR(henries * mu0_scale * 1e6, c.microhenries, 1e-8 * c.microhenries)
+        << c.turns << " turns";
+  }
+}
+
+}  // namespace
+}  // namespace ulvo
