@@ -41,8 +41,7 @@ void run_collected(std::istream& input, const RunSettings& settings,
     if (settings.headings)
       run.rows.columns = {{"turn", false}, {"dV", true}, {"V", true}};
     CollectedProfile rows(run.rows, watch);
-    print_profile(loaded.evaluator, *model.profile_coil, *model.profile_from_coil, rows,
-                  loaded.runner);
+    print_chosen_profile(settings.engine, loaded.evaluator, model, rows, loaded.runner);
   } else {
     run.kind = RunKind::RESULTS;
     if (model.columns.empty())

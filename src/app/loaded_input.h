@@ -9,12 +9,19 @@
 #include "app/run.h"
 #include "coil/engine/chunk_runner.h"
 #include "coil/engine/fast_calculator.h"
+#include "coil/exact/exact_calculator.h"
+#include "coil/profile.h"
 #include "coil/reference_quantities.h"
 #include "coil/rf/rf_calculator.h"
 #include "expr/evaluator.h"
 #include "model/model.h"
 
 namespace ulvo {
+
+// The turn profile of the model's PROFILE statement into `rows`, as the
+// engine choice computes it: the design's filaments, or the accurate rings.
+void print_chosen_profile(EngineChoice engine, Evaluator& evaluator, const Model& model,
+                          ProfileRowWriter& rows, const ChunkRunner& runner);
 
 class LoadedInput {
  public:
@@ -31,8 +38,12 @@ class LoadedInput {
   ChunkRunner runner;
 
  private:
+  // The calculator the radio-frequency functions build on.
+  CoilCalculator& base_calculator(EngineChoice engine);
+
   FastCalculator fast_;
   ReferenceCalculator reference_;
+  ExactCalculator exact_;
   RfCalculator radio_frequency_;
 };
 

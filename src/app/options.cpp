@@ -29,6 +29,7 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"--version", &Options::opt_version, 1},
     {"-svg", &Options::opt_svg, 1},
     {"-json", &Options::opt_json, 1},
+    {"-exact", &Options::opt_exact, 1},
 };
 
 }  // namespace
@@ -74,6 +75,7 @@ void print_usage(std::FILE* err) {
   std::fputs("  -version   Show the version and stop\n", err);
   std::fputs("  -svg       Draw the results as an SVG picture\n", err);
   std::fputs("  -json      Generate JSON output, every number at full precision\n", err);
+  std::fputs("  -exact     Compute inductances from an accurate model of the coils\n", err);
   std::fputs("\nThe input language and every option are described in the manual page\n"
              "(man ulvo) and in README.md\n",
              err);

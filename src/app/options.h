@@ -21,6 +21,7 @@ struct Options {
   int16_t opt_version = 0;
   int16_t opt_svg = 0;  // an SVG picture instead of the table or the PostScript page
   int16_t opt_json = 0;  // one JSON document instead of the table
+  int16_t opt_exact = 0;  // the accurate calculations instead of the design's model
 };
 
 // Reads the arguments after the program name. An argument that is no

@@ -51,6 +51,7 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       print_version(out);
       return 0;
     }
+    if (options.opt_exact) engine.exact = true;
     LoadedInput loaded(input, engine);
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));

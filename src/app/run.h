@@ -15,6 +15,8 @@ namespace ulvo {
 struct EngineChoice {
   bool reference = false;
   unsigned threads = 0;
+  // The accurate calculations ("-exact") instead of the design's model.
+  bool exact = false;
 };
 
 int run_program(int argc, const char* const* argv, std::istream& input,

@@ -1,6 +1,7 @@
 #include "app/run_modes.h"
 
 #include "app/field_json.h"
+#include "app/loaded_input.h"
 #include "coil/profile.h"
 #include "plot/field_map.h"
 #include "plot/field_plot.h"
@@ -63,11 +64,19 @@ class WatchedProfile : public ProfileRowWriter {
   StepWatch& watch_;
 };
 
+// What a profile run computes with: the input, and the calculations the
+// run chose.
+struct ProfileRun {
+  Model& model;
+  Evaluator& evaluator;
+  EngineChoice engine;
+  const ChunkRunner& runner;
+};
+
 // The profile of the input's PROFILE statement into `rows`.
-void run_profile_into(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
-                      ProfileRowWriter& rows, StepWatch& watch) {
+void run_profile_into(const ProfileRun& run, ProfileRowWriter& rows, StepWatch& watch) {
   WatchedProfile watched(rows, watch);
-  print_profile(evaluator, *model.profile_coil, *model.profile_from_coil, watched, runner);
+  print_chosen_profile(run.engine, run.evaluator, run.model, watched, run.runner);
 }
 
 // Tells the watch before each row is written, once it has been computed, so
@@ -97,8 +106,8 @@ class WatchedRows : public RowSink {
   StepWatch& watch_;
 };
 
-void run_profile(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
-                 const Options& options, TableWriter& writer, ProgramWatch& watch) {
+void run_profile(const ProfileRun& run, const Options& options, TableWriter& writer,
+                 ProgramWatch& watch) {
   writer.begin_table();
   if (options.opt_headings) {
     writer.begin_heading();
@@ -110,26 +119,24 @@ void run_profile(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
     writer.end_heading();
   }
   ProfileTable rows(writer);
-  run_profile_into(model, evaluator, runner, rows, watch);
+  run_profile_into(run, rows, watch);
   writer.end_table();
 }
 
-void run_profile_json(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
-                      std::FILE* out, ProgramWatch& watch) {
+void run_profile_json(const ProfileRun& run, std::FILE* out, ProgramWatch& watch) {
   constexpr JsonColumn kProfileColumns[] = {
       {"turn", false}, {"dV", true}, {"V", true}};
   JsonTableWriter writer(out);
   writer.begin_table(kProfileColumns);
   ProfileJson rows(writer);
-  run_profile_into(model, evaluator, runner, rows, watch);
+  run_profile_into(run, rows, watch);
   writer.end_table();
 }
 
 // With -svg the profile and the results are drawn instead of tabled.
-void run_profile_chart(Model& model, Evaluator& evaluator, const ChunkRunner& runner,
-                       std::FILE* out, ProgramWatch& watch) {
-  ProfileChart chart(out, *model.profile_coil, *model.profile_from_coil);
-  run_profile_into(model, evaluator, runner, chart, watch);
+void run_profile_chart(const ProfileRun& run, std::FILE* out, ProgramWatch& watch) {
+  ProfileChart chart(out, *run.model.profile_coil, *run.model.profile_from_coil);
+  run_profile_into(run, chart, watch);
   chart.finish();
 }
 
@@ -170,13 +177,14 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
     run_field_plot(evaluator, *model.field_coil, out, runner, engine.reference, &watch);
     return;
   }
+  const ProfileRun profile{model, evaluator, engine, runner};
   if (model.profile_coil != nullptr)
     watch.set_unit("turns");
   else
     make_columns(model, options);
   if (options.opt_svg) {
     if (model.profile_coil != nullptr) {
-      run_profile_chart(model, evaluator, runner, out, watch);
+      run_profile_chart(profile, out, watch);
     } else {
       SweepChart chart(model, out, options.opt_headings != 0);
       run_results_into(model, evaluator, InductanceText::BY_MAGNITUDE, chart,
@@ -186,7 +194,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
   }
   if (options.opt_json) {
     if (model.profile_coil != nullptr) {
-      run_profile_json(model, evaluator, runner, out, watch);
+      run_profile_json(profile, out, watch);
     } else {
       JsonRowSink json(out);
       run_results_into(model, evaluator, InductanceText::HENRIES, json, watch);
@@ -196,7 +204,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
   TableWriter writer(out, {options.opt_html != 0, options.opt_csv != 0,
                            options.opt_ssv != 0});
   if (model.profile_coil != nullptr) {
-    run_profile(model, evaluator, runner, options, writer, watch);
+    run_profile(profile, options, writer, watch);
   } else {
     TableRowSink table(writer, options.opt_headings != 0);
     run_results_into(model, evaluator, inductance_text(writer.format()),

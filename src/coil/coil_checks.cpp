@@ -23,10 +23,13 @@ void check_filament_radii(const Coil& coil, const WindingCoordinate& radius) {
                 coil.name);
 }
 
-void check_coil_values(Evaluator& evaluator, const Coil& coil) {
-  double turns = evaluator.evaluate(coil.turns);
+void check_turns(const Coil& coil, double turns) {
   if (turns == 0) fatal_error("%s cannot have zero turns\n", coil.name);
   if (turns < 0) fatal_error("%s cannot have negative turns\n", coil.name);
+}
+
+void check_coil_values(Evaluator& evaluator, const Coil& coil) {
+  check_turns(coil, evaluator.evaluate(coil.turns));
   check_conductor_radius(coil, evaluator.evaluate_length(coil.conductor));
   if ((evaluator.evaluate_length(coil.radius1) < 0 ||
        evaluator.evaluate_length(coil.radius2) < 0) &&

@@ -15,6 +15,9 @@ namespace ulvo {
 // not depend on S must not be negative.
 void check_coil_values(Evaluator& evaluator, const Coil& coil);
 
+// Zero or negative turns.
+void check_turns(const Coil& coil, double turns);
+
 // A conductor radius of zero or less would make the self inductance of a
 // single loop divide by zero or take the logarithm of a negative number.
 void check_conductor_radius(const Coil& coil, double conductor);

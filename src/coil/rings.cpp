@@ -2,26 +2,22 @@
 
 #include <cmath>
 
+#include "coil/coil_checks.h"
 #include "coil/placement.h"
 #include "expr/queries.h"
 #include "model/error.h"
 
 namespace ulvo {
 
-namespace {
-
 // The per-row checks refuse zero and negative turns before a results row;
 // a profile run and a coil function inside a current expression meet them
 // here.
 void check_turns_for_rings(const Coil& coil, double turns) {
-  if (turns == 0) fatal_error("%s cannot have zero turns\n", coil.name);
-  if (turns < 0) fatal_error("%s cannot have negative turns\n", coil.name);
+  check_turns(coil, turns);
   if (std::isnan(turns)) fatal_error("%s has turns that are not a number\n", coil.name);
   if (turns > kMaxRings)
     fatal_error("%s has too many turns to sum ring by ring\n", coil.name);
 }
-
-}  // namespace
 
 CoilWinding coil_winding(Evaluator& evaluator, const Coil& coil) {
   bool current_on_s = depends_on_s(evaluator.model(), coil.current);
@@ -65,17 +61,23 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
   return coil_winding(evaluator, coil).rings;
 }
 
+void check_ring_radius(const Coil& coil, double smallest_radius, double conductor) {
+  if (!(smallest_radius > 0))
+    fatal_error("%s has a ring radius of zero or less\n", coil.name);
+  if (conductor >= smallest_radius)
+    fatal_error("%s has a conductor radius as large as its smallest ring radius\n",
+                coil.name);
+}
+
 void check_rings(const Coil& coil, const std::vector<CoilRing>& rings,
                  double conductor) {
   double smallest = INFINITY;
   for (const CoilRing& ring : rings) {
-    if (!(ring.radius > 0))
-      fatal_error("%s has a ring radius of zero or less\n", coil.name);
+    // A NaN radius is refused here: no comparison finds it smallest.
+    if (!(ring.radius > 0)) check_ring_radius(coil, ring.radius, conductor);
     if (ring.radius < smallest) smallest = ring.radius;
   }
-  if (conductor >= smallest)
-    fatal_error("%s has a conductor radius as large as its smallest ring radius\n",
-                coil.name);
+  check_ring_radius(coil, smallest, conductor);
 }
 
 std::optional<UniformSolenoid> uniform_solenoid(Evaluator& evaluator,

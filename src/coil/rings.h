@@ -51,6 +51,10 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil);
 // or a conductor radius at least as large as the smallest ring radius.
 void check_rings(const Coil& coil, const std::vector<CoilRing>& rings,
                  double conductor);
+// The same for the smallest of a coil's ring radii.
+void check_ring_radius(const Coil& coil, double smallest_radius, double conductor);
+// Turns that are not positive, not a number, or more than kMaxRings.
+void check_turns_for_rings(const Coil& coil, double turns);
 
 // A coil is a uniform solenoid in a row when its radius1 and radius2 have
 // the same value, height1 and height2 differ, and nothing in its radius,

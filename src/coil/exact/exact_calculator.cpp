@@ -1,0 +1,139 @@
+#include "coil/exact/exact_calculator.h"
+
+#include <cmath>
+
+#include "coil/coil_checks.h"
+#include "coil/exact/helix_self.h"
+#include "coil/conductor.h"
+#include "coil/rings.h"
+
+namespace ulvo {
+
+namespace {
+
+// Key tags: which quantity a remembered value belongs to, and how a coil's
+// rings are described in it.
+constexpr double kHelixTag = 11.0;
+constexpr double kRingSelfTag = 12.0;
+constexpr double kRingMutualTag = 13.0;
+constexpr double kRingsFromEnds = 0.0;
+constexpr double kRingsOneByOne = 1.0;
+// Longer keys (coils of more than 100,000 rings that follow S) are not
+// remembered: a few of them would hold more memory than they save time.
+constexpr std::size_t kMaxKeyWords = 300000;
+
+// A coil's rings as a sum side, its conductor radius checked against them,
+// and the words of a cache key that tell them apart from any other rings.
+struct CheckedRings {
+  RingSide side;
+  double conductor;
+  std::vector<double> key;
+};
+
+CheckedRings checked_rings(Evaluator& evaluator, const Coil& coil) {
+  CoilWinding winding = coil_winding(evaluator, coil);
+  CheckedRings rings;
+  rings.conductor = evaluator.evaluate_length(coil.conductor);
+  check_conductor_radius(coil, rings.conductor);
+  check_rings(coil, winding.rings, rings.conductor);
+  rings.side = ring_side(winding);
+  const RingSide& side = rings.side;
+  if (!winding.follows_s) {
+    // Turns and the four ends place every ring.
+    rings.key = {kRingsFromEnds, winding.turns, winding.r1, winding.r2, winding.h1, winding.h2};
+  } else if (3u * side.count() + 2 <= kMaxKeyWords) {
+    rings.key = {kRingsOneByOne, static_cast<double>(side.count())};
+    rings.key.insert(rings.key.end(), side.radius.begin(), side.radius.end());
+    rings.key.insert(rings.key.end(), side.height.begin(), side.height.end());
+    rings.key.insert(rings.key.end(), side.factor.begin(), side.factor.end());
+  }
+  return rings;
+}
+
+// {tag, conductor, the rings' words...}, or nothing when a side has none.
+std::vector<double> sum_key(double tag, double conductor, const CheckedRings& first,
+                            const CheckedRings* second = nullptr) {
+  if (first.key.empty() || (second != nullptr && second->key.empty())) return {};
+  std::vector<double> key = {tag, conductor};
+  key.insert(key.end(), first.key.begin(), first.key.end());
+  if (second != nullptr) key.insert(key.end(), second->key.begin(), second->key.end());
+  return key;
+}
+
+}  // namespace
+
+template <typename Compute>
+double ExactCalculator::remembered(const std::vector<double>& key, Compute compute) {
+  double value;
+  if (!key.empty() && cache_.find(key, value)) return value;
+  value = compute();
+  if (!key.empty()) cache_.store(key, value);
+  return value;
+}
+
+double ExactCalculator::self_inductance(const Coil& coil) {
+  if (std::optional<UniformSolenoid> solenoid = uniform_solenoid(evaluator_, coil)) {
+    check_turns_for_rings(coil, solenoid->turns);
+    check_conductor_radius(coil, solenoid->conductor);
+    check_ring_radius(coil, solenoid->radius, solenoid->conductor);
+    HelixGeometry helix{solenoid->radius, solenoid->length, solenoid->turns,
+                        solenoid->conductor};
+    return remembered({kHelixTag, helix.radius, helix.length, helix.turns, helix.conductor},
+                      [&] { return helix_self_inductance(helix, runner_); });
+  }
+  CheckedRings rings = checked_rings(evaluator_, coil);
+  return remembered(sum_key(kRingSelfTag, rings.conductor, rings),
+                    [&] { return ring_self_sum(rings.side, rings.conductor, runner_); });
+}
+
+double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second) {
+  // A coil's own mutual inductance is its self inductance, helix and all.
+  if (&first == &second) return self_inductance(first);
+  CheckedRings a = checked_rings(evaluator_, first);
+  CheckedRings b = checked_rings(evaluator_, second);
+  double mean_conductor = (a.conductor + b.conductor) / 2.0;
+  return remembered(sum_key(kRingMutualTag, mean_conductor, a, &b), [&] {
+    return ring_mutual_sum(a.side, b.side, mean_conductor, runner_);
+  });
+}
+
+double ExactCalculator::coupling_coefficient(const Coil& first, const Coil& second) {
+  double self1 = self_inductance(first);
+  double self2 = self_inductance(second);
+  double geometric_mean = std::sqrt(self1 * self2);
+  double mutual = mutual_inductance(first, second);
+  return mutual / geometric_mean;
+}
+
+double ExactCalculator::coil_function(CoilFunc func, const Coil& coil) {
+  switch (func) {
+    case CoilFunc::SELF: return self_inductance(coil);
+    case CoilFunc::RESISTANCE: return coil_resistance(evaluator_, coil);
+    case CoilFunc::LENGTH: return conductor_length(evaluator_, coil);
+  }
+  return 0.0;
+}
+
+double ExactCalculator::pair_function(PairFunc func, const Coil& first,
+                                      const Coil& second) {
+  switch (func) {
+    case PairFunc::MUTUAL: return mutual_inductance(first, second);
+    case PairFunc::COUPLING: return coupling_coefficient(first, second);
+  }
+  return 0.0;
+}
+
+void print_exact_profile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
+                         ProfileRowWriter& rows, const ChunkRunner& runner) {
+  CheckedRings a = checked_rings(evaluator, profiled);
+  CheckedRings b = checked_rings(evaluator, source);
+  double mean_conductor = (a.conductor + b.conductor) / 2.0;
+  std::vector<double> ring_sums = ring_row_sums(a.side, b.side, mean_conductor, runner);
+  double total = 0.0;
+  for (std::size_t i = 0; i < ring_sums.size(); ++i) {
+    total += ring_sums[i];
+    rows.write_profile_row(static_cast<int>(i) + 1, ring_sums[i], total);
+  }
+}
+
+}  // namespace ulvo
