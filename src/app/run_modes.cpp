@@ -165,7 +165,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
                      ProgramWatch& watch) {
   if (model.field_coil != nullptr) {
     if (options.opt_svg) {
-      run_field_map(evaluator, *model.field_coil, out);
+      run_field_map(evaluator, *model.field_coil, out, engine.threads);
       return;
     }
     if (options.opt_json) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "coil/engine/chunk_runner.h"
 #include "coil/rings.h"
 #include "lang/units.h"
 #include "model/error.h"
@@ -33,7 +34,7 @@ constexpr double kMinColourBarHeight = 160.0;
 // The map is sampled on nodes about this many pixels apart, fewer when the
 // coil has so many rings that nodes x rings would exceed the budget.
 constexpr double kNodeSpacingPixels = 3.0;
-constexpr double kFieldEvaluationBudget = 4e7;
+constexpr double kFieldEvaluationBudget = 2e7;
 constexpr int kMinNodesAcross = 24;
 constexpr double kCellOverlap = 0.6;  // pixels
 
@@ -67,7 +68,8 @@ struct FieldNodes {
   std::vector<double> r;  // metres, by row; row 0 on the axis
 };
 
-FieldNodes sample_field(const std::vector<CoilRing>& rings, const FieldMapLayout& layout) {
+FieldNodes sample_field(const std::vector<CoilRing>& rings, const FieldMapLayout& layout,
+                        const ChunkRunner& runner) {
   double columns = std::ceil(layout.plot_width / kNodeSpacingPixels) + 1;
   double rows = std::ceil(layout.plot_height / 2 / kNodeSpacingPixels) + 1;
   const double cost = columns * rows * double(rings.size());
@@ -86,14 +88,16 @@ FieldNodes sample_field(const std::vector<CoilRing>& rings, const FieldMapLayout
   for (int i = 0; i < nc; ++i)
     nodes.z.push_back(layout.z_lo + (layout.z_hi - layout.z_lo) * i / (nc - 1));
   for (int j = 0; j < nr; ++j) nodes.r.push_back(layout.r_hi * j / (nr - 1));
-  for (int j = 0; j < nr; ++j) {
+  // Each row of nodes on a thread of its own: every node is a sum of its
+  // own, so the map is the same for any number of threads.
+  runner.run(nr, [&](int j) {
     for (int i = 0; i < nc; ++i) {
       const RingFieldSample sample = ring_field_at(rings, nodes.r[j], nodes.z[i]);
       const std::size_t at = std::size_t(j) * nc + i;
       nodes.magnitude.values[at] = std::hypot(sample.b_r, sample.b_z);
       nodes.flux.values[at] = sample.flux;
     }
-  }
+  });
   return nodes;
 }
 
@@ -276,8 +280,8 @@ double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
 
 void write_title(SvgDocument& svg, const Coil& coil, double turns, double self,
                  const PlotExtent& extent, const FieldMapLayout& layout, const AxisUnit& unit) {
-  char inductance[kCellCapacity];
-  format_inductance(self, InductanceText::BY_MAGNITUDE, inductance);
+  char inductance[kCellCapacity] = "not finite";
+  if (std::isfinite(self)) format_inductance(self, InductanceText::BY_MAGNITUDE, inductance);
   char turns_text[32];
   std::snprintf(turns_text, sizeof turns_text, "%g", turns);
   svg.markup("<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\" fill=\"#222222\" "
@@ -326,7 +330,7 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
   return layout;
 }
 
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out) {
+void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out, unsigned threads) {
   // The PostScript plot's refusals, in its order: the coil's turns, then
   // the region.
   { Winding refusals(evaluator, coil); }
@@ -337,7 +341,7 @@ void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out) {
   const double turns = evaluator.evaluate(coil.turns);
   const std::vector<OutlineChord> outlines = coil_outlines(evaluator);
   const FieldMapLayout layout = field_map_layout(extent);
-  const FieldNodes nodes = sample_field(rings, layout);
+  const FieldNodes nodes = sample_field(rings, layout, ChunkRunner(threads));
   const ColourScale scale = colour_scale(rings, nodes);
   const double self = coil_self_inductance(evaluator, coil);
   const AxisUnit unit = axis_unit_for(evaluator.model(), extent);

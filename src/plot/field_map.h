@@ -40,7 +40,9 @@ FieldMapLayout field_map_layout(const PlotExtent& extent);
 // The whole run: the same region and the same refusals as the PostScript
 // plot (the region, then the coil), then the rings of the coil, the field at
 // every node of the map, the coil's SELF for the title, and only then the
-// document. An error leaves `out` untouched.
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out);
+// document. An error leaves `out` untouched. `threads` share the field's
+// nodes (0: one per core); any number draws the same picture.
+void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                   unsigned threads = 0);
 
 }  // namespace ulvo

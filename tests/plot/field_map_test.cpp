@@ -8,6 +8,7 @@
 #include <string>
 
 #include "coil/loop_field.h"
+#include "coil/reference_quantities.h"
 #include "coil/rings.h"
 #include "model/constants.h"
 #include "plot/contour.h"
@@ -250,6 +251,29 @@ TEST(FieldMapRendering, ChromiumScreenshotIsNotBlank) {
     }
   // The map covers most of the page.
   EXPECT_GT(coloured, image->width * image->height / 16 / 3);
+}
+
+}  // namespace
+}  // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+TEST(FieldMap, SamePictureForAnyNumberOfThreads) {
+  const char* input =
+      "C { radius 0.05 + 0.02 * S height1 0 height2 0.1 turns 40 conductor 0.5 mm }\nFIELD C\n";
+  std::string pictures[2];
+  const unsigned threads[2] = {1, 5};
+  for (int k = 0; k < 2; ++k) {
+    ParsedInput parsed(input);
+    ReferenceCalculator calculator(parsed.evaluator);
+    parsed.evaluator.set_calculator(&calculator);
+    pictures[k] = test_support::capture_output([&](std::FILE* out) {
+      run_field_map(parsed.evaluator, *parsed.model.field_coil, out, threads[k]);
+    });
+  }
+  EXPECT_GT(pictures[0].size(), 1000u);
+  EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 }  // namespace
