@@ -22,13 +22,13 @@ INPUT = ("C { radius 0.1 height1 0 height2 [from 1 to %d step 1] mm turns 20 "
 PROGRESS = re.compile(r"rows (\d+) of %d \((\d+)%%\), ([\d.]+) rows/s, [\dhms ]+ left" % ROWS)
 
 
-def run_on_terminal(work, redirect_output, text=INPUT):
+def run_on_terminal(work, redirect_output, text=INPUT, output_file=None):
     """Runs ulvo for 2.5 s with standard error (and standard output unless
     redirected) on a pseudo-terminal, then interrupts it; returns what the
     terminal received."""
     with open(os.path.join(work, "in"), "w") as f:
         f.write(text)
-    out = "> %s/out" % work if redirect_output else ""
+    out = "> %s" % (output_file or work + "/out") if redirect_output else ""
     command = ('"%s" -csv < %s/in %s & pid=$!; sleep 2.5; kill -INT $pid; wait $pid; '
                'echo $? > %s/status' % (program, work, out, work))
     typescript = os.path.join(work, "typescript")
@@ -104,6 +104,17 @@ with tempfile.TemporaryDirectory() as work:
         failed.append("field plot: exit status %d, expected 130" % status)
     if not re.search(r"segments \d+ of 80000000 \(\d+%\), [\d.]+ segments/s, [\dhms ]+ left", data):
         failed.append("field plot: no progress line: %r" % data[:200])
+
+    # A profile counts its turns, of all the profiled coil's turns.
+    profile = ("P { radius 0.1 height1 0 height2 0.5 turns 30000000 conductor 0.000001 mm }\n"
+               "Q { radius 0.05 height1 0 height2 0.5 turns 200 conductor 0.01 mm }\n"
+               "PROFILE P FROM Q\n")
+    data, status = run_on_terminal(work, redirect_output=True, text=profile,
+                                   output_file="/dev/null")
+    if status != 130:
+        failed.append("profile: exit status %d, expected 130" % status)
+    if not re.search(r"turns \d+ of 30000000 \(\d+%\), [\d.]+ turns/s, [\dhms ]+ left", data):
+        failed.append("profile: no progress line: %r" % data[:200])
 
 for message in failed:
     print("FAIL:", message)

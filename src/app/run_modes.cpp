@@ -3,6 +3,7 @@
 #include "app/field_json.h"
 #include "app/loaded_input.h"
 #include "coil/profile.h"
+#include "model/error.h"
 #include "plot/field_map.h"
 #include "plot/field_plot.h"
 #include "plot/profile_chart.h"
@@ -10,6 +11,7 @@
 #include "report/columns.h"
 #include "report/json_sink.h"
 #include "report/result_rows.h"
+#include "report/sweep_count.h"
 #include "report/table_sink.h"
 #include "report/table_writer.h"
 
@@ -64,6 +66,18 @@ class WatchedProfile : public ProfileRowWriter {
   StepWatch& watch_;
 };
 
+// The number of turns a profile will list, for the progress line, when the
+// turns are a plain number; an error in them is the profile's to report.
+void expect_profile_turns(Model& model, Evaluator& evaluator, StepWatch& watch) {
+  const Coil& coil = *model.profile_coil;
+  if (!watch.wants_total() || !is_plain_number(model, coil.turns)) return;
+  try {
+    watch.expect_steps(static_cast<std::uint64_t>(
+        whole_turns_to_profile(coil, evaluator.evaluate(coil.turns))));
+  } catch (const UlvoError&) {
+  }
+}
+
 // What a profile run computes with: the input, and the calculations the
 // run chose.
 struct ProfileRun {
@@ -75,6 +89,8 @@ struct ProfileRun {
 
 // The profile of the input's PROFILE statement into `rows`.
 void run_profile_into(const ProfileRun& run, ProfileRowWriter& rows, StepWatch& watch) {
+  // The accurate profile lists its rings, which a part turn can make one more.
+  if (!run.engine.exact) expect_profile_turns(run.model, run.evaluator, watch);
   WatchedProfile watched(rows, watch);
   print_chosen_profile(run.engine, run.evaluator, run.model, watched, run.runner);
 }

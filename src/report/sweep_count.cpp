@@ -15,15 +15,6 @@ namespace {
 constexpr std::uint64_t kMaxValuesCounted = 10000000;
 constexpr std::uint64_t kMaxCombinations = std::uint64_t{1} << 62;
 
-// A bound that evaluates the same whatever the sweep has done so far, and
-// without touching S or the coils' sums.
-bool is_plain_number(const Model& model, const ExprNode* bound) {
-  if (!is_constant(bound) || depends_on_s(model, bound)) return false;
-  for (const Coil& coil : model.coils)
-    if (refers_to_coil(bound, &coil)) return false;
-  return true;
-}
-
 std::optional<std::uint64_t> count_values(const Model& model,
                                           Evaluator& evaluator,
                                           const Range& range) {
@@ -46,6 +37,13 @@ std::optional<std::uint64_t> count_values(const Model& model,
 }
 
 }  // namespace
+
+bool is_plain_number(const Model& model, const ExprNode* expr) {
+  if (!is_constant(expr) || depends_on_s(model, expr)) return false;
+  for (const Coil& coil : model.coils)
+    if (refers_to_coil(expr, &coil)) return false;
+  return true;
+}
 
 // A bound that fails to evaluate is the sweep's to report, in its own order;
 // here it only means that the count is not known ahead.

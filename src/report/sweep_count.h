@@ -12,6 +12,10 @@
 
 namespace ulvo {
 
+// An expression that evaluates the same whatever the run has done so far,
+// and without touching S or the coils' sums: no range, no S, no coil.
+bool is_plain_number(const Model& model, const ExprNode* expr);
+
 // The product of every range's number of values, by the sweep's own
 // arithmetic (repeated addition, the same end tolerance); none when a bound
 // is not a plain number, a range would not advance, or the count is too
