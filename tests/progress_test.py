@@ -12,6 +12,9 @@ import sys
 import tempfile
 
 program = sys.argv[1]
+# One worker thread: the runs are long on purpose and need not take every
+# core from the tests that run beside them.
+os.environ["ULVO_THREADS"] = "1"
 if shutil.which("script") is None:
     print("script (bsdutils) not installed: progress on a terminal not checked")
     sys.exit(77)

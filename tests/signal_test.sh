@@ -5,6 +5,10 @@
 # which write only at the end, write nothing. Standard error is a file here,
 # so no progress line may appear in it, however long the run.
 program=$1
+# One worker thread: the runs are long on purpose and need not take every
+# core from the tests that run beside them.
+ULVO_THREADS=1
+export ULVO_THREADS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
