@@ -44,6 +44,8 @@ constexpr int kFluxLines = 16;
 constexpr double kDecadesShown = 4.0;
 // A winding circle is drawn at least this large, so that a thin wire shows.
 constexpr double kMinCirclePixels = 1.5;
+constexpr std::size_t kEveryCircleUpTo = 5000;
+constexpr double kCircleMergePixels = 0.25;
 
 // The flux function's levels run between these fractions of the sorted
 // node values, so a few nodes next to a wire do not set the steps.
@@ -181,9 +183,19 @@ void write_winding(SvgDocument& svg, const std::vector<CoilRing>& rings, double 
                    const FieldMapLayout& layout) {
   const double radius = std::max(kMinCirclePixels, std::fabs(conductor) * layout.pixels_per_metre);
   svg.begin_group("class=\"winding\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"0.6\"");
-  for (const CoilRing& ring : rings)
-    svg.circle(layout.z_pixel(ring.height), layout.r_pixel(std::fabs(ring.radius)), radius,
-               "class=\"turn\"");
+  // Up to kEveryCircleUpTo rings each get their circle; beyond, a ring
+  // whose circle would sit within kCircleMergePixels of the last one drawn
+  // is left out, as it could not be told from it (a million turns would
+  // otherwise write a million circles on one band of pixels).
+  const bool thin_out = rings.size() > kEveryCircleUpTo;
+  double last_x = -1e9, last_y = -1e9;
+  for (const CoilRing& ring : rings) {
+    const double x = layout.z_pixel(ring.height), y = layout.r_pixel(std::fabs(ring.radius));
+    if (thin_out && std::hypot(x - last_x, y - last_y) < kCircleMergePixels) continue;
+    svg.circle(x, y, radius, "class=\"turn\"");
+    last_x = x;
+    last_y = y;
+  }
   svg.end_group();
 }
 

@@ -34,6 +34,8 @@ TEST(SweepChart, PanelPerColumnAndLinePerOuterValue) {
   // Default columns: GAP, A.n (ranges), B.h1, B.h2, A.L, A.R, B.L, B.R,
   // A-B.M, A-B.K.
   EXPECT_EQ(count_of(run.out, "<g class=\"panel\">"), 8);
+  EXPECT_EQ(count_of(run.out, "class=\"axis y-axis\""), 8);
+  EXPECT_EQ(count_of(run.out, "class=\"axis x-axis\""), 8);  // numbers on the last only
   EXPECT_EQ(count_of(run.out, "class=\"data-line\""), 8 * 3);
   EXPECT_EQ(count_of(run.out, "class=\"point\""), 8 * 3 * 5);
   for (const char* label : {">GAP = 0.01<", ">GAP = 0.02<", ">GAP = 0.03<"})

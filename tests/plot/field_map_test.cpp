@@ -36,7 +36,10 @@ TEST(FieldMap, DocumentHasEveryPart) {
   EXPECT_NE(svg.find("r 0 to 250 mm, z -50 to 250 mm"), std::string::npos);
   EXPECT_NE(svg.find(">z (mm), along the axis<"), std::string::npos);
   EXPECT_NE(svg.find(">r (mm), from the axis<"), std::string::npos);
+  EXPECT_EQ(count_of(svg, "class=\"axis x-axis\""), 1);
+  EXPECT_EQ(count_of(svg, "class=\"axis y-axis\""), 1);
   EXPECT_EQ(count_of(svg, "class=\"colour-bar\""), 1);
+  EXPECT_GE(count_of(svg, "e-6</text>"), 2);  // colour bar ticks in tesla per ampere
   EXPECT_NE(svg.find("|B| (T/A), log scale"), std::string::npos);
   EXPECT_GE(count_of(svg, "class=\"flux-line\""), 12);
   EXPECT_EQ(count_of(svg, "class=\"turn\""), 8);  // mirrored by the <use>
@@ -274,6 +277,27 @@ TEST(FieldMap, SamePictureForAnyNumberOfThreads) {
   }
   EXPECT_GT(pictures[0].size(), 1000u);
   EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+}  // namespace
+}  // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// Past 5000 rings a circle that would sit within a quarter pixel of the
+// last one drawn is left out: a 20,000-turn solenoid 0.5 m long draws one
+// circle every quarter pixel or a little more along its length.
+TEST(FieldMap, RingsBeyondFiveThousandDrawnOncePerQuarterPixel) {
+  const svg_test::SvgRun run =
+      run_svg("C { radius 0.05 height1 0 height2 0.5 turns 20000 conductor 0.01 mm }\nFIELD C\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const FieldMapLayout layout = field_map_layout({0.0, 0.125, -0.125, 0.625});
+  const double length_pixels = 0.5 * layout.pixels_per_metre;
+  const int circles = count_of(run.out, "class=\"turn\"");
+  EXPECT_LE(circles, int(length_pixels / 0.25) + 1);
+  EXPECT_GE(circles, int(length_pixels / 0.3));
+  EXPECT_LT(run.out.size(), 1000000u);
 }
 
 }  // namespace
