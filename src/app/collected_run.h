@@ -19,7 +19,7 @@ struct RunSettings {
   bool all = false;            // "-all"
   bool self_columns = true;    // off: "-L"
   bool mutual_columns = true;  // off: "-M"
-  EngineChoice engine;
+  EngineChoice engine;         // exact: "-exact"
 };
 
 enum class RunKind { RESULTS, PROFILE, FIELD };

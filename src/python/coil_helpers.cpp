@@ -134,8 +134,8 @@ class Coil {
 
 // The one value of the one row of an input that SHOWs one expression.
 double shown_value(const std::string& input, bool exact) {
-  if (exact) throw py::value_error("exact=True is not available in this build");
   RunSettings settings;
+  settings.engine.exact = exact;
   CollectedRun run = run_text(input, settings);
   return run.rows.values.at(0);
 }

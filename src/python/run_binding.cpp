@@ -190,8 +190,8 @@ void bind_run(py::module_& module) {
       "run",
       [](const py::str& text, bool exact, bool heading, bool all, bool self_columns,
          bool mutual_columns) {
-        if (exact) throw py::value_error("exact=True is not available in this build");
         RunSettings settings;
+        settings.engine.exact = exact;
         settings.headings = heading;
         settings.all = all;
         settings.self_columns = self_columns;
@@ -203,7 +203,7 @@ void bind_run(py::module_& module) {
       py::arg("mutual_columns") = true,
       "Runs an input written in ulvo's language as the program would, and "
       "returns its results instead of printing them. The keywords are the "
-      "options: heading=False is -heading, all=True -all, self_columns=False "
+      "options: exact=True is -exact, heading=False is -heading, all=True -all, self_columns=False "
       "-L, mutual_columns=False -M. An error raises ulvo.Error with the "
       "program's message; its `rows` are those computed before it.");
 }

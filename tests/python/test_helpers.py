@@ -36,6 +36,23 @@ def test_pair_quantities_are_mutual_and_coupling():
     assert ulvo.mutual_inductance(SOLENOID, CONE) == shown(cone_pair, "MUTUAL(A, B)")
 
 
+def test_exact_helpers_are_the_exact_run():
+    def exact_shown(text, expression):
+        return ulvo.run(text + "SHOW " + expression + " AS X\n", exact=True).rows[0][0]
+
+    assert ulvo.self_inductance(SOLENOID, exact=True) == exact_shown(SOLENOID_TEXT, "SELF(A)")
+    assert ulvo.self_inductance(CONE, exact=True) == exact_shown(CONE_TEXT, "SELF(C)")
+    pair = SOLENOID_TEXT + SPIRAL_TEXT
+    assert ulvo.mutual_inductance(SOLENOID, SPIRAL, exact=True) == exact_shown(pair, "MUTUAL(A, B)")
+    assert ulvo.coupling(SOLENOID, SPIRAL, exact=True) == exact_shown(pair, "COUPLING(A, B)")
+    assert (ulvo.quality(SOLENOID, 1e6, exact=True) ==
+            exact_shown("AMBIENT 25\n" + SOLENOID_TEXT, "QUALITY(A, 1000000)"))
+    # The two calculations are different models of the same coil.
+    assert ulvo.self_inductance(SOLENOID, exact=True) != ulvo.self_inductance(SOLENOID)
+    assert ulvo.self_inductance(SOLENOID, exact=True) == pytest.approx(
+        ulvo.self_inductance(SOLENOID), rel=0.02)
+
+
 def test_resistance_at_an_ambient_temperature():
     assert ulvo.resistance(SOLENOID) == shown("AMBIENT 25\n" + SOLENOID_TEXT, "RESISTANCE(A)")
     hot = ulvo.resistance(SOLENOID, ambient=100)

@@ -10,6 +10,7 @@ import ulvo
 from conftest import CASES, EXAMPLES, json_document, run_program, same_doubles
 
 KEYWORDS_OF_OPTION = {
+    "-exact": ("exact", True),
     "-heading": ("heading", False),
     "-L": ("self_columns", False),
     "-M": ("mutual_columns", False),
@@ -108,6 +109,16 @@ MODES = [
     ("row check failure", "C { radius 0.1 height 0 turns 3 - [from 1 to 5 step 1] conductor 1 mm }\n",
      ["-L", "-M"]),
     ("syntax error", PAIR + "SHOW SELF(C AS x\n", []),
+    ("-exact", PAIR, ["-exact"]),
+    ("-exact sweep", SOLENOID % "[from 10 to 50 step 10]", ["-exact"]),
+    ("-exact S-dependent", "C { radius (50 + 20 * S) mm height1 0 height2 80 mm turns 30 "
+     "conductor 0.5 mm current 1 - S / 2 }\nD { radius 40 mm height 100 mm turns 10 conductor 1 mm }\n",
+     ["-exact"]),
+    ("-exact maximise", "N = [from 2 to 12 step 2]\n" + SOLENOID % 40 +
+     "D { radius 70 mm height1 -10 mm height2 N mm turns N conductor 1 mm }\nMAXIMISE COUPLING(C, D)\n",
+     ["-exact"]),
+    ("-exact profile", PAIR + "PROFILE D FROM C\n", ["-exact"]),
+    ("-exact -L", PAIR + "SHOW QUALITY(C, 1000000) AS Q\n", ["-exact", "-L"]),
 ]
 
 
