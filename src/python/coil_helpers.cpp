@@ -52,7 +52,7 @@ void check_expression_text(const std::string& what, const std::string& text,
     if (!lexer.end_of_input())
       why = std::string("unexpected text after the value: ") + lexer.cursor();
     else if (!model.ranges.empty())
-      why = "a coil's value cannot be a range";
+      why = "a value here cannot be a range";
   } catch (const UlvoError& error) {
     why = error.what();
     if (why.rfind(kInputErrorPrefix, 0) == 0) why.erase(0, sizeof kInputErrorPrefix - 1);

@@ -86,7 +86,7 @@ def test_coil_keeps_its_values():
 @pytest.mark.parametrize("text,message", [
     ("0.1 turns 5", "Coil radius1: unexpected text after the value: turns 5"),
     ("0.1 +", "Coil radius1: not a valid expression"),
-    ("[from 1 to 2 step 1]", "Coil radius1: a coil's value cannot be a range"),
+    ("[from 1 to 2 step 1]", "Coil radius1: a value here cannot be a range"),
     ("X", "Coil radius1: undefined symbol [X]"),
     ("0.1\nSHOW 1 AS Y", "Coil radius1: a value is one line of text"),
     ("0.1 } B {", "Coil radius1: unexpected text after the value: } B {"),
