@@ -42,10 +42,8 @@ UniformSolenoid solenoid_or_refuse(Evaluator& evaluator, const Coil& coil,
   return *solenoid;
 }
 
-}  // namespace
-
-void RfCalculator::check_frequency(const char* function, const Coil& coil,
-                                   double frequency) {
+// Frequencies are plain numbers in hertz, 0 included.
+void check_frequency(const char* function, const Coil& coil, double frequency) {
   if (std::isnan(frequency))
     fatal_error("%s of %s: the frequency is not a number\n", function, coil.name);
   if (frequency < 0)
@@ -53,6 +51,8 @@ void RfCalculator::check_frequency(const char* function, const Coil& coil,
   if (std::isinf(frequency))
     fatal_error("%s of %s: the frequency is infinite\n", function, coil.name);
 }
+
+}  // namespace
 
 double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
   check_frequency("ACRESISTANCE", coil, frequency);

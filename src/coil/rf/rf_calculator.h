@@ -39,8 +39,6 @@ class RfCalculator : public CoilCalculator {
   double resonance(const Coil& coil);
 
  private:
-  void check_frequency(const char* function, const Coil& coil, double frequency);
-
   Evaluator& evaluator_;
   CoilCalculator& inductance_;
   RingFieldCache field_cache_;
