@@ -181,7 +181,7 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
                      ProgramWatch& watch) {
   if (model.field_coil != nullptr) {
     if (options.opt_svg) {
-      run_field_map(evaluator, *model.field_coil, out, engine.threads);
+      run_field_map(evaluator, *model.field_coil, out, runner, engine.exact);
       return;
     }
     if (options.opt_json) {

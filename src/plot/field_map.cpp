@@ -290,7 +290,7 @@ double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
   return evaluator.evaluate(nodes);
 }
 
-void write_title(SvgDocument& svg, const Coil& coil, double turns, double self,
+void write_title(SvgDocument& svg, const Coil& coil, double turns, double self, bool exact,
                  const PlotExtent& extent, const FieldMapLayout& layout, const AxisUnit& unit) {
   char inductance[kCellCapacity] = "not finite";
   if (std::isfinite(self)) format_inductance(self, InductanceText::BY_MAGNITUDE, inductance);
@@ -302,6 +302,7 @@ void write_title(SvgDocument& svg, const Coil& coil, double turns, double self,
   svg.escaped(coil.name);
   svg.markup(": %s turns, SELF ", turns_text);
   svg.escaped(inductance);
+  if (exact) svg.markup(" (-exact)");
   svg.markup("</text>\n");
   char region[200];
   std::snprintf(region, sizeof region,
@@ -342,7 +343,8 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
   return layout;
 }
 
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out, unsigned threads) {
+void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+                   const ChunkRunner& runner, bool exact) {
   // The PostScript plot's refusals, in its order: the coil's turns, then
   // the region.
   { Winding refusals(evaluator, coil); }
@@ -353,13 +355,13 @@ void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out, unsig
   const double turns = evaluator.evaluate(coil.turns);
   const std::vector<OutlineChord> outlines = coil_outlines(evaluator);
   const FieldMapLayout layout = field_map_layout(extent);
-  const FieldNodes nodes = sample_field(rings, layout, ChunkRunner(threads));
+  const FieldNodes nodes = sample_field(rings, layout, runner);
   const ColourScale scale = colour_scale(rings, nodes);
   const double self = coil_self_inductance(evaluator, coil);
   const AxisUnit unit = axis_unit_for(evaluator.model(), extent);
 
   SvgDocument svg(out, layout.page_width, layout.page_height);
-  write_title(svg, coil, turns, self, extent, layout, unit);
+  write_title(svg, coil, turns, self, exact, extent, layout, unit);
   svg.markup("<defs><clipPath id=\"plot-area\"><rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" "
              "height=\"%.2f\"/></clipPath></defs>\n",
              layout.left, layout.top, layout.plot_width, layout.plot_height);

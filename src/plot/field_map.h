@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "coil/engine/chunk_runner.h"
 #include "expr/evaluator.h"
 #include "plot/plot_extent.h"
 
@@ -40,9 +41,11 @@ FieldMapLayout field_map_layout(const PlotExtent& extent);
 // The whole run: the same region and the same refusals as the PostScript
 // plot (the region, then the coil), then the rings of the coil, the field at
 // every node of the map, the coil's SELF for the title, and only then the
-// document. An error leaves `out` untouched. `threads` share the field's
-// nodes (0: one per core); any number draws the same picture.
+// document. An error leaves `out` untouched. The runner's threads share
+// the field's nodes; any number draws the same picture. `exact` says in the
+// title that SELF is the accurate calculation's (the evaluator's calculator
+// computes it either way).
 void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                   unsigned threads = 0);
+                   const ChunkRunner& runner, bool exact = false);
 
 }  // namespace ulvo

@@ -272,7 +272,7 @@ TEST(FieldMap, SamePictureForAnyNumberOfThreads) {
     ReferenceCalculator calculator(parsed.evaluator);
     parsed.evaluator.set_calculator(&calculator);
     pictures[k] = test_support::capture_output([&](std::FILE* out) {
-      run_field_map(parsed.evaluator, *parsed.model.field_coil, out, threads[k]);
+      run_field_map(parsed.evaluator, *parsed.model.field_coil, out, ChunkRunner(threads[k]));
     });
   }
   EXPECT_GT(pictures[0].size(), 1000u);
@@ -298,6 +298,34 @@ TEST(FieldMap, RingsBeyondFiveThousandDrawnOncePerQuarterPixel) {
   EXPECT_LE(circles, int(length_pixels / 0.25) + 1);
   EXPECT_GE(circles, int(length_pixels / 0.3));
   EXPECT_LT(run.out.size(), 1000000u);
+}
+
+}  // namespace
+}  // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// The title's SELF is the run's: with -exact the accurate calculation's, as
+// the table of the same run prints it.
+TEST(FieldMap, TitleGivesTheSelfOfTheModeInForce) {
+  for (const bool exact : {false, true}) {
+    std::vector<const char*> options;
+    if (exact) options.push_back("-exact");
+    const svg_test::SvgRun table = svg_test::run_with(
+        options, "S1 { radius 0.1 height1 0 height2 0.2 turns 8 conductor 1 mm }\n"
+                 "SHOW SELF(S1) heading L with inductance\n");
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::string self = table.out.substr(table.out.find('\n') + 1);
+    self = self.substr(self.find_first_not_of(' '));
+    self = self.substr(0, self.find('\n'));
+    options.push_back("-svg");
+    const svg_test::SvgRun map = svg_test::run_with(
+        options, "S1 { radius 0.1 height1 0 height2 0.2 turns 8 conductor 1 mm }\nFIELD S1\n");
+    ASSERT_EQ(map.status, 0) << map.err;
+    const std::string title = "S1: 8 turns, SELF " + self + (exact ? " (-exact)<" : "<");
+    EXPECT_NE(map.out.find(title), std::string::npos) << title;
+  }
 }
 
 }  // namespace
