@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program python run test install sanitize scalar-field pictures bench fuzz clean
+.PHONY: all configure build program python run test install sanitize thread-sanitize scalar-field pictures bench fuzz clean
 
 all: build
 
@@ -47,6 +47,14 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# The unit tests and the golden cases (at every thread count they are run
+# with) under ThreadSanitizer: any data race between the run's worker
+# threads fails them.
+thread-sanitize:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE_THREAD=ON -DULVO_BENCH=OFF -DULVO_PYTHON=OFF
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^[A-Za-z]+[.]|^golden_cases'
+
 # The whole test suite again with the field sum's scalar path alone, as on
 # a machine without SSE2: its grids must match those of the other paths.
 scalar-field:
@@ -84,4 +92,4 @@ bench: build
 	COUNTER=build-count/ulvo bench/run_inputs.sh ./$(BUILD_DIR)/ulvo $(PREVIOUS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-scalar build-fuzz build-count
+	rm -rf $(BUILD_DIR) build-sanitize build-tsan build-scalar build-fuzz build-count

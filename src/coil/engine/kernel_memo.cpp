@@ -1,5 +1,7 @@
 #include "coil/engine/kernel_memo.h"
 
+#include "coil/loop_mutual_inline.h"
+
 namespace ulvo {
 
 namespace {
@@ -20,6 +22,10 @@ void KernelMemo::clear() {
   }
   entries_.store(0, std::memory_order_relaxed);
   room_.store(true, std::memory_order_relaxed);
+}
+
+double KernelMemo::kernel(double z) const {
+  return loop_mutual_inline(a_, b_, z, w_);
 }
 
 void KernelMemo::begin(double a, double b, double w) {

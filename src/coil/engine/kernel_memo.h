@@ -20,7 +20,6 @@
 #include <cstring>
 #include <memory>
 
-#include "coil/loop_mutual_inline.h"
 
 namespace ulvo {
 
@@ -44,18 +43,22 @@ class KernelMemo {
       if (key == kEmpty) {
         if (!room_.load(std::memory_order_relaxed)) break;
         if (keys_[slot].compare_exchange_strong(key, bits, std::memory_order_relaxed)) {
-          const double m = kernel(z, calls);
+          ++calls;
+          const double m = kernel(z);
           values_[slot].store(bits_of(m), std::memory_order_release);
           return m;
         }
       }
       if (key == bits) {
         const std::uint64_t known = values_[slot].load(std::memory_order_acquire);
-        return known != kPending ? from_bits(known) : kernel(z, calls);
+        if (known != kPending) return from_bits(known);
+        ++calls;
+        return kernel(z);
       }
       slot = (slot + 1) & (kSlots - 1);
     }
-    return kernel(z, calls);
+    ++calls;
+    return kernel(z);
   }
 
   // Counts the separations a thread has added (its kernel calls, less any
@@ -84,10 +87,9 @@ class KernelMemo {
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
-  double kernel(double z, int& calls) const {
-    ++calls;
-    return loop_mutual_inline(a_, b_, z, w_);
-  }
+  // Out of line: the look-up loop stays small, and most look-ups find
+  // their value.
+  double kernel(double z) const;
   void clear();
 
   std::unique_ptr<std::atomic<std::uint64_t>[]> keys_;    // separation bits

@@ -127,10 +127,21 @@ double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runne
   runner.run(diagonals.chunks(), [&](int chunk) {
     int calls = 0;
     for (int d = diagonals.first_of(chunk); d < diagonals.end_of(chunk); ++d) {
+      // Diagonal k = d - (n - 1): i - j = k, i rising.
+      const int k = d - (n - 1);
+      const int first_i = k > 0 ? k : 0;
+      const int length = n - (k > 0 ? k : -k);
+      const double* za = in.za + first_i;
+      const double* zb = in.zb + (first_i - k);
       double diagonal = 0.0;
-      walk_diagonal(n, d, [&](int i, int j) {
-        diagonal += memo.value(std::fabs(in.za[i] - in.zb[j]), calls) * weight_of(in, j);
-      });
+      if (in.weight != nullptr) {
+        const double* weight = in.weight + (first_i - k);
+        for (int t = 0; t < length; ++t)
+          diagonal += memo.value(std::fabs(za[t] - zb[t]), calls) * weight[t];
+      } else {
+        // A weight of 1 multiplies nothing away: the term is m itself.
+        for (int t = 0; t < length; ++t) diagonal += memo.value(std::fabs(za[t] - zb[t]), calls);
+      }
       sums[d] = diagonal;
     }
     memo.count_added(calls);
