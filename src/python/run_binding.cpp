@@ -182,8 +182,13 @@ void bind_run(py::module_& module) {
           "Bz", [](const Result& r) { return r.field_component(r.run().field.b_z); },
           "Field run: the axial field at (r[a], z[b]) as Bz[a, b], as Br.")
       .def("__repr__", [](const Result& r) {
-        return "<ulvo.Result " + std::string(r.kind()) + ": " +
-               std::to_string(r.run().rows.row_count) + " rows>";
+        const CollectedRun& run = r.run();
+        const std::string size =
+            run.kind == RunKind::FIELD
+                ? std::to_string(run.field.r.size()) + " x " +
+                      std::to_string(run.field.z.size()) + " grid"
+                : std::to_string(run.rows.row_count) + " rows";
+        return "<ulvo.Result " + std::string(r.kind()) + ": " + size + ">";
       });
 
   module.def(
