@@ -24,7 +24,7 @@ endmacro()
 if(ULVO_PYTHON STREQUAL "OFF")
   ulvo_python_not_built("ULVO_PYTHON=OFF")
 endif()
-if(ULVO_SANITIZE AND ULVO_PYTHON STREQUAL "AUTO")
+if((ULVO_SANITIZE OR ULVO_SANITIZE_THREAD) AND ULVO_PYTHON STREQUAL "AUTO")
   ulvo_python_not_built("sanitizer build")
 endif()
 
