@@ -1,0 +1,128 @@
+// The accurate mode ("-exact"): its SELF of a cone and of uniform solenoids
+// on two threads, the banded sum against every pair, and the bundled
+// resonant transformer's default table against the design's mode.
+//
+//   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=Exact
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/run.h"
+#include "coil/engine/ring_sum.h"
+#include "coil/exact/exact_calculator.h"
+#include "coil/rings.h"
+#include "lang/lexer.h"
+#include "lang/statements.h"
+
+namespace ulvo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Input {
+  explicit Input(const std::string& text) {
+    define_builtins(model);
+    std::istringstream in(text);
+    Lexer lexer(in);
+    read_statements(lexer, model);
+  }
+  Model model;
+  Evaluator evaluator{model};
+};
+
+// SELF of the input's first coil by a fresh calculator (nothing remembered)
+// on two threads.
+void exact_self(benchmark::State& state, const char* text) {
+  Input input(text);
+  ChunkRunner runner(2);
+  for (auto _ : state) {
+    ExactCalculator exact(input.evaluator, runner);
+    benchmark::DoNotOptimize(exact.self_inductance(input.model.coils[0]));
+  }
+}
+
+void BM_ExactSelfCone1000Turns(benchmark::State& state) {
+  exact_self(state,
+             "C { radius1 50 mm radius2 150 mm height1 0 height2 100 mm turns 1000 "
+             "conductor 0.04 mm }");
+}
+
+void BM_ExactSelfSolenoid1000Turns(benchmark::State& state) {
+  exact_self(state, "S { radius 55 mm height1 20 mm height2 620 mm turns 1000 conductor 24 awg }");
+}
+
+void BM_ExactSelfSolenoid10000Turns(benchmark::State& state) {
+  exact_self(state, "S { radius 55 mm height1 0 height2 1200 mm turns 10000 conductor 0.05 mm }");
+}
+
+// A 5,000-turn cone: the banded sum against every pair of its rings, and
+// how far apart they are (relative, counter "gap").
+void BM_ExactBandedCone5000Turns(benchmark::State& state) {
+  Input input(
+      "C { radius1 50 mm radius2 150 mm height1 0 height2 100 mm turns 5000 conductor 0.008 mm }");
+  RingSide side = ring_side(coil_winding(input.evaluator, input.model.coils[0]));
+  ChunkRunner runner(2);
+  double banded_seconds = 0, plain_seconds = 0, banded = 0, plain = 0;
+  for (auto _ : state) {
+    side.linear = true;
+    auto start = Clock::now();
+    banded = ring_self_sum(side, 8e-6, runner);
+    banded_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    side.linear = false;  // every pair
+    start = Clock::now();
+    plain = ring_self_sum(side, 8e-6, runner);
+    plain_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["banded_ms"] = banded_seconds / n * 1e3;
+  state.counters["every_pair_ms"] = plain_seconds / n * 1e3;
+  state.counters["gap"] = (banded - plain) / plain;
+}
+
+std::string example(const char* name) {
+  std::ifstream file(std::string(ULVO_SOURCE_DIR) + "/examples/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+double whole_run_seconds(const std::string& text, EngineChoice engine) {
+  std::istringstream in(text);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  const char* argv[] = {"ulvo"};
+  auto start = Clock::now();
+  int status = run_program(1, argv, in, sink, sink, engine);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::fclose(sink);
+  if (status != 0) std::abort();
+  return seconds;
+}
+
+// The whole run of the bundled example, default table, each mode from a
+// fresh start: target no more than 5 times the design's mode.
+void BM_ExactResonantTransformerTable(benchmark::State& state) {
+  std::string text = example("resonant_transformer.in");
+  double design = 0, exact = 0;
+  for (auto _ : state) {
+    design += whole_run_seconds(text, {false, 2, false});
+    exact += whole_run_seconds(text, {false, 2, true});
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["design_ms"] = design / n * 1e3;
+  state.counters["exact_ms"] = exact / n * 1e3;
+  state.counters["ratio"] = exact / design;
+}
+
+BENCHMARK(BM_ExactSelfCone1000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactSelfSolenoid1000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactSelfSolenoid10000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactBandedCone5000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExactResonantTransformerTable)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace ulvo
