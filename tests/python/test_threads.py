@@ -4,6 +4,7 @@ calculation runs."""
 
 import sys
 import threading
+import time
 
 import ulvo
 
@@ -60,20 +61,33 @@ def test_the_interpreter_runs_on_while_a_calculation_does():
         while not stop.is_set():
             steps[0] += 1
 
+    def steps_while(block):
+        before = steps[0]
+        began = time.perf_counter()
+        block()
+        return steps[0] - before, time.perf_counter() - began
+
     interval = sys.getswitchinterval()
     sys.setswitchinterval(1e-4)
     counter = threading.Thread(target=count)
+    ratios = []
     try:
         counter.start()
         while steps[0] < 1000:
             pass
-        before = steps[0]
-        ulvo.run(profile)
-        during = steps[0] - before
+        # The counter's pace is compared with its pace while this thread
+        # sleeps (which surely lets it run) for as long as the call took, so
+        # a loaded machine slows both alike. Had the call kept the lock, the
+        # counter could have taken no more than one switch interval's steps
+        # (0.1 ms of tens of milliseconds) while it ran.
+        for _ in range(3):
+            during, seconds = steps_while(lambda: ulvo.run(profile))
+            asleep, _ = steps_while(lambda: time.sleep(seconds))
+            ratios.append(during / max(asleep, 1))
+            if ratios[-1] > 0.1:
+                break
     finally:
         stop.set()
         counter.join()
         sys.setswitchinterval(interval)
-    # Had the call kept the lock, the counter could have taken no more than
-    # one switch interval's steps (0.1 ms, a few thousand) while it ran.
-    assert during > 100000
+    assert max(ratios) > 0.1, ratios
