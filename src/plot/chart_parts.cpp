@@ -43,30 +43,62 @@ double largest_magnitude(const std::vector<double>& values) {
   return largest;
 }
 
+namespace {
+
+struct PagePoint {
+  double x, y;
+};
+
+// Points that fall on one half-pixel column are drawn as that column's
+// first, lowest, highest and last: the line looks the same, and a sweep of
+// many rows stays a small document.
+std::vector<PagePoint> thin_points(const std::vector<PagePoint>& points) {
+  std::vector<PagePoint> kept;
+  std::size_t start = 0;
+  while (start < points.size()) {
+    const double column = std::floor(points[start].x * 2);
+    std::size_t end = start, lowest = start, highest = start;
+    for (; end < points.size() && std::floor(points[end].x * 2) == column; ++end) {
+      if (points[end].y < points[lowest].y) lowest = end;
+      if (points[end].y > points[highest].y) highest = end;
+    }
+    std::size_t picks[4] = {start, std::min(lowest, highest), std::max(lowest, highest), end - 1};
+    for (int k = 0; k < 4; ++k)
+      if (k == 0 || picks[k] != picks[k - 1]) kept.push_back(points[picks[k]]);
+    start = end;
+  }
+  return kept;
+}
+
+void write_polyline(SvgDocument& svg, const std::vector<PagePoint>& points, int index,
+                    const char* css_class) {
+  if (points.empty()) return;
+  std::FILE* out = svg.stream();
+  std::fprintf(out, "<polyline class=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"",
+               css_class, line_colour(index));
+  if (line_dash(index)[0] != '\0')
+    std::fprintf(out, " stroke-dasharray=\"%s\"", line_dash(index));
+  std::fputs(" points=\"", out);
+  for (std::size_t k = 0; k < points.size(); ++k)
+    std::fprintf(out, "%s%.2f,%.2f", k == 0 ? "" : " ", points[k].x, points[k].y);
+  std::fputs("\"/>\n", out);
+}
+
+}  // namespace
+
 void draw_data_line(SvgDocument& svg, const LinearScale& x, const LinearScale& y,
                     const std::vector<double>& xs, const std::vector<double>& ys, int index,
                     const char* css_class) {
-  std::FILE* out = svg.stream();
-  bool open = false;
+  std::vector<PagePoint> run;
   for (std::size_t k = 0; k < xs.size() && k < ys.size(); ++k) {
-    if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) {
-      if (open) std::fputs("\"/>\n", out);
-      open = false;
+    if (std::isfinite(xs[k]) && std::isfinite(ys[k])) {
+      run.push_back({x.pixel(xs[k]), y.pixel(ys[k])});
       continue;
     }
-    if (!open) {
-      std::fprintf(out, "<polyline class=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"",
-                   css_class, line_colour(index));
-      if (line_dash(index)[0] != '\0')
-        std::fprintf(out, " stroke-dasharray=\"%s\"", line_dash(index));
-      std::fputs(" points=\"", out);
-      open = true;
-    } else {
-      std::fputc(' ', out);
-    }
-    std::fprintf(out, "%.2f,%.2f", x.pixel(xs[k]), y.pixel(ys[k]));
+    write_polyline(svg, thin_points(run), index, css_class);
+    run.clear();
   }
-  if (open) std::fputs("\"/>\n", out);
+  write_polyline(svg, thin_points(run), index, css_class);
 }
 
 void draw_markers(SvgDocument& svg, const LinearScale& x, const LinearScale& y,

@@ -236,6 +236,14 @@ void SweepChart::draw_panels(const char* title) {
       if (markers)
         draw_markers(svg, x_axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l));
     }
+    if (largest_magnitude(values) == 0.0 &&
+        std::none_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+      TextStyle note;
+      note.size = 12.0;
+      note.anchor = TextAnchor::MIDDLE;
+      note.fill = "#888888";
+      svg.text(kLeft + plot_width / 2, top + kPanelHeight / 2, "no finite values", note);
+    }
     if (optimisation_ && chosen_found_) {
       svg.circle(x_axis.scale.pixel(chosen_x_), y_axis.scale.pixel(chosen_objective_), 7.0,
                  "class=\"optimum\" fill=\"none\" stroke=\"#d00000\" stroke-width=\"2.5\"");

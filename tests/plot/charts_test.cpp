@@ -47,6 +47,25 @@ TEST(SweepChart, PanelPerColumnAndLinePerOuterValue) {
   expect_well_formed(run.out);
 }
 
+// A long sweep stays a small document: points on one half-pixel column are
+// drawn as its first, lowest, highest and last. Missing values break the
+// line; a column with none at all says so.
+TEST(SweepChart, LongSweepsStaySmallAndGapsBreakTheLine) {
+  const svg_test::SvgRun run = run_svg(
+      "A { radius 0.1 height1 0 height2 0.02 turns 5 conductor 1 mm }\n"
+      "X = [from 1 to 100000 step 1]\n"
+      "SHOW X heading \"x\"\n"
+      "SHOW sqrt(X - 50000) heading \"root\"\n"
+      "SHOW 1 / (X - 7) heading \"inv\"\n"
+      "SHOW 1e300 * 1e300 * X heading \"big\" format \"7.3\"\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(run.out.size(), 200000u);
+  EXPECT_EQ(count_of(run.out, "<g class=\"panel\">"), 3);
+  EXPECT_EQ(count_of(run.out, "class=\"data-line\""), 1 + 2);
+  EXPECT_EQ(count_of(run.out, ">no finite values<"), 1);
+  expect_well_formed(run.out);
+}
+
 // -heading leaves the headings out of the picture, units stay.
 TEST(SweepChart, NoHeadingsWithDashHeading) {
   const svg_test::SvgRun run = svg_test::run_with({"-svg", "-heading"}, kTwoRanges);
