@@ -32,25 +32,31 @@ void copy_text(char* field, int capacity, const char* text) {
 Coil* Model::new_coil(const char* name) {
   Coil* coil = alloc_cleared(coils);
   copy_text(coil->name, kNameCapacity, name);
+  coil_index_.emplace(coil->name, coil);
   return coil;
 }
 
-Coil* Model::find_coil(const char* name) {
-  for (Coil& coil : coils)
-    if (std::strcmp(coil.name, name) == 0) return &coil;
-  return nullptr;
+namespace {
+
+template <typename T>
+T* find_in(const std::unordered_map<std::string, T*>& index, const char* name) {
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
 }
+
+}  // namespace
+
+Coil* Model::find_coil(const char* name) { return find_in(coil_index_, name); }
 
 Symbol* Model::new_symbol(const char* name) {
   Symbol* symbol = alloc_cleared(symbols);
   copy_text(symbol->name, kNameCapacity, name);
+  symbol_index_.emplace(symbol->name, symbol);
   return symbol;
 }
 
 Symbol* Model::find_symbol(const char* name) {
-  for (Symbol& symbol : symbols)
-    if (std::strcmp(symbol.name, name) == 0) return &symbol;
-  return nullptr;
+  return find_in(symbol_index_, name);
 }
 
 Range* Model::new_range() { return alloc_cleared(ranges); }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <unordered_map>
 
 #include "model/records.h"
 
@@ -65,6 +67,12 @@ class Model {
   }
 
  private:
+  // Names to records, so that a lookup costs the same however long the list
+  // is; the lists themselves keep creation order for everything that walks
+  // them. The first record of a name stays its entry, as a walk from the
+  // head would find it.
+  std::unordered_map<std::string, Coil*> coil_index_;
+  std::unordered_map<std::string, Symbol*> symbol_index_;
   std::deque<ExprNode> nodes_;
   std::deque<UnitSpec> units_;
 };
