@@ -52,29 +52,33 @@ bool refers_to_coil(const ExprNode* list, const Coil* coil) {
   });
 }
 
-// Range bounds nest no deeper than the parser allows, so this recursion is
-// bounded; definitions answer from what describe_definition found.
+// Definitions answer from what describe_definition found; the bounds of
+// ranges, which may hold ranges of their own to any depth, wait on a stack of
+// their own rather than the machine's.
 bool depends_on_s(const Model& model, const ExprNode* list) {
-  for (const ExprNode* node = list; node != nullptr; node = node->next) {
-    switch (node->kind) {
-      case NODE_CONST:
-        if (model.is_s_node(node)) return true;
-        break;
-      case NODE_SYMBOL:
-        if (node->payload.symbol->reaches_s) return true;
-        break;
-      case NODE_RANGE: {
-        const Range* range = node->payload.range;
-        if (depends_on_s(model, range->from) || depends_on_s(model, range->to) ||
-            depends_on_s(model, range->step))
-          return true;
-        break;
+  std::vector<const ExprNode*> pending;
+  for (;;) {
+    for (const ExprNode* node = list; node != nullptr; node = node->next) {
+      switch (node->kind) {
+        case NODE_CONST:
+          if (model.is_s_node(node)) return true;
+          break;
+        case NODE_SYMBOL:
+          if (node->payload.symbol->reaches_s) return true;
+          break;
+        case NODE_RANGE: {
+          const Range* range = node->payload.range;
+          pending.insert(pending.end(), {range->step, range->to, range->from});
+          break;
+        }
+        default:
+          break;
       }
-      default:
-        break;
     }
+    if (pending.empty()) return false;
+    list = pending.back();
+    pending.pop_back();
   }
-  return false;
 }
 
 static bool reaches_coil_function(const ExprNode* list) {

@@ -1,8 +1,10 @@
 #include "lang/parser.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "expr/function_names.h"
 #include "lang/units.h"
@@ -19,6 +21,22 @@ struct List {
   ExprNode* last;
 };
 
+// The grammar, loosest level first:
+//
+//   expression = comparison [ "?" expression ":" expression ]
+//   comparison = sum [ (">" | "<" | "=") comparison ]   (groups to the right)
+//   sum        = product { ("+" | "-") product }
+//   product    = primary { ("*" | "/") primary }
+//   primary    = "(" expression ")" | math-name "(" expression ")"
+//              | rf-function | coil-function ")" | name | range | number
+//   range      = "[" "from" expression "to" expression "step" expression "]"
+//
+// It is read by recursive descent, but the descent keeps its own stack of
+// rules in progress (frames) instead of the machine's, so nesting is bounded
+// by kMaxExpressionNesting and memory, never by the C++ stack. Each rule is a
+// few steps: a step either reads, or calls a rule (pushes its frame and
+// names the step that continues when it returns), or returns a list to the
+// step of the frame below.
 class Parser {
  public:
   Parser(Lexer& lexer, Model& model) : lexer_(lexer), model_(model) {}
@@ -26,14 +44,41 @@ class Parser {
   List expression();
 
  private:
-  List comparison();
-  List sum();
-  List product();
-  List primary();
-  bool function_call(const char* name, List& result);
+  enum class Step : std::uint8_t {
+    EXPRESSION,
+    AFTER_CONDITION,
+    AFTER_THEN,
+    AFTER_ELSE,
+    COMPARISON,
+    COMPARISON_OPERATOR,
+    AFTER_COMPARISON_RIGHT,
+    SUM,
+    SUM_OPERATOR,
+    AFTER_SUM_RIGHT,
+    PRODUCT,
+    PRODUCT_OPERATOR,
+    AFTER_PRODUCT_RIGHT,
+    PRIMARY,
+    AFTER_PARENTHESIS,
+    AFTER_MATH_ARGUMENT,
+    AFTER_RF_FREQUENCY,
+    AFTER_RANGE_FROM,
+    AFTER_RANGE_TO,
+    AFTER_RANGE_STEP,
+  };
+
+  struct Frame {
+    Step step;
+    bool nests;       // an expression, or the right side of a comparison
+    char op = 0;      // the operator waiting for its right operand
+    MathFunc func{};  // the function waiting for its argument
+    List list{nullptr, nullptr};  // what the rule has built so far
+  };
+
+  void call(Frame& caller, Step resume, Step rule, bool nests);
+  bool primary(Frame& frame, List& result);
   bool coil_function(const char* name, List& result);
   List coil_reference();
-  List range();
   List number();
 
   List single(int16_t kind) {
@@ -50,118 +95,240 @@ class Parser {
     append(list, node);
   }
 
-  // Counts the levels of recursion that the text can drive without bound.
-  struct Nesting {
-    explicit Nesting(Parser& parser) : parser_(parser) {
-      if (++parser_.depth_ > kMaxExpressionNesting)
-        parser_.lexer_.input_error("expression nested more than %d deep",
-                                   kMaxExpressionNesting);
-    }
-    ~Nesting() { --parser_.depth_; }
-    Parser& parser_;
-  };
-
   Lexer& lexer_;
   Model& model_;
+  std::vector<Frame> frames_;
   int depth_ = 0;
 };
 
-// expression = comparison [ "?" expression ":" expression ]
-List Parser::expression() {
-  Nesting nesting(*this);
-  List condition = comparison();
-  if (!lexer_.expect_char('?')) return condition;
-  append(condition, expression());
-  if (!lexer_.expect_char(':'))
-    lexer_.input_error("expecting ':' in tertiary operator");
-  append(condition, expression());
-  append(condition, single(NODE_SELECT));
-  return condition;
+// The caller continues at `resume` once the rule has returned.
+void Parser::call(Frame& caller, Step resume, Step rule, bool nests) {
+  caller.step = resume;
+  if (nests && ++depth_ > kMaxExpressionNesting)
+    lexer_.input_error("expression nested more than %d deep",
+                       kMaxExpressionNesting);
+  frames_.push_back(Frame{rule, nests});
 }
 
-// comparison = sum [ (">" | "<" | "=") comparison ]   (groups to the right)
-List Parser::comparison() {
-  List left = sum();
+List Parser::expression() {
+  depth_ = 1;
+  frames_.push_back(Frame{Step::EXPRESSION, true});
+  List returned{nullptr, nullptr};
   for (;;) {
-    char op = 0;
-    for (char candidate : {'>', '<', '='})
-      if (lexer_.expect_char(candidate)) {
-        op = candidate;
+    // A reference: call() may grow the vector, so it is not used after a call.
+    Frame& frame = frames_.back();
+    bool done = false;  // the rule returns frame.list
+    switch (frame.step) {
+      case Step::EXPRESSION:
+        call(frame, Step::AFTER_CONDITION, Step::COMPARISON, false);
+        break;
+      case Step::AFTER_CONDITION:
+        frame.list = returned;
+        if (!lexer_.expect_char('?')) {
+          done = true;
+          break;
+        }
+        call(frame, Step::AFTER_THEN, Step::EXPRESSION, true);
+        break;
+      case Step::AFTER_THEN:
+        append(frame.list, returned);
+        if (!lexer_.expect_char(':'))
+          lexer_.input_error("expecting ':' in tertiary operator");
+        call(frame, Step::AFTER_ELSE, Step::EXPRESSION, true);
+        break;
+      case Step::AFTER_ELSE:
+        append(frame.list, returned);
+        append(frame.list, single(NODE_SELECT));
+        done = true;
+        break;
+
+      case Step::COMPARISON:
+        call(frame, Step::COMPARISON_OPERATOR, Step::SUM, false);
+        break;
+      case Step::COMPARISON_OPERATOR: {
+        if (frame.list.first == nullptr) frame.list = returned;
+        char op = 0;
+        for (char candidate : {'>', '<', '='})
+          if (lexer_.expect_char(candidate)) {
+            op = candidate;
+            break;
+          }
+        if (op == 0) {
+          done = true;
+          break;
+        }
+        frame.op = op;
+        call(frame, Step::AFTER_COMPARISON_RIGHT, Step::COMPARISON, true);
         break;
       }
-    if (op == 0) return left;
-    Nesting nesting(*this);
-    append(left, comparison());
-    append_op(left, op);
+      case Step::AFTER_COMPARISON_RIGHT:
+        append(frame.list, returned);
+        append_op(frame.list, frame.op);
+        frame.step = Step::COMPARISON_OPERATOR;
+        break;
+
+      case Step::SUM:
+        call(frame, Step::SUM_OPERATOR, Step::PRODUCT, false);
+        break;
+      case Step::SUM_OPERATOR: {
+        if (frame.list.first == nullptr) frame.list = returned;
+        char op = lexer_.expect_char('+') ? '+' : lexer_.expect_char('-') ? '-' : 0;
+        if (op == 0) {
+          done = true;
+          break;
+        }
+        frame.op = op;
+        call(frame, Step::AFTER_SUM_RIGHT, Step::PRODUCT, false);
+        break;
+      }
+      case Step::AFTER_SUM_RIGHT:
+        append(frame.list, returned);
+        append_op(frame.list, frame.op);
+        frame.step = Step::SUM_OPERATOR;
+        break;
+
+      case Step::PRODUCT:
+        call(frame, Step::PRODUCT_OPERATOR, Step::PRIMARY, false);
+        break;
+      case Step::PRODUCT_OPERATOR: {
+        if (frame.list.first == nullptr) frame.list = returned;
+        char op = lexer_.expect_char('*') ? '*' : lexer_.expect_char('/') ? '/' : 0;
+        if (op == 0) {
+          done = true;
+          break;
+        }
+        frame.op = op;
+        call(frame, Step::AFTER_PRODUCT_RIGHT, Step::PRIMARY, false);
+        break;
+      }
+      case Step::AFTER_PRODUCT_RIGHT:
+        append(frame.list, returned);
+        append_op(frame.list, frame.op);
+        frame.step = Step::PRODUCT_OPERATOR;
+        break;
+
+      case Step::PRIMARY:
+        done = primary(frame, frame.list);
+        break;
+      case Step::AFTER_PARENTHESIS:
+        if (!lexer_.expect_char(')')) lexer_.input_error("missing )");
+        frame.list = returned;
+        done = true;
+        break;
+      case Step::AFTER_MATH_ARGUMENT: {
+        frame.list = returned;
+        List node = single(NODE_FUNC);
+        node.first->payload.math_func = frame.func;
+        append(frame.list, node);
+        if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+        done = true;
+        break;
+      }
+      // The frequency's list comes first, then the coil and the function
+      // (frame.list): the frequency is computed before the coil is pushed,
+      // so frequencies that call further coil functions never pile coils up
+      // on the coil stack. Being part of the call's list, it is seen by the
+      // queries (ranges, S, coils named).
+      case Step::AFTER_RF_FREQUENCY: {
+        const List coil_and_function = frame.list;
+        frame.list = returned;
+        append(frame.list, coil_and_function);
+        if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+        done = true;
+        break;
+      }
+      // A range's bounds are lists of their own, held by the range; the
+      // range's node (frame.list) is what the primary returns.
+      case Step::AFTER_RANGE_FROM:
+        frame.list.first->payload.range->from = returned.first;
+        if (!lexer_.match_keyword("to")) lexer_.input_error("missing 'to' in range");
+        call(frame, Step::AFTER_RANGE_TO, Step::EXPRESSION, true);
+        break;
+      case Step::AFTER_RANGE_TO:
+        frame.list.first->payload.range->to = returned.first;
+        if (!lexer_.match_keyword("step"))
+          lexer_.input_error("missing 'step' in range");
+        call(frame, Step::AFTER_RANGE_STEP, Step::EXPRESSION, true);
+        break;
+      case Step::AFTER_RANGE_STEP:
+        frame.list.first->payload.range->step = returned.first;
+        if (!lexer_.expect_char(']'))
+          lexer_.input_error("range missing closing ']'");
+        done = true;
+        break;
+    }
+    if (!done) continue;
+    returned = frame.list;
+    if (frame.nests) --depth_;
+    frames_.pop_back();
+    if (frames_.empty()) return returned;
   }
 }
 
-// sum = product { ("+" | "-") product }
-List Parser::sum() {
-  List left = product();
-  for (;;) {
-    char op = lexer_.expect_char('+') ? '+' : lexer_.expect_char('-') ? '-' : 0;
-    if (op == 0) return left;
-    append(left, product());
-    append_op(left, op);
-  }
-}
-
-// product = primary { ("*" | "/") primary }
-List Parser::product() {
-  List left = primary();
-  for (;;) {
-    char op = lexer_.expect_char('*') ? '*' : lexer_.expect_char('/') ? '/' : 0;
-    if (op == 0) return left;
-    append(left, primary());
-    append_op(left, op);
-  }
-}
-
-// primary = "(" expression ")" | function-call | name | range | number
-List Parser::primary() {
+// The first step of a primary. Returns true when the primary is complete in
+// `result`; otherwise it has called the rule that reads its inner expression.
+bool Parser::primary(Frame& frame, List& result) {
   if (lexer_.expect_char('(')) {
-    List inner = expression();
-    if (!lexer_.expect_char(')')) lexer_.input_error("missing )");
-    return inner;
+    call(frame, Step::AFTER_PARENTHESIS, Step::EXPRESSION, true);
+    return false;
   }
   char name[kNameCapacity];
   if (lexer_.read_word(name) > 0) {
-    List call;
-    if (function_call(name, call)) return call;
+    // A function name is a call only when "(" follows; otherwise it is an
+    // ordinary name, looked up as a definition.
+    for (const MathFuncName& entry : kMathFuncNames) {
+      if (std::strcmp(name, entry.name) != 0) continue;
+      if (!lexer_.expect_char('(')) break;
+      frame.func = entry.func;
+      call(frame, Step::AFTER_MATH_ARGUMENT, Step::EXPRESSION, true);
+      return false;
+    }
+    for (const RfFuncName& entry : kRfFuncNames) {
+      if (std::strcmp(name, entry.name) != 0) continue;
+      if (!lexer_.expect_char('(')) break;
+      // rf-function = ("CAPACITANCE" | "RESONANCE") "(" coil ")"
+      //             | ("ACRESISTANCE" | "QUALITY") "(" coil "," expression ")"
+      result = coil_reference();
+      List node = single(NODE_RF_FUNC);
+      node.first->payload.rf_func = entry.func;
+      append(result, node);
+      if (rf_function_takes_frequency(entry.func)) {
+        if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
+        call(frame, Step::AFTER_RF_FREQUENCY, Step::EXPRESSION, true);
+        return false;
+      }
+      if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+      return true;
+    }
+    if (coil_function(name, result)) {
+      if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+      return true;
+    }
     Symbol* symbol = model_.find_symbol(name);
     if (symbol == nullptr) lexer_.input_error("undefined symbol [%s]", name);
-    List node = single(NODE_SYMBOL);
-    node.first->payload.symbol = symbol;
-    return node;
+    result = single(NODE_SYMBOL);
+    result.first->payload.symbol = symbol;
+    return true;
   }
-  if (lexer_.expect_char('[')) return range();
-  return number();
-}
-
-// function-call = math-name "(" expression ")" | coil-function ")"
-bool Parser::function_call(const char* name, List& result) {
-  bool matched = false;
-  for (const MathFuncName& entry : kMathFuncNames) {
-    if (std::strcmp(name, entry.name) != 0) continue;
-    if (!lexer_.expect_char('(')) break;
-    Nesting nesting(*this);
-    result = expression();
-    List node = single(NODE_FUNC);
-    node.first->payload.math_func = entry.func;
-    append(result, node);
-    matched = true;
-    break;
+  if (lexer_.expect_char('[')) {
+    // The range joins the list before its bounds are read, so a range
+    // written inside a bound comes after it.
+    Range* created = model_.new_range();
+    created->line = lexer_.line_number();
+    result = single(NODE_RANGE);
+    result.first->payload.range = created;
+    if (!lexer_.match_keyword("from")) lexer_.input_error("missing 'from' in range");
+    call(frame, Step::AFTER_RANGE_FROM, Step::EXPRESSION, true);
+    return false;
   }
-  if (!matched && !coil_function(name, result)) return false;
-  if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+  result = number();
   return true;
 }
 
 // coil-function = ("SELF" | "RESISTANCE" | "LENGTH") "(" coil
 //               | ("MUTUAL" | "COUPLING") "(" coil "," coil
-//               | ("CAPACITANCE" | "RESONANCE") "(" coil
-//               | ("ACRESISTANCE" | "QUALITY") "(" coil "," expression
+// (the radio-frequency functions are read by primary: one of them takes an
+// expression)
 bool Parser::coil_function(const char* name, List& result) {
   for (const CoilFuncName& entry : kCoilFuncNames) {
     if (std::strcmp(name, entry.name) != 0) continue;
@@ -183,26 +350,6 @@ bool Parser::coil_function(const char* name, List& result) {
     append(result, node);
     return true;
   }
-  for (const RfFuncName& entry : kRfFuncNames) {
-    if (std::strcmp(name, entry.name) != 0) continue;
-    if (!lexer_.expect_char('(')) return false;
-    result = coil_reference();
-    if (rf_function_takes_frequency(entry.func)) {
-      // The frequency's list comes first, then the coil: it is computed
-      // before the coil is pushed, so frequencies that call further coil
-      // functions never pile coils up on the coil stack. Being part of the
-      // call's list, it is seen by the queries (ranges, S, coils named).
-      if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
-      Nesting nesting(*this);
-      List frequency = expression();
-      append(frequency, result);
-      result = frequency;
-    }
-    List node = single(NODE_RF_FUNC);
-    node.first->payload.rf_func = entry.func;
-    append(result, node);
-    return true;
-  }
   return false;
 }
 
@@ -213,25 +360,6 @@ List Parser::coil_reference() {
   if (coil == nullptr) lexer_.input_error("undefined coil");
   List node = single(NODE_COIL);
   node.first->payload.coil = coil;
-  return node;
-}
-
-// range = "[" "from" expression "to" expression "step" expression "]"
-List Parser::range() {
-  Nesting nesting(*this);
-  // The range joins the list before its bounds are read, so a range written
-  // inside a bound comes after it.
-  Range* created = model_.new_range();
-  created->line = lexer_.line_number();
-  List node = single(NODE_RANGE);
-  node.first->payload.range = created;
-  if (!lexer_.match_keyword("from")) lexer_.input_error("missing 'from' in range");
-  created->from = expression().first;
-  if (!lexer_.match_keyword("to")) lexer_.input_error("missing 'to' in range");
-  created->to = expression().first;
-  if (!lexer_.match_keyword("step")) lexer_.input_error("missing 'step' in range");
-  created->step = expression().first;
-  if (!lexer_.expect_char(']')) lexer_.input_error("range missing closing ']'");
   return node;
 }
 

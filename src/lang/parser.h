@@ -1,6 +1,6 @@
-// The expression parser: a recursive descent with one operation per
-// precedence level, compiling an expression at the lexer's cursor into a
-// postfix node list. Names are bound to their records as they are read.
+// The expression parser: a descent with one rule per precedence level,
+// compiling an expression at the lexer's cursor into a postfix node list.
+// Names are bound to their records as they are read.
 #pragma once
 
 #include "lang/lexer.h"
@@ -9,9 +9,10 @@
 namespace ulvo {
 
 // Deeper nesting than this (parentheses, function arguments, ranges,
-// chains of comparisons or ?:) is refused, so no input can exhaust the
-// C++ stack while an expression is read.
-constexpr int kMaxExpressionNesting = 256;
+// chains of comparisons or ?:) is refused. The parser keeps its own stack,
+// so the bound only keeps its memory in proportion (a few tens of bytes a
+// level); any nesting a person would write is far below it.
+constexpr int kMaxExpressionNesting = 200000;
 
 ExprNode* parse_expression(Lexer& lexer, Model& model);
 // An expression with an optional unit suffix; the list starts with a unit

@@ -49,6 +49,8 @@ class Model {
   // combination of range values are never used for another. Every write of
   // Range.value goes through set_range_value.
   std::uint64_t range_epoch = 1;
+  // Makes every remembered value stale, as a change of range values does.
+  void forget_remembered_values() { ++range_epoch; }
   void set_range_value(Range& range, double value) {
     range.value = value;
     ++range_epoch;
@@ -57,9 +59,8 @@ class Model {
   bool is_s_node(const ExprNode* node) const {
     return s_value_cell != nullptr && &node->payload.number == s_value_cell;
   }
-  // Every write of S goes through here and is counted, like the range
-  // values, so that a definition remembered for one value of S is never used
-  // for another.
+  // Every write of S goes through here and is counted, so that the
+  // evaluator can tell whether an evaluation read S before it wrote it.
   std::uint64_t s_epoch = 1;
   void set_s(double value) {
     *s_value_cell = value;

@@ -72,6 +72,21 @@ struct UnitSpec {
   const char* label = "";
 };
 
+// The last value of a definition or a coil function and what it holds for.
+// Its evaluation is a pure function of the range values and of S on entry:
+// so is the value, and so is S when the evaluation leaves (coil functions
+// write S as they work). The value holds while the range values are those of
+// range_epoch and, if the evaluation read S before writing it, while S is
+// entry_s (bit for bit); using it puts back into S what the evaluation left.
+struct RememberedValue {
+  std::uint64_t range_epoch = 0;  // 0: nothing remembered
+  bool reads_entry_s = false;
+  bool writes_s = false;
+  double entry_s = 0.0;
+  double exit_s = 0.0;  // S as the evaluation left it, when writes_s
+  double value = 0.0;
+};
+
 struct Symbol {
   char name[kNameCapacity] = {};
   ExprNode* expr = nullptr;
@@ -81,12 +96,8 @@ struct Symbol {
   bool reaches_s = false;
   bool reaches_range = false;
   bool reaches_coil_function = false;
-  // A definition that reaches no coil function has one value for each
-  // combination of range values (and value of S, if it reaches S); the
-  // evaluator keeps the last one here.
-  double memo_value = 0.0;
-  std::uint64_t memo_range_epoch = 0;
-  std::uint64_t memo_s_epoch = 0;
+  // The definition's last value, and when it holds (see RememberedValue).
+  RememberedValue remembered;
 };
 
 // A swept parameter: one for every [from a to b step c] written.

@@ -242,17 +242,137 @@ TEST(Evaluator, DefinitionsAreEvaluatedAfreshAtEveryReference) {
   }
 }
 
-TEST(Evaluator, DefinitionsWithCoilFunctionsAreComputedAtEveryReference) {
+TEST(Evaluator, CoilFunctionsAreComputedOncePerCombination) {
   Workspace workspace;
+  Model& model = workspace.model;
+  workspace.define("R", "[from 1 to 2 step 1]");
   workspace.define("L", "SELF(A)");
   workspace.define("M", "L + MUTUAL(A, B)");
-  EXPECT_EQ(workspace.value("L + L"), 10 + 10);
-  EXPECT_EQ(workspace.value("M * 0"), 0);
-  EXPECT_EQ(workspace.value("0 ? L : 1"), 1);
-  EXPECT_EQ(workspace.calculator.calls,
-            (std::vector<std::string>{"SELF A", "SELF A", "SELF A", "MUTUAL A B",
-                                      "SELF A"}));
-  // So are the radio-frequency functions, alone and through their frequency.
+  for (double row : {1.0, 2.0}) {
+    model.set_range_value(model.ranges[0], row);
+    workspace.calculator.calls.clear();
+    EXPECT_EQ(workspace.value("L + L"), 10 + 10);
+    EXPECT_EQ(workspace.value("M * 0"), 0);
+    EXPECT_EQ(workspace.value("0 ? L : SELF(A)"), 10);
+    EXPECT_EQ(workspace.calculator.calls,
+              (std::vector<std::string>{"SELF A", "MUTUAL A B"}));
+  }
+}
+
+// SELF writes S as it works (as the calculations do for a winding whose
+// shape follows S) and leaves it at 0.75; MUTUAL reads S through the
+// evaluator (as a resistance does through an ambient temperature that
+// follows S). Both count their calls.
+class SideEffectCalculator : public CoilCalculator {
+ public:
+  SideEffectCalculator(Evaluator& evaluator, ExprNode* s_list)
+      : evaluator_(evaluator), s_list_(s_list) {}
+  int self_calls = 0;
+  int mutual_calls = 0;
+  double coil_function(CoilFunc, const Coil&) override {
+    ++self_calls;
+    evaluator_.model().set_s(0.5);
+    evaluator_.model().set_s(0.75);
+    return 10;
+  }
+  double pair_function(PairFunc, const Coil&, const Coil&) override {
+    ++mutual_calls;
+    return 100 * evaluator_.evaluate(s_list_);
+  }
+
+ private:
+  Evaluator& evaluator_;
+  ExprNode* s_list_;
+};
+
+struct SideEffectCase {
+  const char* text;
+  double s_on_entry;
+  double expected;  // as a fresh evaluation gives it
+  double s_after;
+};
+
+void expect_cases(Workspace& workspace, const std::vector<SideEffectCase>& cases) {
+  for (const SideEffectCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    workspace.model.set_s(c.s_on_entry);
+    EXPECT_EQ(workspace.value(c.text), c.expected);
+    EXPECT_EQ(*workspace.model.s_value_cell, c.s_after);
+  }
+}
+
+TEST(Evaluator, RememberedValuesReplayWhatTheyLeaveInS) {
+  Workspace workspace;
+  SideEffectCalculator calculator(workspace.evaluator, workspace.parse("S"));
+  workspace.evaluator.set_calculator(&calculator);
+  workspace.define("L", "SELF(A)");
+  workspace.define("Y", "S * 2 + L * 0 + S");  // reads S before and after SELF
+  expect_cases(workspace, {
+      {"S + L + S", 0.25, 0.25 + 10 + 0.75, 0.75},
+      {"S + L + S", 0.25, 0.25 + 10 + 0.75, 0.75},  // L remembered
+      {"L * 0 + S", 0.5, 0.75, 0.75},
+      {"SELF(A) + S", 0.5, 10.75, 0.75},
+      {"Y", 0.25, 0.25 * 2 + 0 + 0.75, 0.75},
+      {"Y", 0.125, 0.125 * 2 + 0 + 0.75, 0.75},  // Y read S on entry: again
+      {"Y", 0.125, 0.125 * 2 + 0 + 0.75, 0.75},  // the same S: remembered
+  });
+  EXPECT_EQ(calculator.self_calls, 1);
+}
+
+TEST(Evaluator, CoilFunctionsFollowSWhenTheAmbientTemperatureDoes) {
+  Workspace workspace;
+  SideEffectCalculator calculator(workspace.evaluator, workspace.parse("S"));
+  workspace.evaluator.set_calculator(&calculator);
+  workspace.model.ambient_expr = workspace.parse("20 + S");
+  workspace.define("K", "MUTUAL(A, B)");
+  expect_cases(workspace, {
+      {"K", 0.25, 25, 0.25},
+      {"K + K", 0.5, 100, 0.5},  // K follows S on entry
+      {"K + SELF(A) + K", 0.25, 25 + 10 + 75, 0.75},
+      {"MUTUAL(A, B)", 0.75, 75, 0.75},  // remembered from the line before
+  });
+  // MUTUAL for S = 0.25, 0.5, 0.25 and 0.75: one value is remembered, the
+  // last.
+  EXPECT_EQ(calculator.mutual_calls, 4);
+}
+
+TEST(Evaluator, ChainsThroughCoilFunctionsTakeLinearTime) {
+  // Each coil's turns use the SELF of the coil before, once for every value
+  // of S the calculation writes (ten filaments here): without remembered
+  // values the calls would multiply by ten per coil.
+  class FilamentCalculator : public CoilCalculator {
+   public:
+    explicit FilamentCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
+    int calls = 0;
+    double coil_function(CoilFunc, const Coil& coil) override {
+      ++calls;
+      double sum = 0;
+      for (int k = 0; k < 10; ++k) {
+        evaluator_.model().set_s((k + 0.5) / 10);
+        sum += evaluator_.evaluate(coil.turns);
+      }
+      return sum / 10;
+    }
+    double pair_function(PairFunc, const Coil&, const Coil&) override { return 0; }
+
+   private:
+    Evaluator& evaluator_;
+  };
+  Workspace workspace;
+  FilamentCalculator calculator(workspace.evaluator);
+  workspace.evaluator.set_calculator(&calculator);
+  Model& model = workspace.model;
+  model.coils[0].turns = workspace.parse("1 + S*0");
+  for (int k = 1; k < 40; ++k) {
+    Coil* coil = model.new_coil(("K" + std::to_string(k)).c_str());
+    const std::string previous = k == 1 ? "A" : "K" + std::to_string(k - 1);
+    coil->turns = workspace.parse("1 + S*0*SELF(" + previous + ")");
+  }
+  EXPECT_EQ(workspace.value("SELF(K39)"), 1);
+  EXPECT_EQ(calculator.calls, 40);
+}
+
+TEST(Evaluator, RadioFrequencyFunctionsAreComputedOncePerCombinationAndFrequency) {
   Workspace rf;
   rf.define("F", "[from 1 to 2 step 1]");
   rf.define("R", "ACRESISTANCE(A, F)");
@@ -260,8 +380,14 @@ TEST(Evaluator, DefinitionsWithCoilFunctionsAreComputedAtEveryReference) {
   rf.define("G", "QUALITY(A, C)");
   EXPECT_EQ(rf.value("R + R + C + G"), 2 * 10000 + 20000 + (10000 + 20000));
   EXPECT_EQ(rf.calculator.calls,
-            (std::vector<std::string>{"ACRESISTANCE A 0", "ACRESISTANCE A 0", "CAPACITANCE B",
-                                      "CAPACITANCE B", "QUALITY A 20000"}));
+            (std::vector<std::string>{"ACRESISTANCE A 0", "CAPACITANCE B",
+                                      "QUALITY A 20000"}));
+  // Another frequency is another value.
+  rf.calculator.calls.clear();
+  EXPECT_EQ(rf.value("ACRESISTANCE(A, 5) + ACRESISTANCE(A, 0)"),
+            10005 + 10000);
+  EXPECT_EQ(rf.calculator.calls,
+            (std::vector<std::string>{"ACRESISTANCE A 5", "ACRESISTANCE A 0"}));
 }
 
 TEST(Evaluator, ACalculatorOfInductancesAloneRefusesRadioFrequency) {
@@ -408,24 +534,30 @@ TEST(Evaluator, TheCoilStackHoldsThreeCoils) {
   EXPECT_EQ(error_message([&] { evaluator.evaluate(four); }), "cstack ovfl");
 }
 
-TEST(Evaluator, ALongChainOfDefinitionsEndsWithAnError) {
-  // D0 = 1, Dk = D(k-1): no values pile up, only the nesting grows.
+TEST(Evaluator, LongChainsOfDefinitionsNeedNoMachineStack) {
+  // D0 = 1, Dk = D(k-1) + 1: no values pile up, only the nesting grows; the
+  // evaluator keeps the pending definitions on a stack of its own.
   auto chain = [](Workspace& workspace, int length) {
     workspace.define("D0", "1");
     for (int k = 1; k < length; ++k)
-      workspace.define("D" + std::to_string(k), "D" + std::to_string(k - 1));
+      workspace.define("D" + std::to_string(k), "D" + std::to_string(k - 1) + "+1");
     return workspace.parse("D" + std::to_string(length - 1));
   };
-  // The outer expression and the chain's last constant are two more levels.
   Workspace within;
-  ExprNode* longest = chain(within, kMaxEvaluationNesting - 1);
-  EXPECT_EQ(within.evaluator.evaluate(longest), 1);
+  ExprNode* longest = chain(within, kMaxDefinitionNesting);
+  EXPECT_EQ(within.evaluator.evaluate(longest), kMaxDefinitionNesting);
 
   Workspace beyond;
-  ExprNode* too_long = chain(beyond, 2000);
+  ExprNode* too_long = chain(beyond, kMaxDefinitionNesting + 1);
   EXPECT_EQ(error_message([&] { beyond.evaluator.evaluate(too_long); }),
             "definitions and coil functions nested more than " +
-                std::to_string(kMaxEvaluationNesting) + " deep\n");
+                std::to_string(kMaxDefinitionNesting) + " deep\n");
+  // The evaluator is usable again after the error, and the chain's lower
+  // part, evaluated on its own, is remembered for the next try.
+  EXPECT_EQ(beyond.value("D5 * 2"), 12);
+  EXPECT_EQ(beyond.value("D" + std::to_string(kMaxDefinitionNesting / 2)),
+            kMaxDefinitionNesting / 2 + 1);
+  EXPECT_EQ(beyond.evaluator.evaluate(too_long), kMaxDefinitionNesting + 1);
 }
 
 }  // namespace

@@ -303,8 +303,9 @@ TEST(Parser, DeepNestingIsRefusedWithAnError) {
             "no error");
   EXPECT_EQ(workspace.error(nested(kMaxExpressionNesting, "(", ")")),
             "input file, line 1:" + too_deep);
-  // Every construct that nests, one level per line so that no name is cut
-  // by the reader's pieces.
+  // Every construct that nests is read to 100,000 levels, and refused
+  // beyond the bound. The parser keeps its own stack, so none of this
+  // depends on the machine's.
   for (const auto& [open, close] :
        {std::pair<std::string, std::string>{"(\n", ")"},
         {"sqrt(\n", ")"},
@@ -312,11 +313,12 @@ TEST(Parser, DeepNestingIsRefusedWithAnError) {
         {"1<\n", ""},
         {"1?1:\n", ""}}) {
     SCOPED_TRACE(open);
-    EXPECT_TRUE(refused(workspace.error(nested(5000, open, close))));
+    EXPECT_EQ(workspace.error(nested(100000, open, close)), "no error");
+    EXPECT_TRUE(refused(workspace.error(nested(kMaxExpressionNesting + 1, open, close))));
   }
   // A long chain that groups to the left is no nesting at all.
-  EXPECT_EQ(workspace.error(nested(5000, "1+\n", "")), "no error");
-  EXPECT_EQ(workspace.error(nested(5000, "2*\n", "")), "no error");
+  EXPECT_EQ(workspace.error(nested(kMaxExpressionNesting + 1, "1+\n", "")), "no error");
+  EXPECT_EQ(workspace.error(nested(kMaxExpressionNesting + 1, "2*\n", "")), "no error");
 }
 
 TEST(Parser, LengthsCarryTheirUnit) {
