@@ -50,14 +50,10 @@ class Parser {
     AFTER_THEN,
     AFTER_ELSE,
     COMPARISON,
-    COMPARISON_OPERATOR,
-    AFTER_COMPARISON_RIGHT,
     SUM,
-    SUM_OPERATOR,
-    AFTER_SUM_RIGHT,
     PRODUCT,
-    PRODUCT_OPERATOR,
-    AFTER_PRODUCT_RIGHT,
+    BINARY_OPERATOR,
+    AFTER_RIGHT_OPERAND,
     PRIMARY,
     AFTER_PARENTHESIS,
     AFTER_MATH_ARGUMENT,
@@ -67,9 +63,32 @@ class Parser {
     AFTER_RANGE_STEP,
   };
 
+  // The three levels of binary operators: the operators in the order they
+  // are tried, where the left operand and each right operand come from (a
+  // comparison's right side is the whole rest of the chain: it groups to the
+  // right), and whether that right side is one more level of nesting.
+  struct BinaryLevel {
+    Step rule;
+    const char* operators;
+    Step left_operand;
+    Step right_operand;
+    bool right_nests;
+  };
+  static constexpr BinaryLevel kBinaryLevels[] = {
+      {Step::COMPARISON, "><=", Step::SUM, Step::COMPARISON, true},
+      {Step::SUM, "+-", Step::PRODUCT, Step::PRODUCT, false},
+      {Step::PRODUCT, "*/", Step::PRIMARY, Step::PRIMARY, false},
+  };
+  static const BinaryLevel& binary_level(Step rule) {
+    for (const BinaryLevel& level : kBinaryLevels)
+      if (level.rule == rule) return level;
+    return kBinaryLevels[0];
+  }
+
   struct Frame {
     Step step;
     bool nests;       // an expression, or the right side of a comparison
+    const BinaryLevel* level = nullptr;  // of a binary-operator rule
     char op = 0;      // the operator waiting for its right operand
     MathFunc func{};  // the function waiting for its argument
     List list{nullptr, nullptr};  // what the rule has built so far
@@ -143,14 +162,18 @@ List Parser::expression() {
         break;
 
       case Step::COMPARISON:
-        call(frame, Step::COMPARISON_OPERATOR, Step::SUM, false);
+      case Step::SUM:
+      case Step::PRODUCT:
+        frame.level = &binary_level(frame.step);
+        call(frame, Step::BINARY_OPERATOR, frame.level->left_operand, false);
         break;
-      case Step::COMPARISON_OPERATOR: {
+      case Step::BINARY_OPERATOR: {
         if (frame.list.first == nullptr) frame.list = returned;
         char op = 0;
-        for (char candidate : {'>', '<', '='})
-          if (lexer_.expect_char(candidate)) {
-            op = candidate;
+        for (const char* candidate = frame.level->operators; *candidate != '\0';
+             ++candidate)
+          if (lexer_.expect_char(*candidate)) {
+            op = *candidate;
             break;
           }
         if (op == 0) {
@@ -158,53 +181,14 @@ List Parser::expression() {
           break;
         }
         frame.op = op;
-        call(frame, Step::AFTER_COMPARISON_RIGHT, Step::COMPARISON, true);
+        call(frame, Step::AFTER_RIGHT_OPERAND, frame.level->right_operand,
+             frame.level->right_nests);
         break;
       }
-      case Step::AFTER_COMPARISON_RIGHT:
+      case Step::AFTER_RIGHT_OPERAND:
         append(frame.list, returned);
         append_op(frame.list, frame.op);
-        frame.step = Step::COMPARISON_OPERATOR;
-        break;
-
-      case Step::SUM:
-        call(frame, Step::SUM_OPERATOR, Step::PRODUCT, false);
-        break;
-      case Step::SUM_OPERATOR: {
-        if (frame.list.first == nullptr) frame.list = returned;
-        char op = lexer_.expect_char('+') ? '+' : lexer_.expect_char('-') ? '-' : 0;
-        if (op == 0) {
-          done = true;
-          break;
-        }
-        frame.op = op;
-        call(frame, Step::AFTER_SUM_RIGHT, Step::PRODUCT, false);
-        break;
-      }
-      case Step::AFTER_SUM_RIGHT:
-        append(frame.list, returned);
-        append_op(frame.list, frame.op);
-        frame.step = Step::SUM_OPERATOR;
-        break;
-
-      case Step::PRODUCT:
-        call(frame, Step::PRODUCT_OPERATOR, Step::PRIMARY, false);
-        break;
-      case Step::PRODUCT_OPERATOR: {
-        if (frame.list.first == nullptr) frame.list = returned;
-        char op = lexer_.expect_char('*') ? '*' : lexer_.expect_char('/') ? '/' : 0;
-        if (op == 0) {
-          done = true;
-          break;
-        }
-        frame.op = op;
-        call(frame, Step::AFTER_PRODUCT_RIGHT, Step::PRIMARY, false);
-        break;
-      }
-      case Step::AFTER_PRODUCT_RIGHT:
-        append(frame.list, returned);
-        append_op(frame.list, frame.op);
-        frame.step = Step::PRODUCT_OPERATOR;
+        frame.step = Step::BINARY_OPERATOR;
         break;
 
       case Step::PRIMARY:
