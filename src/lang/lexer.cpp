@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "model/error.h"
 #include "model/records.h"
@@ -122,13 +123,17 @@ bool Lexer::match_keyword(const char* keyword) {
   return true;
 }
 
+// The message's own names are shortened as it is formatted; the finished
+// text is then put behind the line number whole.
 void Lexer::input_error(const char* format, ...) const {
   char text[kMessageCapacity];
   std::va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  format_message(text, format, args);
   va_end(args);
-  fatal_error("input file, line %d: %s\n", line_number_, text);
+  const std::string message =
+      "input file, line " + std::to_string(line_number_) + ": " + text + "\n";
+  throw UlvoError(message.c_str());
 }
 
 }  // namespace ulvo

@@ -2,16 +2,127 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstddef>
 
 namespace ulvo {
 
 UlvoError::UlvoError(const char* text) {
+  const std::size_t length = std::strlen(text);
   std::snprintf(text_, sizeof text_, "%s", text);
+  // A cut message still ends its line.
+  if (length >= sizeof text_ && text[length - 1] == '\n')
+    text_[sizeof text_ - 2] = '\n';
+}
+
+namespace {
+
+// Appends to a bounded text, keeping it terminated.
+struct MessageText {
+  char* text;
+  std::size_t length = 0;
+  void add(const char* piece_format, ...) __attribute__((format(printf, 2, 3))) {
+    if (length >= kMessageCapacity - 1) return;
+    std::va_list args;
+    va_start(args, piece_format);
+    int written = std::vsnprintf(text + length, kMessageCapacity - length,
+                                 piece_format, args);
+    va_end(args);
+    if (written > 0) length += static_cast<std::size_t>(written);
+    if (length > kMessageCapacity - 1) length = kMessageCapacity - 1;
+  }
+};
+
+}  // namespace
+
+// The format is walked one conversion at a time, so that each argument is
+// fetched with its own type and a text argument can be shortened before it
+// is written. The conversions are those of printf; "*" widths are read too.
+void format_message(char* text, const char* format, std::va_list args) {
+  MessageText out{text};
+  text[0] = '\0';
+  const char* plain = format;
+  for (const char* c = format; *c != '\0'; ++c) {
+    if (*c != '%') continue;
+    out.add("%.*s", static_cast<int>(c - plain), plain);
+    char spec[32] = {'%'};
+    std::size_t spec_length = 1;
+    int star_values[2];
+    int stars = 0;
+    const char* conversion = c + 1;
+    while (*conversion != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *conversion)) {
+      if (*conversion == '*' && stars < 2) star_values[stars++] = va_arg(args, int);
+      if (spec_length < sizeof spec - 2) spec[spec_length++] = *conversion;
+      ++conversion;
+    }
+    if (*conversion == '\0') {
+      plain = conversion;
+      c = conversion - 1;
+      continue;
+    }
+    spec[spec_length++] = *conversion;
+    spec[spec_length] = '\0';
+    const bool is_long = std::strstr(spec, "l") != nullptr || std::strstr(spec, "z") != nullptr;
+    // snprintf is handed the conversion as ulvo's own code wrote it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    auto add_value = [&](auto value) {
+      if (stars == 2)
+        out.add(spec, star_values[0], star_values[1], value);
+      else if (stars == 1)
+        out.add(spec, star_values[0], value);
+      else
+        out.add(spec, value);
+    };
+    switch (*conversion) {
+      case '%':
+        out.add("%%");
+        break;
+      case 's': {
+        const char* argument = va_arg(args, const char*);
+        char shortened[kMessageNameLength + 4];
+        if (std::strlen(argument) > static_cast<std::size_t>(kMessageNameLength)) {
+          std::snprintf(shortened, sizeof shortened, "%.*s...", kMessageNameLength,
+                        argument);
+          argument = shortened;
+        }
+        add_value(argument);
+        break;
+      }
+      case 'c':
+      case 'd':
+      case 'i':
+        if (is_long) add_value(va_arg(args, long)); else add_value(va_arg(args, int));
+        break;
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o':
+        if (is_long) add_value(va_arg(args, unsigned long));
+        else add_value(va_arg(args, unsigned));
+        break;
+      case 'p':
+        add_value(va_arg(args, void*));
+        break;
+      default:  // e, f, g, a and their capitals
+        add_value(va_arg(args, double));
+        break;
+    }
+#pragma GCC diagnostic pop
+    plain = conversion + 1;
+    c = conversion;
+  }
+  out.add("%s", plain);
+  // A cut message still ends its line.
+  const std::size_t format_length = std::strlen(format);
+  if (out.length == kMessageCapacity - 1 && format_length > 0 &&
+      format[format_length - 1] == '\n')
+    text[kMessageCapacity - 2] = '\n';
 }
 
 void vfatal_error(const char* format, std::va_list args) {
   char text[kMessageCapacity];
-  std::vsnprintf(text, sizeof text, format, args);
+  format_message(text, format, args);
   throw UlvoError(text);
 }
 

@@ -9,9 +9,15 @@
 
 namespace ulvo {
 
-// Messages are formatted into a text of at most 99 characters; anything
-// longer is cut, never written past the buffer.
-constexpr int kMessageCapacity = 100;
+// Names in messages are shortened so that the reason always fits: a text
+// argument (%s) longer than kMessageNameLength characters is written as its
+// first kMessageNameLength characters and "...". The fixed texts that are
+// passed as arguments are all shorter than that.
+constexpr int kMessageNameLength = 40;
+// Room for every message whole: its own words, a few shortened names and the
+// line number in front of an input error. A text that would still be longer
+// is cut, never written past the buffer, and keeps its final line break.
+constexpr int kMessageCapacity = 400;
 
 class UlvoError : public std::exception {
  public:
@@ -27,6 +33,10 @@ class UlvoError : public std::exception {
 [[noreturn]] void fatal_error(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 [[noreturn]] void vfatal_error(const char* format, std::va_list args);
+
+// Formats like vsnprintf into text (of kMessageCapacity characters), with
+// long text arguments shortened as above.
+void format_message(char* text, const char* format, std::va_list args);
 
 // Ends the run with "cannot write the output" when a write to `out` has
 // failed (a full disk, /dev/full, a closed descriptor): a run whose output

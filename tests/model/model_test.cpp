@@ -179,10 +179,27 @@ TEST(Model, FatalErrorFormatsABoundedMessage) {
   };
   EXPECT_EQ(message("%s cannot have zero turns\n", "C1"), "C1 cannot have zero turns\n");
   EXPECT_EQ(message("not enough memory"), "not enough memory");
-  const std::string cut = message("duplicate definition of %s",
-                                  std::string(150, 'X').c_str());
-  EXPECT_EQ(cut.size(), 99u);
-  EXPECT_EQ(cut, "duplicate definition of " + std::string(99 - 24, 'X'));
+  // A long name is shortened, never the reason, and the line still ends.
+  const std::string name99(99, 'N');
+  const std::string shortened = std::string(kMessageNameLength, 'N') + "...";
+  EXPECT_EQ(message("%s cannot have zero turns\n", name99.c_str()),
+            shortened + " cannot have zero turns\n");
+  EXPECT_EQ(message("duplicate definition of %s", std::string(150, 'X').c_str()),
+            "duplicate definition of " + std::string(kMessageNameLength, 'X') + "...");
+  // A name of exactly the length is written whole.
+  EXPECT_EQ(message("[%s]", std::string(kMessageNameLength, 'K').c_str()),
+            "[" + std::string(kMessageNameLength, 'K') + "]");
+  // Every other conversion is formatted as printf does.
+  EXPECT_EQ(message("line %d, %5.2f%%, %c, %.3e, %*d|%-4s|\n", 7, 3.14159, 'z',
+                    12345.0, 4, 42, "ab"),
+            "line 7,  3.14%, z, 1.234e+04,   42|ab  |\n");
+  // A text that is still too long is cut, and keeps its line break.
+  char long_format[2 * kMessageCapacity];
+  std::snprintf(long_format, sizeof long_format, "%s\n",
+                std::string(kMessageCapacity + 10, 'w').c_str());
+  const std::string cut = message(long_format);
+  EXPECT_EQ(cut.size(), static_cast<std::size_t>(kMessageCapacity - 1));
+  EXPECT_EQ(cut.back(), '\n');
 }
 
 }  // namespace
