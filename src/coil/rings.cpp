@@ -61,7 +61,15 @@ std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil) {
   return coil_winding(evaluator, coil).rings;
 }
 
+void check_finite_ring(const Coil& coil, double radius, double height, double current) {
+  if (!std::isfinite(radius) || !std::isfinite(height) || !std::isfinite(current))
+    fatal_error("%s has a ring whose radius, height or current is not a finite number\n",
+                coil.name);
+}
+
 void check_ring_radius(const Coil& coil, double smallest_radius, double conductor) {
+  if (!std::isfinite(conductor))
+    fatal_error("%s has a conductor radius that is not a finite number\n", coil.name);
   if (!(smallest_radius > 0))
     fatal_error("%s has a ring radius of zero or less\n", coil.name);
   if (conductor >= smallest_radius)
@@ -73,7 +81,7 @@ void check_rings(const Coil& coil, const std::vector<CoilRing>& rings,
                  double conductor) {
   double smallest = INFINITY;
   for (const CoilRing& ring : rings) {
-    // A NaN radius is refused here: no comparison finds it smallest.
+    check_finite_ring(coil, ring.radius, ring.height, ring.current);
     if (!(ring.radius > 0)) check_ring_radius(coil, ring.radius, conductor);
     if (ring.radius < smallest) smallest = ring.radius;
   }

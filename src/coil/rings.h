@@ -47,11 +47,14 @@ CoilWinding coil_winding(Evaluator& evaluator, const Coil& coil);
 // The rings alone.
 std::vector<CoilRing> coil_rings(Evaluator& evaluator, const Coil& coil);
 
-// Refuses rings the ring kernel cannot take: a ring radius of zero or less,
-// or a conductor radius at least as large as the smallest ring radius.
+// Refuses rings the ring kernel cannot take: a radius, height or current
+// that is not a finite number, a ring radius of zero or less, or a
+// conductor radius at least as large as the smallest ring radius.
 void check_rings(const Coil& coil, const std::vector<CoilRing>& rings,
                  double conductor);
-// The same for the smallest of a coil's ring radii.
+// A ring (or a solenoid's radius and length) that is not finite.
+void check_finite_ring(const Coil& coil, double radius, double height, double current);
+// The conductor radius against the smallest of a coil's ring radii.
 void check_ring_radius(const Coil& coil, double smallest_radius, double conductor);
 // Turns that are not positive, not a number, or more than kMaxRings.
 void check_turns_for_rings(const Coil& coil, double turns);

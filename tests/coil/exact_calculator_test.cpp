@@ -116,6 +116,17 @@ TEST(ExactCalculator, ProfileHasARowPerRingAndEndsAtMutual) {
   // The part turn's ring is the nearest to B but stands for half a turn.
   EXPECT_LT(rows.turn_values[2], rows.turn_values[1]);
 
+  // Rows are summed in blocks; a profile of 600.5 rings spans three.
+  Exact many(
+      "A { radius1 0.1 radius2 0.12 height1 0 height2 0.3 turns 600.5 conductor 0.1 mm }\n"
+      "B { radius 0.05 height1 0.1 height2 0.2 turns 10 conductor 0.5 mm }\n");
+  CollectedRows long_rows;
+  print_exact_profile(many.input.evaluator, many["A"], many["B"], long_rows, many.runner);
+  ASSERT_EQ(long_rows.turns.size(), 601u);
+  EXPECT_EQ(long_rows.turns.back(), 601);
+  double mutual = many.mutual("A", "B");
+  EXPECT_NEAR(long_rows.totals.back(), mutual, 1e-12 * mutual);
+
   // From itself: the ring sum of A (not the helix).
   CollectedRows own;
   print_exact_profile(exact.input.evaluator, exact["A"], exact["A"], own, exact.runner);
@@ -139,11 +150,30 @@ TEST(ExactCalculator, RefusesRingsTheKernelCannotTake) {
       {"C { radius 0.1 height 0 turns 0 conductor 0.001 }", "C cannot have zero turns\n"},
       {"C { radius 0.1 height1 0 height2 1 turns 1e7 conductor 0.001 }",
        "C has too many turns to sum ring by ring\n"},
+      {"C { radius 0.1 height1 0 height2 1/0 turns 5 conductor 0.001 }",
+       "C has a ring whose radius, height or current is not a finite number\n"},
+      {"C { radius1 0.1 radius2 0.2 height1 0 height2 1/0 turns 5 conductor 0.001 }",
+       "C has a ring whose radius, height or current is not a finite number\n"},
+      // 50,000 rings that follow S: 1.25e9 pairs.
+      {"C { radius 0.1 + 0.01*S height1 0 height2 1 turns 50000 conductor 0.00001 }",
+       "C has too many rings to sum pair by pair\n"},
   };
   for (const Case& c : cases) {
     Exact exact(std::string(c.coil) + "\n");
     EXPECT_EQ(error_message([&] { exact.self("C"); }), c.message) << c.coil;
   }
+  // Two cones of 40,000 turns: each SELF is banded, MUTUAL would be 1.6e9 pairs.
+  Exact exact(
+      "A { radius1 0.1 radius2 0.2 height1 0 height2 1 turns 40000 conductor 0.00001 }\n"
+      "B { radius1 0.1 radius2 0.2 height1 2 height2 3 turns 40000 conductor 0.00001 }\n");
+  EXPECT_EQ(error_message([&] { exact.mutual("A", "B"); }),
+            "A and B have too many rings to sum pair by pair\n");
+  CollectedRows rows;
+  EXPECT_EQ(error_message([&] {
+              print_exact_profile(exact.input.evaluator, exact["A"], exact["B"], rows,
+                                  exact.runner);
+            }),
+            "A and B have too many rings to sum pair by pair\n");
 }
 
 }  // namespace

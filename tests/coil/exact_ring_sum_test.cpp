@@ -267,7 +267,8 @@ TEST(ExactRingSums, TheSameForAnyNumberOfThreads) {
   EXPECT_EQ(ring_self_sum(c, 2e-5, one), ring_self_sum(c, 2e-5, many));
   EXPECT_EQ(ring_self_sum(d, 1e-4, one), ring_self_sum(d, 1e-4, many));
   EXPECT_EQ(ring_mutual_sum(d, e, 1e-4, one), ring_mutual_sum(d, e, 1e-4, many));
-  EXPECT_EQ(ring_row_sums(e, c, 1e-4, one), ring_row_sums(e, c, 1e-4, many));
+  EXPECT_EQ(ring_row_sums(e, 0, e.count(), c, 1e-4, one),
+            ring_row_sums(e, 0, e.count(), c, 1e-4, many));
 }
 
 }  // namespace

@@ -91,6 +91,13 @@ DiscreteGaussRule discrete_gauss_rule(int points, int count) {
   return rule;
 }
 
+double banded_kernel_calls(int rings) {
+  double bands = std::ceil(static_cast<double>(rings) / kBandRings);
+  double ring_by_ring = rings * (kBandRings * (kExactBands + 0.5));
+  double node_by_node = bands * kBandNodes * bands * kBandNodes / 2.0;
+  return ring_by_ring + node_by_node + rings;
+}
+
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int n = side.count();
   // Whole rings have factor 1; a part turn's ring (the last) is its own.

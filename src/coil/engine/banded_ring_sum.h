@@ -23,6 +23,9 @@ namespace ulvo {
 
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner);
 
+// About how many kernel calls the banded sum of `rings` rings makes.
+double banded_kernel_calls(int rings);
+
 // The discrete Gauss rule for the points 0 .. n-1 with unit weights:
 // `count` nodes (fractional positions in [0, n-1]) and weights summing to n.
 // For n <= count, the points themselves with weight 1.

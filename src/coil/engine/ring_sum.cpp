@@ -118,6 +118,21 @@ RingSide ring_side(const CoilWinding& winding) {
   return side;
 }
 
+double self_sum_kernel_calls(const RingSide& side) {
+  double n = side.count(), even = side.even_count;
+  if (even > 0) return even + (n - even) * n;
+  if (side.linear && n > kBandedRings) return banded_kernel_calls(side.count());
+  return n * (n + 1) / 2;
+}
+
+double mutual_sum_kernel_calls(const RingSide& first, const RingSide& second) {
+  double na = first.count(), nb = second.count();
+  bool same_spacing = first.even_count > 0 && second.even_count > 0 && first.pitch == second.pitch;
+  if (!same_spacing) return na * nb;
+  return first.even_count + second.even_count + (na - first.even_count) * nb +
+         first.even_count * (nb - second.even_count);
+}
+
 double ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int n = side.count(), even = side.even_count;
   if (even == 0) {
@@ -146,15 +161,16 @@ double ring_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
   return sum;
 }
 
-std::vector<double> ring_row_sums(const RingSide& rows, const RingSide& against,
-                                  double conductor, const ChunkRunner& runner) {
-  int n = rows.count();
+std::vector<double> ring_row_sums(const RingSide& rows, int begin, int end,
+                                  const RingSide& against, double conductor,
+                                  const ChunkRunner& runner) {
+  int n = end - begin;
   std::vector<double> sums(n, 0.0);
   int chunks = (n + kRowsPerChunk - 1) / kRowsPerChunk;
   runner.run(chunks, [&](int chunk) {
-    int end = std::min(n, (chunk + 1) * kRowsPerChunk);
-    for (int i = chunk * kRowsPerChunk; i < end; ++i)
-      sums[i] = row_sum(rows, i, against, 0, against.count(), conductor);
+    int last = std::min(n, (chunk + 1) * kRowsPerChunk);
+    for (int k = chunk * kRowsPerChunk; k < last; ++k)
+      sums[k] = row_sum(rows, begin + k, against, 0, against.count(), conductor);
   });
   return sums;
 }

@@ -45,6 +45,11 @@ constexpr int kBandedRings = 2000;
 
 RingSide ring_side(const CoilWinding& winding);
 
+// About how many kernel calls each sum below makes, so that a caller can
+// refuse one that would run for hours.
+double self_sum_kernel_calls(const RingSide& side);
+double mutual_sum_kernel_calls(const RingSide& first, const RingSide& second);
+
 // A side with itself (conductor: the coil's conductor radius).
 double ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner);
 
@@ -52,9 +57,10 @@ double ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& 
 double ring_mutual_sum(const RingSide& first, const RingSide& second, double conductor,
                        const ChunkRunner& runner);
 
-// For each ring i of `rows`: factor_i times its sum against every ring of
-// `against`; the rows of a turn profile.
-std::vector<double> ring_row_sums(const RingSide& rows, const RingSide& against,
-                                  double conductor, const ChunkRunner& runner);
+// For each ring i in [begin, end) of `rows`: factor_i times its sum against
+// every ring of `against`; the rows of a turn profile.
+std::vector<double> ring_row_sums(const RingSide& rows, int begin, int end,
+                                  const RingSide& against, double conductor,
+                                  const ChunkRunner& runner);
 
 }  // namespace ulvo

@@ -1,11 +1,13 @@
 #include "coil/exact/exact_calculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "coil/coil_checks.h"
 #include "coil/exact/helix_self.h"
 #include "coil/conductor.h"
 #include "coil/rings.h"
+#include "model/error.h"
 
 namespace ulvo {
 
@@ -21,6 +23,24 @@ constexpr double kRingsOneByOne = 1.0;
 // Longer keys (coils of more than 100,000 rings that follow S) are not
 // remembered: a few of them would hold more memory than they save time.
 constexpr std::size_t kMaxKeyWords = 300000;
+
+// Sums of more kernel calls than this are refused: at some 25 ns a call
+// they would run for minutes even on many cores. Uniform windings stay far
+// below it (their sums grow linearly); pair-by-pair sums reach it at about
+// 45,000 rings.
+constexpr double kMaxKernelCalls = 1e9;
+// Profile rows summed (in parallel) before they are written.
+constexpr int kProfileRowsPerBlock = 256;
+
+void check_self_sum_size(const Coil& coil, const RingSide& side) {
+  if (self_sum_kernel_calls(side) > kMaxKernelCalls)
+    fatal_error("%s has too many rings to sum pair by pair\n", coil.name);
+}
+
+void check_pair_sum_size(const Coil& first, const Coil& second, double kernel_calls) {
+  if (kernel_calls > kMaxKernelCalls)
+    fatal_error("%s and %s have too many rings to sum pair by pair\n", first.name, second.name);
+}
 
 // A coil's rings as a sum side, its conductor radius checked against them,
 // and the words of a cache key that tell them apart from any other rings.
@@ -74,6 +94,7 @@ double ExactCalculator::remembered(const std::vector<double>& key, Compute compu
 double ExactCalculator::self_inductance(const Coil& coil) {
   if (std::optional<UniformSolenoid> solenoid = uniform_solenoid(evaluator_, coil)) {
     check_turns_for_rings(coil, solenoid->turns);
+    check_finite_ring(coil, solenoid->radius, solenoid->length, 1.0);
     check_conductor_radius(coil, solenoid->conductor);
     check_ring_radius(coil, solenoid->radius, solenoid->conductor);
     HelixGeometry helix{solenoid->radius, solenoid->length, solenoid->turns,
@@ -82,6 +103,7 @@ double ExactCalculator::self_inductance(const Coil& coil) {
                       [&] { return helix_self_inductance(helix, runner_); });
   }
   CheckedRings rings = checked_rings(evaluator_, coil);
+  check_self_sum_size(coil, rings.side);
   return remembered(sum_key(kRingSelfTag, rings.conductor, rings),
                     [&] { return ring_self_sum(rings.side, rings.conductor, runner_); });
 }
@@ -91,6 +113,7 @@ double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second)
   if (&first == &second) return self_inductance(first);
   CheckedRings a = checked_rings(evaluator_, first);
   CheckedRings b = checked_rings(evaluator_, second);
+  check_pair_sum_size(first, second, mutual_sum_kernel_calls(a.side, b.side));
   double mean_conductor = (a.conductor + b.conductor) / 2.0;
   return remembered(sum_key(kRingMutualTag, mean_conductor, a, &b), [&] {
     return ring_mutual_sum(a.side, b.side, mean_conductor, runner_);
@@ -127,12 +150,19 @@ void print_exact_profile(Evaluator& evaluator, const Coil& profiled, const Coil&
                          ProfileRowWriter& rows, const ChunkRunner& runner) {
   CheckedRings a = checked_rings(evaluator, profiled);
   CheckedRings b = checked_rings(evaluator, source);
+  check_pair_sum_size(profiled, source,
+                      static_cast<double>(a.side.count()) * b.side.count());
   double mean_conductor = (a.conductor + b.conductor) / 2.0;
-  std::vector<double> ring_sums = ring_row_sums(a.side, b.side, mean_conductor, runner);
+  // Block by block, so that a long profile shows its first rows early.
   double total = 0.0;
-  for (std::size_t i = 0; i < ring_sums.size(); ++i) {
-    total += ring_sums[i];
-    rows.write_profile_row(static_cast<int>(i) + 1, ring_sums[i], total);
+  for (int begin = 0; begin < a.side.count(); begin += kProfileRowsPerBlock) {
+    int end = std::min(a.side.count(), begin + kProfileRowsPerBlock);
+    std::vector<double> ring_sums =
+        ring_row_sums(a.side, begin, end, b.side, mean_conductor, runner);
+    for (int i = begin; i < end; ++i) {
+      total += ring_sums[i - begin];
+      rows.write_profile_row(i + 1, ring_sums[i - begin], total);
+    }
   }
 }
 
