@@ -113,6 +113,11 @@ void draw_field_strokes(const PlotExtent& extent, const FieldGrid& grid,
   }
 }
 
+void write_stroke(const PageSegment& segment, int16_t colour, std::FILE* out) {
+  emit(out, "n %lld %lld m %lld %lld l gs col%d s gr\n", segment.x1, segment.y1,
+       segment.x2, segment.y2, colour);
+}
+
 void write_trailer(std::FILE* out) {
   emit(out, "newpath %d %d moveto %d %d lineto %d %d lineto %d %d lineto ",
        0, 792, 0, 0, 612, 0, 612, 792);
@@ -120,14 +125,63 @@ void write_trailer(std::FILE* out) {
   emit(out, "$F2psEnd\nrs\nshowpage\n");
 }
 
+// Cuts the segment to the box |x|, |y| <= kPageUnitLimit (Liang and Barsky's
+// parametric clipping, 1984): the part of the line inside the box is
+// t0 <= t <= t1 of P1 + t (P2 - P1). Ends inside the box stay exactly as
+// they are. Returns false when no part lies inside.
+bool clip_to_page_limit(double& x1, double& y1, double& x2, double& y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 + kPageUnitLimit, kPageUnitLimit - x1,
+                       y1 + kPageUnitLimit, kPageUnitLimit - y1};
+  double t0 = 0.0;
+  double t1 = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (t > t0) t0 = t;
+    } else if (t < t1) {
+      t1 = t;
+    }
+  }
+  if (t0 > t1) return false;
+  const double start_x = x1, start_y = y1;
+  if (t1 < 1.0) {
+    x2 = start_x + t1 * dx;
+    y2 = start_y + t1 * dy;
+  }
+  if (t0 > 0.0) {
+    x1 = start_x + t0 * dx;
+    y1 = start_y + t0 * dy;
+  }
+  return true;
+}
+
+// Truncated toward zero; the clipped ends may lie a rounding error beyond
+// the box.
+long long page_integer(double units) {
+  if (units > kPageUnitLimit) units = kPageUnitLimit;
+  if (units < -kPageUnitLimit) units = -kPageUnitLimit;
+  return static_cast<long long>(std::trunc(units));
+}
+
 }  // namespace
 
-int16_t page_units(double points) {
-  const double units = points / kUserSpaceScale;
-  if (std::isnan(units)) return 0;
-  if (units <= INT16_MIN) return INT16_MIN;
-  if (units >= INT16_MAX) return INT16_MAX;
-  return static_cast<int16_t>(std::trunc(units));
+PageSegment page_segment(double x1, double y1, double x2, double y2) {
+  x1 /= kUserSpaceScale;
+  y1 /= kUserSpaceScale;
+  x2 /= kUserSpaceScale;
+  y2 /= kUserSpaceScale;
+  const bool finite = std::isfinite(x1) && std::isfinite(y1) &&
+                      std::isfinite(x2) && std::isfinite(y2);
+  if (!finite || !clip_to_page_limit(x1, y1, x2, y2)) return {0, 0, 0, 0};
+  return {page_integer(x1), page_integer(y1), page_integer(x2),
+          page_integer(y2)};
 }
 
 void set_line_width(double width, std::FILE* out) {
@@ -141,12 +195,12 @@ void draw_mirrored_segment(const PlotExtent& extent, int16_t colour,
   const double x2 = radial_page_distance(extent, r2);
   const double y1 = axial_page_position(extent, z1);
   const double y2 = axial_page_position(extent, z2);
-  emit(out, "n %d %d m %d %d l gs col%d s gr\n", page_units(kPageWidth - y1),
-       page_units(kAxisLine - x1), page_units(kPageWidth - y2),
-       page_units(kAxisLine - x2), colour);
-  emit(out, "n %d %d m %d %d l gs col%d s gr\n", page_units(kPageWidth - y1),
-       page_units(kAxisLine + x1), page_units(kPageWidth - y2),
-       page_units(kAxisLine + x2), colour);
+  write_stroke(page_segment(kPageWidth - y1, kAxisLine - x1, kPageWidth - y2,
+                            kAxisLine - x2),
+               colour, out);
+  write_stroke(page_segment(kPageWidth - y1, kAxisLine + x1, kPageWidth - y2,
+                            kAxisLine + x2),
+               colour, out);
 }
 
 void draw_coil_outlines(const std::vector<OutlineChord>& outlines,

@@ -20,11 +20,22 @@ constexpr int16_t kFrameColour = 1;
 constexpr int16_t kFieldColour = 0;
 constexpr int16_t kOutlineColour = 3;
 
-// A page length in points as written after the header scales user space by
-// 0.06: divided by 0.06, truncated toward zero, and clamped to the signed
-// 16-bit range (NaN gives 0), so every written coordinate is a valid
-// integer. The clip path hides anything outside the plot area anyway.
-int16_t page_units(double points);
+// Written coordinates are page lengths in points divided by 0.06 (the
+// header scales user space by 0.06), truncated toward zero. A segment is
+// written with its exact integer ends; PostScript has no 16-bit limit. Only
+// a segment with an end beyond +-2^31 units is cut to that box along its own
+// line, so its slope is kept and no number is longer than 11 characters.
+constexpr double kPageUnitLimit = 2147483648.0;
+
+struct PageSegment {
+  long long x1, y1, x2, y2;
+};
+
+// The segment between two points given in points. One with an end that is
+// not a number, or infinite, or that lies wholly outside the box, is written
+// as the point 0 0, which the clip path hides like everything outside the
+// plot area, so the page keeps its two lines per segment.
+PageSegment page_segment(double x1, double y1, double x2, double y2);
 
 // Writes "%.3f slw\n" with the width, in scaled units.
 void set_line_width(double width, std::FILE* out);

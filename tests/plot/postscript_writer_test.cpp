@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -93,21 +95,52 @@ std::string stroke(int x1, int y1, int x2, int y2, int colour) {
          std::to_string(colour) + " s gr";
 }
 
-TEST(PostScriptWriterTest, PageUnits) {
+TEST(PostScriptWriterTest, PageSegmentsAreExactIntegers) {
   struct Case {
-    double points;
-    int expected;
+    const char* what;
+    double x1, y1, x2, y2;  // points
+    PageSegment expected;   // points / 0.06, truncated toward zero
   };
   const Case cases[] = {
-      {50, 833},          {396, 6600},        {562, 9366},
-      {742, 12366},       {0, 0},             {-0.042, 0},  // -0.7
-      {-0.078, -1},       {0.078, 1},         {1e4, 32767},
-      {-1e4, -32768},     {1e300, 32767},     {-INFINITY, -32768},
-      {INFINITY, 32767},  {NAN, 0},
+      {"plot area corners", 50, 396, 562, 742, {833, 6600, 9366, 12366}},
+      {"toward zero", -0.042, -0.078, 0.078, 0, {0, -1, 1, 0}},  // -0.7, -1.3, 1.3
+      // Beyond the 16-bit range, written as they are: this chord's slope
+      // is what it is, not bent at -32768.
+      {"beyond 16 bits", 306.003, 222.963, 177.963, -3228.297,
+       {5100, 3716, 2966, -53804}},
+      {"wholly beyond 2^31", 1e9, 1e9, 2e9, -1e9, {0, 0, 0, 0}},
+      {"not a number", NAN, 0, 10, 10, {0, 0, 0, 0}},
+      {"infinite", 10, 10, INFINITY, 10, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.points);
-    EXPECT_EQ(page_units(c.points), c.expected);
+    SCOPED_TRACE(c.what);
+    const PageSegment segment = page_segment(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(segment.x1, c.expected.x1);
+    EXPECT_EQ(segment.y1, c.expected.y1);
+    EXPECT_EQ(segment.x2, c.expected.x2);
+    EXPECT_EQ(segment.y2, c.expected.y2);
+  }
+}
+
+TEST(PostScriptWriterTest, SegmentsBeyondTheLimitAreCutAlongTheirLine) {
+  // From (1000.5, 1000.5) units with slope 1/2 (and -3) far past the box:
+  // each end that leaves it is moved back along the line onto its edge.
+  struct Case {
+    double dx, dy;
+  };
+  for (const Case& c : {Case{4e9, 2e9}, Case{-1e12, 3e12}, Case{5e15, 0}}) {
+    SCOPED_TRACE(c.dx);
+    const double start = 1000.5 * 0.06;
+    const PageSegment segment =
+        page_segment(start, start, start + c.dx * 0.06, start + c.dy * 0.06);
+    EXPECT_EQ(segment.x1, 1000);
+    EXPECT_EQ(segment.y1, 1000);
+    const double reach = std::max(std::fabs(double(segment.x2)), std::fabs(double(segment.y2)));
+    EXPECT_NEAR(reach, kPageUnitLimit, 2.0);
+    EXPECT_LE(reach, kPageUnitLimit);
+    // The slope of what is written is the slope of the line.
+    EXPECT_NEAR(double(segment.y2 - segment.y1) / double(segment.x2 - segment.x1),
+                c.dy / c.dx, 1e-8);
   }
 }
 
@@ -141,13 +174,15 @@ TEST(PostScriptWriterTest, MirroredSegments) {
       {"one point to another", 0, 0.0, 0.25, 0.5, 0.25,
        "n 7233 6600 m 7233 3716 l gs col0 s gr\n"
        "n 7233 6600 m 7233 9483 l gs col0 s gr\n"},
-      // Far outside the page: clamped to the 16-bit range.
-      {"clamped", 3, 0.0, 0.0, 1e3, -1e3,
-       "n 9366 6600 m 32767 -32768 l gs col3 s gr\n"
-       "n 9366 6600 m 32767 32767 l gs col3 s gr\n"},
+      // Far outside the page, written as it is: z = -1000 is page x
+      // 612 + 511950 points, r = 1000 is 396 -+ 346000 points.
+      {"far outside", 3, 0.0, 0.0, 1e3, -1e3,
+       "n 9366 6600 m 8542700 -5760066 l gs col3 s gr\n"
+       "n 9366 6600 m 8542700 5773266 l gs col3 s gr\n"},
+      // No number is written: the segment becomes the hidden point 0 0.
       {"not a number", -1, NAN, 0.0, 0.0, NAN,
-       "n 9366 0 m 0 6600 l gs col-1 s gr\n"
-       "n 9366 0 m 0 6600 l gs col-1 s gr\n"},
+       "n 0 0 m 0 0 l gs col-1 s gr\n"
+       "n 0 0 m 0 0 l gs col-1 s gr\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
