@@ -1,5 +1,6 @@
 #include "plot/field_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "expr/queries.h"
@@ -106,11 +107,48 @@ bool field_is_finite(const FieldGrid& grid) {
   return true;
 }
 
-double mean_field_magnitude(const FieldGrid& grid) {
-  double sum = 0.0;
+namespace {
+
+// Squares of components within these bounds neither overflow nor lose
+// digits below the normal range, even summed over the whole grid.
+constexpr double kSquareSafeLargest = 1e150;
+constexpr double kSquareSafeSmallest = 1e-150;
+
+double largest_component(const FieldGrid& grid) {
+  double largest = 0.0;
   for (const FieldCell& cell : grid.cells())
-    sum += std::sqrt(cell.br * cell.br + cell.bz * cell.bz);
+    largest = std::max({largest, std::fabs(cell.br), std::fabs(cell.bz)});
+  return largest;
+}
+
+// The mean of |B| / divisor over the cells.
+double mean_magnitude_over(const FieldGrid& grid, double divisor) {
+  double sum = 0.0;
+  for (const FieldCell& cell : grid.cells()) {
+    const double br = divisor == 1.0 ? cell.br : cell.br / divisor;
+    const double bz = divisor == 1.0 ? cell.bz : cell.bz / divisor;
+    sum += std::sqrt(br * br + bz * bz);
+  }
   return sum / static_cast<double>(grid.cells().size());
+}
+
+}  // namespace
+
+ScaledFieldMean scaled_mean_field_magnitude(const FieldGrid& grid) {
+  const double largest = largest_component(grid);
+  if (largest == 0.0) return {0.0, 0.0};
+  return {largest, mean_magnitude_over(grid, largest)};
+}
+
+// Ordinary fields are summed as they are; very strong or very weak ones
+// (huge currents, tiny or huge coils) through their scaled form, so that
+// the mean follows only the field's shape.
+double mean_field_magnitude(const FieldGrid& grid) {
+  const double largest = largest_component(grid);
+  if (largest == 0.0 ||
+      (largest <= kSquareSafeLargest && largest >= kSquareSafeSmallest))
+    return mean_magnitude_over(grid, 1.0);
+  return largest * mean_magnitude_over(grid, largest);
 }
 
 }  // namespace ulvo

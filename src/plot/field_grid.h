@@ -103,5 +103,13 @@ bool field_is_finite(const FieldGrid& grid);
 // The mean over the cells of the field's magnitude, sqrt(br^2 + bz^2): the
 // strength that the stroke lengths of the plot are measured against.
 double mean_field_magnitude(const FieldGrid& grid);
+// The same mean held as largest * relative: the largest component magnitude
+// of the grid and the mean of |B| / largest, neither of which overflows or
+// underflows whatever the field's size. Both 0 for an all-zero grid.
+struct ScaledFieldMean {
+  double largest;
+  double relative;
+};
+ScaledFieldMean scaled_mean_field_magnitude(const FieldGrid& grid);
 
 }  // namespace ulvo

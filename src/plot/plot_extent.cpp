@@ -65,7 +65,9 @@ PlotExtent compute_plot_extent(Evaluator& evaluator) {
 
 void check_plot_extent(const PlotExtent& extent) {
   if (!std::isfinite(extent.r_min) || !std::isfinite(extent.r_max) ||
-      !std::isfinite(extent.z_min) || !std::isfinite(extent.z_max))
+      !std::isfinite(extent.z_min) || !std::isfinite(extent.z_max) ||
+      !std::isfinite((extent.r_max - extent.r_min) * kMaxGridPointsPerAxis) ||
+      !std::isfinite((extent.z_max - extent.z_min) * kMaxGridPointsPerAxis))
     fatal_error("the field plot region is not finite\n");
   if (extent.r_max - extent.r_min == 0.0 || extent.z_max == extent.z_min)
     fatal_error("the field plot region is empty\n");

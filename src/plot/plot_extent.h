@@ -24,8 +24,14 @@ constexpr double kAxialEnlargement = 1.5;
 // points (S = 0 and S = 1) of every coil, enlarged. Writes S.
 PlotExtent compute_plot_extent(Evaluator& evaluator);
 
+// Grids over a region (the page's, a picture's) have at most this many
+// points along an axis; their coordinates, a bound plus index times extent
+// over points, are then finite for every region check_plot_extent accepts.
+constexpr double kMaxGridPointsPerAxis = 4096;
+
 // Refuses a region of no extent in one direction, or with an infinite or
-// NaN bound: it cannot be mapped onto a page.
+// NaN bound, or so wide that a grid coordinate would overflow: it cannot be
+// mapped onto a page.
 void check_plot_extent(const PlotExtent& extent);
 
 }  // namespace ulvo

@@ -99,16 +99,42 @@ void draw_frame(const PlotExtent& extent, std::FILE* out) {
                         extent.r_min, extent.z_min, out);
 }
 
+// A stroke's components are k * br and k * bz with k = W / 200 / m. For
+// fields far from ordinary sizes k itself overflows or vanishes; then each
+// component is divided by m first, in m's scaled form, so that a stroke
+// follows only the field's shape.
+class StrokeScale {
+ public:
+  StrokeScale(double reach, const FieldGrid& grid) : share_(reach / kStrokeScaleDivisor) {
+    const double mean = mean_field_magnitude(grid);
+    // An all-zero grid has no direction to show: strokes of no length
+    // rather than a division by zero.
+    if (mean == 0.0) return;
+    factor_ = reach / kStrokeScaleDivisor / mean;
+    if (std::isfinite(factor_) && factor_ != 0.0) return;
+    factor_ = 0.0;
+    scaled_ = scaled_mean_field_magnitude(grid);
+  }
+  double of(double component) const {
+    if (scaled_.largest == 0.0) return factor_ * component;
+    return share_ * (component / scaled_.largest / scaled_.relative);
+  }
+
+ private:
+  double share_;
+  double factor_ = 0.0;
+  ScaledFieldMean scaled_{0.0, 0.0};
+};
+
 void draw_field_strokes(const PlotExtent& extent, const FieldGrid& grid,
-                        double stroke_scale, std::FILE* out) {
+                        const StrokeScale& scale, std::FILE* out) {
   for (int a = 0; a < FieldGrid::kSize; ++a) {
     for (int b = 0; b < FieldGrid::kSize; ++b) {
       const FieldCell& cell = grid.cell(a, b);
       const double r = grid.radius(a);
       const double z = grid.height(b);
-      draw_mirrored_segment(extent, kFieldColour, r, z,
-                            r + stroke_scale * cell.br,
-                            z + stroke_scale * cell.bz, out);
+      draw_mirrored_segment(extent, kFieldColour, r, z, r + scale.of(cell.br),
+                            z + scale.of(cell.bz), out);
     }
   }
 }
@@ -216,13 +242,7 @@ void write_field_postscript(const Coil& coil, const PlotExtent& extent,
                             std::FILE* out) {
   const double stroke_reach =
       extent.r_max > extent.z_max ? extent.r_max : extent.z_max;
-  // An all-zero grid has no direction to show: strokes of no length rather
-  // than a division by zero.
-  const double mean_strength = mean_field_magnitude(grid);
-  const double stroke_scale =
-      mean_strength == 0.0
-          ? 0.0
-          : stroke_reach / kStrokeScaleDivisor / mean_strength;
+  const StrokeScale stroke_scale(stroke_reach, grid);
 
   write_header(coil, out);
   set_line_width(kThinLine, out);

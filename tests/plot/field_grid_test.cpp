@@ -288,6 +288,17 @@ TEST(FieldSumTest, MeanMagnitudeAndFiniteness) {
   grid.cell(0, 0) = {3.0, 4.0};    // magnitude 5
   grid.cell(49, 49) = {0.0, -5.0};  // magnitude 5
   EXPECT_EQ(mean_field_magnitude(grid), 10.0 / 2500);
+  // Held in scaled form: largest component 5, relative mean 2 / 2500.
+  const ScaledFieldMean scaled = scaled_mean_field_magnitude(grid);
+  EXPECT_EQ(scaled.largest, 5.0);
+  EXPECT_EQ(scaled.relative, 2.0 / 2500);
+  // Far beyond the squares' range the mean is still the mean.
+  grid.cell(0, 0) = {3e200, 4e200};
+  grid.cell(49, 49) = {0.0, -5e200};
+  EXPECT_DOUBLE_EQ(mean_field_magnitude(grid), 10e200 / 2500);
+  grid.cell(0, 0) = {3e-200, 4e-200};
+  grid.cell(49, 49) = {0.0, -5e-200};
+  EXPECT_DOUBLE_EQ(mean_field_magnitude(grid), 10e-200 / 2500);
   grid.cell(7, 3).bz = NAN;
   EXPECT_FALSE(field_is_finite(grid));
   grid.cell(7, 3).bz = 0.0;

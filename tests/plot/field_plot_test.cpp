@@ -76,6 +76,13 @@ TEST(FieldPlotTest, RefusedRuns) {
       {coil("radius 0.1 height 0 turns 1",
             "FIELD C1 OVER 0.3, 0, sqrt(-1)\n"),
        "the field plot region is not finite\n"},
+      // Finite bounds whose grid coordinates would overflow.
+      {coil("radius 0.1 height 0 turns 1",
+            "FIELD C1 OVER 0.3, -1e308, 1e308\n"),
+       "the field plot region is not finite\n"},
+      {coil("radius 0.1 height 0 turns 1",
+            "FIELD C1 OVER 1e306, 0, 0.1\n"),
+       "the field plot region is not finite\n"},
       {coil("radius 0.1 height 0 turns 1 current sqrt(-1) + S"),
        "the field of C1 is not finite\n"},
       {coil("radius 0.1 height 0 turns 1 current 1e308 * 10 + S"),

@@ -357,21 +357,27 @@ TEST(PostScriptWriterTest, StrokeEnds) {
   // components are W / 200 / sqrt(2) = 0.25 / 200 / sqrt(2) metres, which
   // is 0.25 / 200 / sqrt(2) / 0.3 x 512 points along z and
   // 0.25 / 200 / sqrt(2) / 0.25 x 346 points along r.
-  for (int a = 0; a < FieldGrid::kSize; ++a)
-    for (int b = 0; b < FieldGrid::kSize; ++b) grid.cell(a, b) = {1.0, 1.0};
-  const std::vector<StrokeLine> strokes = strokes_of(grid);
-  const double along_z = 0.25 / 200 / std::sqrt(2.0) / 0.3 * 512 / 0.06;
-  const double along_r = 0.25 / 200 / std::sqrt(2.0) / 0.25 * 346 / 0.06;
-  for (int b = 0; b < 50; ++b) {
-    SCOPED_TRACE(b);
-    const StrokeLine& first = strokes[2 * b];
-    const StrokeLine& mirror = strokes[2 * b + 1];
-    EXPECT_EQ(first.y1, P396);
-    EXPECT_EQ(mirror.y1, P396);
-    EXPECT_EQ(first.x1, mirror.x1);
-    EXPECT_NEAR(first.x1 - first.x2, along_z, 1.0);
-    EXPECT_NEAR(P396 - first.y2, along_r, 1.0);
-    EXPECT_NEAR(mirror.y2 - P396, along_r, 1.0);
+  // The same for fields of any size: the strokes follow the field's shape
+  // only, however strong or weak it is (squares of 1e200 overflow, of
+  // 1e-200 vanish, and 1e-310 is below the normal range).
+  for (double size : {1.0, 1e200, 1e-200, 1e-310, 1.7e308}) {
+    SCOPED_TRACE(size);
+    for (int a = 0; a < FieldGrid::kSize; ++a)
+      for (int b = 0; b < FieldGrid::kSize; ++b) grid.cell(a, b) = {size, size};
+    const std::vector<StrokeLine> strokes = strokes_of(grid);
+    const double along_z = 0.25 / 200 / std::sqrt(2.0) / 0.3 * 512 / 0.06;
+    const double along_r = 0.25 / 200 / std::sqrt(2.0) / 0.25 * 346 / 0.06;
+    for (int b = 0; b < 50; ++b) {
+      SCOPED_TRACE(b);
+      const StrokeLine& first = strokes[2 * b];
+      const StrokeLine& mirror = strokes[2 * b + 1];
+      EXPECT_EQ(first.y1, P396);
+      EXPECT_EQ(mirror.y1, P396);
+      EXPECT_EQ(first.x1, mirror.x1);
+      EXPECT_NEAR(first.x1 - first.x2, along_z, 1.0);
+      EXPECT_NEAR(P396 - first.y2, along_r, 1.0);
+      EXPECT_NEAR(mirror.y2 - P396, along_r, 1.0);
+    }
   }
 }
 
