@@ -20,9 +20,9 @@ constexpr double kRingSelfTag = 12.0;
 constexpr double kRingMutualTag = 13.0;
 constexpr double kRingsFromEnds = 0.0;
 constexpr double kRingsOneByOne = 1.0;
-// Longer keys (coils of more than 100,000 rings that follow S) are not
-// remembered: a few of them would hold more memory than they save time.
-constexpr std::size_t kMaxKeyWords = 300000;
+// Longer keys (coils of more than 10,000 rings that follow S) are not
+// remembered: a cache full of them would hold 15 MB.
+constexpr std::size_t kMaxKeyWords = 30000;
 
 // Sums of more kernel calls than this are refused: at some 25 ns a call
 // they would run for minutes even on many cores. Uniform windings stay far
