@@ -12,13 +12,10 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 // The tables are made by the first sum that needs them: most runs need none.
 void KernelMemo::clear() {
-  if (!keys_) {
-    keys_.reset(new std::atomic<std::uint64_t>[kSlots]);
-    values_.reset(new std::atomic<std::uint64_t>[kSlots]);
-  }
+  if (!slots_) slots_.reset(new Slot[kSlots]);
   for (int slot = 0; slot < kSlots; ++slot) {
-    keys_[slot].store(kEmpty, std::memory_order_relaxed);
-    values_[slot].store(kPending, std::memory_order_relaxed);
+    slots_[slot].key.store(kEmpty, std::memory_order_relaxed);
+    slots_[slot].value.store(kPending, std::memory_order_relaxed);
   }
   entries_.store(0, std::memory_order_relaxed);
   room_.store(true, std::memory_order_relaxed);

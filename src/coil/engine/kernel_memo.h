@@ -39,18 +39,18 @@ class KernelMemo {
     const std::uint64_t bits = bits_of(z);
     int slot = static_cast<int>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
     for (int probe = 0; probe < kMaxProbes; ++probe) {
-      std::uint64_t key = keys_[slot].load(std::memory_order_relaxed);
+      std::uint64_t key = slots_[slot].key.load(std::memory_order_relaxed);
       if (key == kEmpty) {
         if (!room_.load(std::memory_order_relaxed)) break;
-        if (keys_[slot].compare_exchange_strong(key, bits, std::memory_order_relaxed)) {
+        if (slots_[slot].key.compare_exchange_strong(key, bits, std::memory_order_relaxed)) {
           ++calls;
           const double m = kernel(z);
-          values_[slot].store(bits_of(m), std::memory_order_release);
+          slots_[slot].value.store(bits_of(m), std::memory_order_release);
           return m;
         }
       }
       if (key == bits) {
-        const std::uint64_t known = values_[slot].load(std::memory_order_acquire);
+        const std::uint64_t known = slots_[slot].value.load(std::memory_order_acquire);
         if (known != kPending) return from_bits(known);
         ++calls;
         return kernel(z);
@@ -92,8 +92,12 @@ class KernelMemo {
   double kernel(double z) const;
   void clear();
 
-  std::unique_ptr<std::atomic<std::uint64_t>[]> keys_;    // separation bits
-  std::unique_ptr<std::atomic<std::uint64_t>[]> values_;  // kernel value bits
+  // A key and its value side by side: a look-up reads one cache line.
+  struct Slot {
+    std::atomic<std::uint64_t> key;    // separation bits
+    std::atomic<std::uint64_t> value;  // kernel value bits
+  };
+  std::unique_ptr<Slot[]> slots_;
   std::atomic<int> entries_{0};
   std::atomic<bool> room_{true};
   double a_ = 0.0, b_ = 0.0, w_ = 0.0;
