@@ -75,7 +75,18 @@ void format_tick(double value, double step, char (&text)[kTickTextCapacity]) {
     const int decimals = std::max(0, int(std::ceil(-std::log10(step) - 1e-9)));
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
   } else {
-    std::snprintf(text, sizeof text, "%.3g", value);
+    // "1.5e+07" reads better as "1.5e7", as the colour bar writes it.
+    char raw[kTickTextCapacity];
+    std::snprintf(raw, sizeof raw, "%.3g", value);
+    int out = 0;
+    for (const char* s = raw; *s != '\0' && out + 1 < kTickTextCapacity; ++s) {
+      text[out++] = *s;
+      if (*s != 'e') continue;
+      if (s[1] == '+') ++s;
+      else if (s[1] == '-') text[out++] = *++s;
+      while (s[1] == '0' && s[2] != '\0') ++s;
+    }
+    text[out] = '\0';
   }
 }
 

@@ -86,7 +86,8 @@ TEST(SvgAxes, TickTextsAndPrefixes) {
     const char* text;
   };
   const Case cases[] = {{0.25, 0.05, "0.25"}, {150.0, 50.0, "150"}, {-1e-17, 0.1, "0.0"},
-                        {2e-7, 1e-7, "2e-07"}, {-0.5, 0.5, "-0.5"}};
+                        {2e-7, 1e-7, "2e-7"}, {-0.5, 0.5, "-0.5"},
+                        {1.5e7, 5e6, "1.5e7"}, {-3e-12, 1e-12, "-3e-12"}, {1e100, 1e100, "1e100"}};
   for (const Case& c : cases) {
     char text[kTickTextCapacity];
     format_tick(c.value, c.step, text);
