@@ -7,9 +7,10 @@
 // inputs the straightforward loop gives it; only the order of the additions
 // differs, and it is fixed, whatever the number of threads. Three shapes
 // save kernel calls:
-// - constant radii on both sides: each term depends on z alone, and z is
-//   the same (or nearly always the same) along each diagonal i - j, so a
-//   uniform solenoid needs about 300 calls instead of 90,000;
+// - constant radii on both sides: each term depends on z alone. Evenly
+//   spaced, z is the same along each diagonal i - j, so a uniform solenoid
+//   needs about 300 calls instead of 90,000; otherwise the diagonals are
+//   summed on the threads, each distinct z computed once (with a memo);
 // - the same filaments on both sides: loop_mutual is symmetric in its two
 //   radii except for coincident loops, so half the pairs suffice;
 // - anything else: every pair, split over threads by rows.
