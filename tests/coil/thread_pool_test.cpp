@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -47,6 +48,23 @@ TEST(ThreadPool, TheCallerWorksMeanwhileAndAnErrorWaitsForTheChunks) {
                  std::runtime_error);
     EXPECT_EQ(done.load(), 64);
   }
+}
+
+TEST(ThreadPool, AChunkThatThrowsEndsTheJobWithItsError) {
+  // Memory running out in one chunk reaches the caller as the error it is,
+  // once the other chunks are done, and the pool goes on working.
+  ChunkRunner runner(4);
+  std::atomic<int> done{0};
+  EXPECT_THROW(runner.run(100,
+                          [&](int chunk) {
+                            if (chunk == 37) throw std::bad_alloc();
+                            ++done;
+                          }),
+               std::bad_alloc);
+  EXPECT_EQ(done.load(), 99);
+  std::atomic<int> again{0};
+  runner.run(100, [&](int) { ++again; });
+  EXPECT_EQ(again.load(), 100);
 }
 
 TEST(ThreadPool, CopiesShareOnePool) {

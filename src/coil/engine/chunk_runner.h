@@ -24,8 +24,9 @@ class ChunkRunner {
   unsigned threads() const { return pool_->threads(); }
 
   // Calls work(chunk) once for every chunk in [0, chunks). work must not
-  // throw, nor call run() itself. `meanwhile` runs on this thread as the
-  // chunks start (see ThreadPool::run).
+  // call run() itself. `meanwhile` runs on this thread as the chunks start;
+  // an exception of either comes out of run() once no worker is busy
+  // with the job (see ThreadPool::run).
   void run(int chunks, const std::function<void(int)>& work,
            const std::function<void()>& meanwhile = nullptr) const;
 

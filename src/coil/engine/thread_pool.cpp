@@ -86,9 +86,18 @@ void ThreadPool::take_chunks(const std::function<void(int)>& work, int chunks) {
   for (;;) {
     const int chunk = next_chunk_.fetch_add(1, std::memory_order_relaxed);
     if (chunk >= chunks) return;
-    work(chunk);
-    // The last chunk wakes the caller if it went to sleep.
-    if (chunks_left_.fetch_sub(1, std::memory_order_acq_rel) == 1 && caller_asleep_.load()) {
+    try {
+      work(chunk);
+    } catch (...) {
+      // Kept for the caller to rethrow once every chunk is done (the
+      // first one only); the job itself goes on.
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!job_failure_) job_failure_ = std::current_exception();
+    }
+    // The last chunk wakes the caller if it went to sleep. Both sides use
+    // sequentially consistent operations: either the caller sees no chunk
+    // left, or this thread sees the caller asleep.
+    if (chunks_left_.fetch_sub(1) == 1 && caller_asleep_.load()) {
       std::lock_guard<std::mutex> lock(mutex_);
       finished_.notify_one();
     }
@@ -152,12 +161,18 @@ void ThreadPool::run(int chunks, const std::function<void(int)>& work,
   }
   run_meanwhile();
   take_chunks(work, chunks);
-  if (!spin_until([&] { return chunks_left_.load(std::memory_order_acquire) == 0; })) {
+  if (!spin_until([&] { return chunks_left_.load() == 0; })) {
     std::unique_lock<std::mutex> lock(mutex_);
     caller_asleep_.store(true);
-    finished_.wait(lock, [&] { return chunks_left_.load(std::memory_order_acquire) == 0; });
+    finished_.wait(lock, [&] { return chunks_left_.load() == 0; });
     caller_asleep_.store(false);
   }
+  std::exception_ptr chunk_failure;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(chunk_failure, job_failure_);
+  }
+  if (chunk_failure) std::rethrow_exception(chunk_failure);
   if (failure) std::rethrow_exception(failure);
 }
 

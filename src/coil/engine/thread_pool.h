@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -33,11 +34,13 @@ class ThreadPool {
   unsigned threads() const { return threads_; }
 
   // Calls work(chunk) once for every chunk in [0, chunks) and returns when
-  // all have finished. One job at a time: work must not itself call run(),
-  // nor throw. `meanwhile`, when given, runs on the calling thread while the
-  // workers start on the chunks (before it takes chunks itself); it must
-  // not touch what the chunks compute. If it throws, the exception comes
-  // out of run() once every chunk has finished.
+  // all have finished. One job at a time: work must not itself call run().
+  // `meanwhile`, when given, runs on the calling thread while the workers
+  // start on the chunks (before it takes chunks itself); it must not touch
+  // what the chunks compute. An exception thrown by a chunk (such as
+  // std::bad_alloc) or by `meanwhile` comes out of run(), never while a
+  // worker still runs a chunk of the job; the first one thrown on a worker
+  // wins.
   void run(int chunks, const std::function<void(int)>& work,
            const std::function<void()>& meanwhile = nullptr);
 
@@ -72,6 +75,7 @@ class ThreadPool {
   std::atomic<int> sleepers_{0};      // workers waiting on wake_
   std::atomic<bool> caller_asleep_{false};
   std::atomic<bool> stopping_{false};
+  std::exception_ptr job_failure_;  // under mutex_
 };
 
 }  // namespace ulvo
