@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "app/run.h"
 #include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
@@ -35,6 +39,25 @@ TEST(ThreadCount, RefusesAnythingElse) {
                     value + "\"\n");
     }
   }
+}
+
+TEST(ThreadCount, AWrongValueEndsTheRunBeforeTheInputIsRead) {
+  // The input has an error of its own; the variable's is the one reported.
+  const char* before = std::getenv("ULVO_THREADS");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("ULVO_THREADS", "many", 1);
+  std::istringstream input("A { radius 0.1 height 0 turns 1 }\n");
+  int status = 0;
+  const std::string err = test_support::capture_output([&](std::FILE* stream) {
+    const char* argv[] = {"ulvo"};
+    status = run_program(1, argv, input, stream, stream);
+  });
+  if (before != nullptr)
+    setenv("ULVO_THREADS", saved.c_str(), 1);
+  else
+    unsetenv("ULVO_THREADS");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "ERROR: ULVO_THREADS must be a whole number from 1 to 1024, not \"many\"\n");
 }
 
 }  // namespace
