@@ -8,7 +8,9 @@
 // All terms of one sum share the two radii and the conductor radius, so the
 // memo holds the values of one such triple, keyed by the separation alone; a
 // sum with another triple starts it afresh, as does one that finds it more
-// than half full. Its size is fixed (1 MB, taken when first used).
+// than a quarter full, so that every sum has room for 16,384 new values.
+// It keeps no more than half its slots filled, which keeps probe runs
+// short, and its size is fixed (1 MB, taken when first used).
 //
 // Several threads use it at once during a sum: the thread that adds a
 // separation computes its value; one that finds a value not yet stored
@@ -20,14 +22,13 @@
 #include <cstring>
 #include <memory>
 
-
 namespace ulvo {
 
 class KernelMemo {
  public:
   static constexpr int kSlotBits = 16;
   static constexpr int kSlots = 1 << kSlotBits;
-  static constexpr int kMaxEntries = kSlots / 2;  // keeps probe runs short
+  static constexpr int kMaxEntries = kSlots / 2;
 
   // Starts a sum of terms loop_mutual(a, b, z, w), keeping what is known for
   // the same a, b and w. Not while a sum is running.
@@ -61,8 +62,8 @@ class KernelMemo {
     return kernel(z);
   }
 
-  // Counts the separations a thread has added (its kernel calls, less any
-  // made twice); once the memo is half full, new ones are no longer kept.
+  // Counts a thread's kernel calls, which bound the separations it added;
+  // once the memo is half full, new ones are no longer kept.
   void count_added(int added) {
     if (entries_.fetch_add(added, std::memory_order_relaxed) + added > kMaxEntries)
       room_.store(false, std::memory_order_relaxed);
