@@ -118,7 +118,8 @@ double constant_radius_direct_sum(const PairSumInput& in, const ChunkRunner& run
 }
 
 // The same sum with each distinct z's kernel value computed once, and kept
-// for later sums of the same radii.
+// for later sums of the same radii. Only for heights given filament by
+// filament (evenly spaced ones take evenly_spaced_constant_radius_sum).
 double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runner,
                                 const Diagonals& diagonals, KernelMemo& memo) {
   const int n = in.count;
