@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "expr/function_names.h"
-#include "lang/units.h"
+#include "model/units.h"
 #include "model/wire_gauge.h"
 
 namespace ulvo {

@@ -3,7 +3,7 @@
 #include "lang/parser.h"
 #include "lang/report_statements.h"
 #include "lang/statements.h"
-#include "lang/units.h"
+#include "model/units.h"
 #include "model/constants.h"
 #include "model/error.h"
 

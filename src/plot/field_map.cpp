@@ -7,7 +7,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "coil/rings.h"
-#include "lang/units.h"
+#include "model/units.h"
 #include "model/error.h"
 #include "plot/coil_outlines.h"
 #include "plot/colour_map.h"
@@ -16,7 +16,7 @@
 #include "plot/ring_field.h"
 #include "plot/svg_axes.h"
 #include "plot/svg_document.h"
-#include "report/cell_text.h"
+#include "model/cell_text.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-// The results of a sweep as an SVG chart: a row sink (report/row_sink.h)
+// The results of a sweep as an SVG chart: a row sink (model/row_sink.h)
 // that keeps the plot data of every row and draws the chart when the rows
 // end. The x axis is the innermost (fastest-changing) range; every column
 // that does not just show a range gets a panel of its own, stacked with the
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "report/row_sink.h"
+#include "model/row_sink.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/row_sink.h"
+#include "model/row_sink.h"
 
 namespace ulvo {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "report/row_sink.h"
+#include "model/row_sink.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 #include "expr/evaluator.h"
 #include "model/model.h"
 #include "model/step_watch.h"
-#include "report/row_sink.h"
+#include "model/row_sink.h"
 
 namespace ulvo {
 

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "model/records.h"
-#include "report/row_sink.h"
+#include "model/row_sink.h"
 #include "report/table_writer.h"
 
 namespace ulvo {

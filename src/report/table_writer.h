@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "model/records.h"
-#include "report/cell_text.h"
+#include "model/cell_text.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 // A sink is what makes output of the rows: the text table (TableRowSink, in
 // plain text, HTML, CSV or SSV) is one; a machine-readable writer, a chart or
 // a binding to another language can be others. The order of calls during one
-// run of run_results (result_rows.h) is:
+// run of run_results (report/result_rows.h) is:
 //
 //   begin_rows(columns)              once, before anything else
 //   ordinary run:   write_row(row)   once per combination of range values,
@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "report/cell_text.h"
+#include "model/cell_text.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "report/cell_text.h"
+#include "model/cell_text.h"
 
 #include <cstdio>
 #include <cstring>
