@@ -44,14 +44,14 @@ void format_message(char* text, const char* format, std::va_list args) {
   for (const char* c = format; *c != '\0'; ++c) {
     if (*c != '%') continue;
     out.add("%.*s", static_cast<int>(c - plain), plain);
-    char spec[32] = {'%'};
-    std::size_t spec_length = 1;
+    char directive[32] = {'%'};
+    std::size_t directive_length = 1;
     int star_values[2];
     int stars = 0;
     const char* conversion = c + 1;
     while (*conversion != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *conversion)) {
       if (*conversion == '*' && stars < 2) star_values[stars++] = va_arg(args, int);
-      if (spec_length < sizeof spec - 2) spec[spec_length++] = *conversion;
+      if (directive_length < sizeof directive - 2) directive[directive_length++] = *conversion;
       ++conversion;
     }
     if (*conversion == '\0') {
@@ -59,20 +59,20 @@ void format_message(char* text, const char* format, std::va_list args) {
       c = conversion - 1;
       continue;
     }
-    spec[spec_length++] = *conversion;
-    spec[spec_length] = '\0';
-    const bool is_long = std::strstr(spec, "l") != nullptr || std::strstr(spec, "z") != nullptr;
+    directive[directive_length++] = *conversion;
+    directive[directive_length] = '\0';
+    const bool is_long = std::strstr(directive, "l") != nullptr || std::strstr(directive, "z") != nullptr;
     // snprintf is handed the conversion as ulvo's own code wrote it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
     auto add_value = [&](auto value) {
       if (stars == 2)
-        out.add(spec, star_values[0], star_values[1], value);
+        out.add(directive, star_values[0], star_values[1], value);
       else if (stars == 1)
-        out.add(spec, star_values[0], value);
+        out.add(directive, star_values[0], value);
       else
-        out.add(spec, value);
+        out.add(directive, value);
     };
     switch (*conversion) {
       case '%':
