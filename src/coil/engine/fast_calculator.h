@@ -10,27 +10,21 @@
 #include "coil/engine/kernel_memo.h"
 #include "coil/engine/pair_sum.h"
 #include "coil/engine/sum_cache.h"
-#include "expr/coil_calculator.h"
-#include "expr/evaluator.h"
+#include "coil/inductance_calculator.h"
 
 namespace ulvo {
 
-class FastCalculator : public CoilCalculator {
+class FastCalculator : public InductanceCalculator {
  public:
   // Sums run on the runner's threads (shared with the rest of the run).
   FastCalculator(Evaluator& evaluator, const ChunkRunner& runner)
-      : evaluator_(evaluator), runner_(runner) {}
+      : InductanceCalculator(evaluator), runner_(runner) {}
   // A runner of its own; threads == 0: one per CPU the process may use.
   explicit FastCalculator(Evaluator& evaluator, unsigned threads = 0)
-      : evaluator_(evaluator), runner_(threads) {}
+      : InductanceCalculator(evaluator), runner_(threads) {}
 
-  double coil_function(CoilFunc func, const Coil& coil) override;
-  double pair_function(PairFunc func, const Coil& first,
-                       const Coil& second) override;
-
-  double self_inductance(const Coil& coil);
-  double mutual_inductance(const Coil& first, const Coil& second);
-  double coupling_coefficient(const Coil& first, const Coil& second);
+  double self_inductance(const Coil& coil) override;
+  double mutual_inductance(const Coil& first, const Coil& second) override;
 
  private:
   // Computes the sum of `input` and remembers it under key_.
@@ -38,7 +32,6 @@ class FastCalculator : public CoilCalculator {
   // N1 x sum x N2 / FILAMENTS^2, the turns evaluated in MUTUAL's order.
   double finish_mutual(const Coil& first, const Coil& second, double sum);
 
-  Evaluator& evaluator_;
   ChunkRunner runner_;
   SumCache cache_;
   KernelMemo memo_;

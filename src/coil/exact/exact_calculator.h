@@ -13,30 +13,23 @@
 #include "coil/engine/ring_sum.h"
 #include "coil/engine/sum_cache.h"
 #include "coil/profile.h"
-#include "expr/coil_calculator.h"
-#include "expr/evaluator.h"
+#include "coil/inductance_calculator.h"
 
 namespace ulvo {
 
-class ExactCalculator : public CoilCalculator {
+class ExactCalculator : public InductanceCalculator {
  public:
   ExactCalculator(Evaluator& evaluator, const ChunkRunner& runner)
-      : evaluator_(evaluator), runner_(runner) {}
+      : InductanceCalculator(evaluator), runner_(runner) {}
 
-  double coil_function(CoilFunc func, const Coil& coil) override;
-  double pair_function(PairFunc func, const Coil& first,
-                       const Coil& second) override;
-
-  double self_inductance(const Coil& coil);
-  double mutual_inductance(const Coil& first, const Coil& second);
-  double coupling_coefficient(const Coil& first, const Coil& second);
+  double self_inductance(const Coil& coil) override;
+  double mutual_inductance(const Coil& first, const Coil& second) override;
 
  private:
   // The sum remembered under `key`, or compute() remembered under it.
   template <typename Compute>
   double remembered(const std::vector<double>& key, Compute compute);
 
-  Evaluator& evaluator_;
   ChunkRunner runner_;
   SumCache cache_;
 };
