@@ -4,7 +4,6 @@
 
 #include "coil/rings.h"
 #include "plot/field_grid.h"
-#include "plot/plot_extent.h"
 #include "plot/ring_field.h"
 #include "report/json_field.h"
 
@@ -22,11 +21,9 @@ constexpr char kFieldNote[] =
 }  // namespace
 
 RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch& watch) {
-  { Winding refusals(evaluator, coil); }
-  const PlotExtent extent = compute_plot_extent(evaluator);
-  check_plot_extent(extent);
-  const std::vector<CoilRing> rings = coil_rings(evaluator, coil);
-  const FieldGrid points(extent);
+  const RingFieldRegion region = ring_field_region(evaluator, coil);
+  const std::vector<CoilRing>& rings = region.rings;
+  const FieldGrid points(region.extent);
 
   constexpr int n = FieldGrid::kSize;
   RingFieldGrid grid{std::vector<double>(n), std::vector<double>(n),

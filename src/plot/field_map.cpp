@@ -12,7 +12,6 @@
 #include "plot/coil_outlines.h"
 #include "plot/colour_map.h"
 #include "plot/contour.h"
-#include "plot/field_grid.h"
 #include "plot/ring_field.h"
 #include "plot/svg_axes.h"
 #include "plot/svg_document.h"
@@ -345,12 +344,9 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
 
 void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                    const ChunkRunner& runner, bool exact) {
-  // The PostScript plot's refusals, in its order: the coil's turns, then
-  // the region.
-  { Winding refusals(evaluator, coil); }
-  const PlotExtent extent = compute_plot_extent(evaluator);
-  check_plot_extent(extent);
-  const std::vector<CoilRing> rings = coil_rings(evaluator, coil);
+  const RingFieldRegion region = ring_field_region(evaluator, coil);
+  const PlotExtent& extent = region.extent;
+  const std::vector<CoilRing>& rings = region.rings;
   const double conductor = evaluator.evaluate_length(coil.conductor);
   const double turns = evaluator.evaluate(coil.turns);
   const std::vector<OutlineChord> outlines = coil_outlines(evaluator);

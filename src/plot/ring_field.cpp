@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coil/loop_field.h"
+#include "plot/field_grid.h"
 
 namespace ulvo {
 
@@ -20,6 +21,14 @@ RingFieldSample ring_field_at(const std::vector<CoilRing>& rings, double r, doub
     sum.flux += current * r * field.a_phi;
   }
   return sum;
+}
+
+RingFieldRegion ring_field_region(Evaluator& evaluator, const Coil& coil) {
+  // Laying out the winding refuses the turns as the plot does.
+  { Winding refusals(evaluator, coil); }
+  const PlotExtent extent = compute_plot_extent(evaluator);
+  check_plot_extent(extent);
+  return {extent, coil_rings(evaluator, coil)};
 }
 
 }  // namespace ulvo

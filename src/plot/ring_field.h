@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "coil/rings.h"
+#include "expr/evaluator.h"
+#include "plot/plot_extent.h"
 
 namespace ulvo {
 
@@ -20,5 +22,14 @@ struct RingFieldSample {
 // radius with the current reversed (as the segment sum of the field plot
 // has it); a ring of zero radius or zero current adds nothing.
 RingFieldSample ring_field_at(const std::vector<CoilRing>& rings, double r, double z);
+
+// What a picture or table of the rings' field starts from: the region and
+// the coil's rings, after the same refusals as the PostScript plot and in
+// its order (the coil's turns, then the region). Writes S.
+struct RingFieldRegion {
+  PlotExtent extent;
+  std::vector<CoilRing> rings;
+};
+RingFieldRegion ring_field_region(Evaluator& evaluator, const Coil& coil);
 
 }  // namespace ulvo
