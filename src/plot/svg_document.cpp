@@ -1,6 +1,9 @@
 #include "plot/svg_document.h"
 
 #include <cstdarg>
+#include <cstring>
+
+#include "model/utf8.h"
 
 namespace ulvo {
 
@@ -15,31 +18,11 @@ const char* anchor_name(TextAnchor anchor) {
   return "start";
 }
 
-// The length of the well-formed UTF-8 sequence that starts at s, or 0.
-int utf8_sequence_length(const unsigned char* s) {
-  int length;
-  unsigned lowest;
-  if (s[0] < 0x80) return 1;
-  if (s[0] >= 0xC2 && s[0] <= 0xDF) {
-    length = 2;
-    lowest = 0x80;
-  } else if (s[0] >= 0xE0 && s[0] <= 0xEF) {
-    length = 3;
-    lowest = 0x800;
-  } else if (s[0] >= 0xF0 && s[0] <= 0xF4) {
-    length = 4;
-    lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  unsigned code = s[0] & (0x3F >> (length - 1));
-  for (int i = 1; i < length; ++i) {
-    if ((s[i] & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (s[i] & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  // U+FFFE and U+FFFF are not characters XML allows.
-  if (code == 0xFFFE || code == 0xFFFF) return 0;
+// Well-formed UTF-8 that XML also takes as characters: U+FFFE and U+FFFF
+// (EF BF BE, EF BF BF) are not.
+std::size_t xml_character_length(const unsigned char* s, std::size_t left) {
+  const std::size_t length = utf8_sequence_length(s, left);
+  if (length == 3 && s[0] == 0xEF && s[1] == 0xBF && (s[2] == 0xBE || s[2] == 0xBF)) return 0;
   return length;
 }
 
@@ -47,6 +30,7 @@ int utf8_sequence_length(const unsigned char* s) {
 
 void write_xml_escaped(std::FILE* out, const char* text) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = s + std::strlen(text);
   while (*s != 0) {
     switch (*s) {
       case '&': std::fputs("&amp;", out); ++s; continue;
@@ -61,7 +45,7 @@ void write_xml_escaped(std::FILE* out, const char* text) {
       ++s;
       continue;
     }
-    const int length = utf8_sequence_length(s);
+    const std::size_t length = xml_character_length(s, std::size_t(end - s));
     if (length == 0) {
       std::fputc('?', out);
       ++s;

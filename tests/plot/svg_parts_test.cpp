@@ -37,6 +37,7 @@ TEST(SvgDocument, EscapesWhatXmlTreatsSpecially) {
       {"cut \xE2\x82", "cut ??"},
       {"overlong \xC0\xAF", "overlong ??"},
       {"surrogate \xED\xA0\x80", "surrogate ???"},
+      {"not a character \xEF\xBF\xBE", "not a character ???"},  // U+FFFE: UTF-8, not XML
   };
   for (const Case& c : cases) EXPECT_EQ(escaped(c.text), c.expected) << c.text;
 }
