@@ -1,9 +1,6 @@
 #include "coil/reference_quantities.h"
 
-#include <cmath>
-
 #include "coil/coil_setup.h"
-#include "coil/conductor.h"
 #include "coil/loop_mutual.h"
 #include "model/constants.h"
 
@@ -65,35 +62,7 @@ double mutual_inductance(Evaluator& evaluator, const Coil& first,
 
 double coupling_coefficient(Evaluator& evaluator, const Coil& first,
                             const Coil& second) {
-  double self1 = self_inductance(evaluator, first);
-  double self2 = self_inductance(evaluator, second);
-  double geometric_mean = std::sqrt(self1 * self2);
-  double mutual = mutual_inductance(evaluator, first, second);
-  return mutual / geometric_mean;
+  return ReferenceCalculator(evaluator).coupling_coefficient(first, second);
 }
 
 }  // namespace ulvo::reference
-
-namespace ulvo {
-
-double ReferenceCalculator::coil_function(CoilFunc func, const Coil& coil) {
-  switch (func) {
-    case CoilFunc::SELF: return reference::self_inductance(evaluator_, coil);
-    case CoilFunc::RESISTANCE: return coil_resistance(evaluator_, coil);
-    case CoilFunc::LENGTH: return conductor_length(evaluator_, coil);
-  }
-  return 0.0;
-}
-
-double ReferenceCalculator::pair_function(PairFunc func, const Coil& first,
-                                          const Coil& second) {
-  switch (func) {
-    case PairFunc::MUTUAL:
-      return reference::mutual_inductance(evaluator_, first, second);
-    case PairFunc::COUPLING:
-      return reference::coupling_coefficient(evaluator_, first, second);
-  }
-  return 0.0;
-}
-
-}  // namespace ulvo

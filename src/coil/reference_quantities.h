@@ -4,8 +4,8 @@
 // obviously right; the fast engine is tested and benchmarked against it.
 #pragma once
 
+#include "coil/inductance_calculator.h"
 #include "coil/placement.h"
-#include "expr/coil_calculator.h"
 #include "expr/evaluator.h"
 
 namespace ulvo {
@@ -20,15 +20,16 @@ double coupling_coefficient(Evaluator& evaluator, const Coil& first,
 
 }  // namespace reference
 
-class ReferenceCalculator : public CoilCalculator {
+class ReferenceCalculator : public InductanceCalculator {
  public:
-  explicit ReferenceCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc func, const Coil& coil) override;
-  double pair_function(PairFunc func, const Coil& first,
-                       const Coil& second) override;
+  explicit ReferenceCalculator(Evaluator& evaluator) : InductanceCalculator(evaluator) {}
 
- private:
-  Evaluator& evaluator_;
+  double self_inductance(const Coil& coil) override {
+    return reference::self_inductance(evaluator_, coil);
+  }
+  double mutual_inductance(const Coil& first, const Coil& second) override {
+    return reference::mutual_inductance(evaluator_, first, second);
+  }
 };
 
 }  // namespace ulvo
