@@ -119,8 +119,7 @@ double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkR
     }
   }
 
-  std::vector<double> partial(bands, 0.0);
-  runner.run(bands, [&](int band) {
+  double total = sum_in_chunk_order(runner, bands, [&](int band) {
     double sum = 0.0;
     // Ring by ring: each ring of the band with itself and with the later
     // rings up to the end of band + kExactBands, twice.
@@ -139,10 +138,8 @@ double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkR
         for (const Node& q : nodes[other])
           far += p.weight * q.weight *
                  loop_mutual_exact(p.radius, q.radius, p.height - q.height);
-    partial[band] = sum + 2.0 * far;
+    return sum + 2.0 * far;
   });
-  double total = 0.0;
-  for (double sum : partial) total += sum;
 
   for (int i = whole; i < n; ++i) {
     double row = 0.0;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "coil/engine/thread_pool.h"
 
@@ -33,5 +34,16 @@ class ChunkRunner {
  private:
   std::shared_ptr<ThreadPool> pool_;
 };
+
+// The sum of chunk_sum(chunk) over the chunks [0, chunks), each computed on
+// the runner's threads and then added in chunk order, starting from 0.
+template <typename ChunkSum>
+double sum_in_chunk_order(const ChunkRunner& runner, int chunks, ChunkSum chunk_sum) {
+  std::vector<double> partial(chunks, 0.0);
+  runner.run(chunks, [&](int chunk) { partial[chunk] = chunk_sum(chunk); });
+  double total = 0.0;
+  for (double sum : partial) total += sum;
+  return total;
+}
 
 }  // namespace ulvo

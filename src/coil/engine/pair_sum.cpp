@@ -1,7 +1,6 @@
 #include "coil/engine/pair_sum.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "coil/loop_mutual.h"
@@ -162,16 +161,12 @@ double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,
 template <typename RowSum>
 double chunked_sum(int rows, const ChunkRunner& runner, RowSum row_sum) {
   int chunks = (rows + kRowsPerChunk - 1) / kRowsPerChunk;
-  std::vector<double> partial(chunks, 0.0);
-  runner.run(chunks, [&](int chunk) {
+  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
     double sum = 0.0;
-    int end = (chunk + 1) * kRowsPerChunk < rows ? (chunk + 1) * kRowsPerChunk : rows;
+    int end = std::min(rows, (chunk + 1) * kRowsPerChunk);
     for (int i = chunk * kRowsPerChunk; i < end; ++i) sum += row_sum(i);
-    partial[chunk] = sum;
+    return sum;
   });
-  double total = 0.0;
-  for (double sum : partial) total += sum;
-  return total;
 }
 
 // Term sources for the hot loops, fixed at compile time so that the loops

@@ -18,14 +18,10 @@ constexpr int kDistancesPerChunk = 1024;
 template <typename Work>
 double chunked_sum(int items, int per_chunk, const ChunkRunner& runner, Work work) {
   int chunks = (items + per_chunk - 1) / per_chunk;
-  std::vector<double> partial(chunks, 0.0);
-  runner.run(chunks, [&](int chunk) {
+  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
     int begin = chunk * per_chunk;
-    partial[chunk] = work(begin, std::min(items, begin + per_chunk));
+    return work(begin, std::min(items, begin + per_chunk));
   });
-  double total = 0.0;
-  for (double sum : partial) total += sum;
-  return total;
 }
 
 double term(const RingSide& a, int i, const RingSide& b, int j, double conductor) {
