@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-std::uint64_t SumCache::hash_of(const std::vector<double>& key) {
+std::uint64_t hash_of_bits(const std::vector<double>& key) {
   // FNV-1a over the 64-bit patterns, each step followed by an xor-shift
   // that folds the high bits into the low ones: every bit of every double
   // counts.
@@ -19,13 +19,13 @@ std::uint64_t SumCache::hash_of(const std::vector<double>& key) {
   return hash;
 }
 
-static bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() &&
          std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 bool SumCache::find(const std::vector<double>& key, double& sum) {
-  std::uint64_t hash = hash_of(key);
+  std::uint64_t hash = hash_of_bits(key);
   for (Entry& entry : entries_) {
     if (entry.hash == hash && same_bits(entry.key, key)) {
       entry.last_use = ++uses_;
@@ -38,7 +38,7 @@ bool SumCache::find(const std::vector<double>& key, double& sum) {
 
 void SumCache::store(const std::vector<double>& key, double sum) {
   if (capacity_ <= 0) return;
-  Entry entry{hash_of(key), key, sum, ++uses_};
+  Entry entry{hash_of_bits(key), key, sum, ++uses_};
   if (static_cast<int>(entries_.size()) < capacity_) {
     entries_.push_back(std::move(entry));
     return;

@@ -14,6 +14,11 @@
 
 namespace ulvo {
 
+// A key of doubles as these caches compare it: by the bits of every value,
+// so that -0 and 0 differ and a NaN matches its own pattern.
+std::uint64_t hash_of_bits(const std::vector<double>& key);
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b);
+
 class SumCache {
  public:
   explicit SumCache(int capacity = 64) : capacity_(capacity) {}
@@ -31,7 +36,6 @@ class SumCache {
     double sum;
     std::uint64_t last_use;
   };
-  static std::uint64_t hash_of(const std::vector<double>& key);
 
   int capacity_;
   std::vector<Entry> entries_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "coil/engine/sum_cache.h"
 #include "coil/loop_field.h"
 #include "model/constants.h"
 
@@ -66,29 +66,13 @@ RingFields ring_fields(const std::vector<CoilRing>& rings, const ChunkRunner& ru
   return result;
 }
 
-namespace {
-
-std::uint64_t hash_of(const std::vector<double>& key) {
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bits
-  for (double value : key) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    hash = (hash ^ bits) * 1099511628211ull;
-  }
-  return hash;
-}
-
-}  // namespace
-
 const RingFields& RingFieldCache::fields(const std::vector<CoilRing>& rings) {
   key_.clear();
   for (const CoilRing& ring : rings)
     key_.insert(key_.end(), {ring.radius, ring.height, ring.weight, ring.current});
-  std::uint64_t hash = hash_of(key_);
+  std::uint64_t hash = hash_of_bits(key_);
   for (const Entry& entry : entries_)
-    if (entry.hash == hash && entry.key.size() == key_.size() &&
-        std::memcmp(entry.key.data(), key_.data(), key_.size() * sizeof(double)) == 0)
-      return entry.fields;
+    if (entry.hash == hash && same_bits(entry.key, key_)) return entry.fields;
   Entry entry{hash, key_, ring_fields(rings, runner_)};
   if (static_cast<int>(entries_.size()) < capacity_) {
     entries_.push_back(std::move(entry));
