@@ -81,21 +81,9 @@ bool depends_on_s(const Model& model, const ExprNode* list) {
   }
 }
 
-static bool reaches_coil_function(const ExprNode* list) {
-  for (const ExprNode* node = list; node != nullptr; node = node->next) {
-    if (node->kind == NODE_COIL_FUNC || node->kind == NODE_PAIR_FUNC ||
-        node->kind == NODE_RF_FUNC)
-      return true;
-    if (node->kind == NODE_SYMBOL && node->payload.symbol->reaches_coil_function)
-      return true;
-  }
-  return false;
-}
-
 void describe_definition(const Model& model, Symbol& symbol) {
   symbol.reaches_s = depends_on_s(model, symbol.expr);
   symbol.reaches_range = !is_constant(symbol.expr);
-  symbol.reaches_coil_function = reaches_coil_function(symbol.expr);
 }
 
 Symbol* define_symbol(Model& model, const char* name, ExprNode* expr) {

@@ -1,5 +1,6 @@
 // Structural questions about compiled expressions, asked while the input is
-// read and the columns are built (never per row). Each follows definitions
+// read and the columns are built, and depends_on_s also before a coil
+// calculation (whose own cost dwarfs the walk). Each follows definitions
 // and, where it matters, the bounds of ranges. Definitions carry their own
 // answers (describe_definition), and refers_to_coil visits each definition
 // at most once, so long chains of definitions cost linear time and no deep
@@ -20,9 +21,8 @@ bool refers_to_coil(const ExprNode* list, const Coil* coil);
 // definitions and range bounds. Coil functions do not count.
 bool depends_on_s(const Model& model, const ExprNode* list);
 
-// Works out what a definition's expression reaches (S, a range, a coil
-// function); called once when the definition is made, before any later
-// expression can name it.
+// Works out what a definition's expression reaches (S, a range); called
+// once when the definition is made, before any later expression can name it.
 void describe_definition(const Model& model, Symbol& symbol);
 // Makes a named definition: the symbol, its expression and what it reaches.
 Symbol* define_symbol(Model& model, const char* name, ExprNode* expr);

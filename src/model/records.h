@@ -95,7 +95,6 @@ struct Symbol {
   // that questions about long chains of definitions cost nothing.
   bool reaches_s = false;
   bool reaches_range = false;
-  bool reaches_coil_function = false;
   // The definition's last value, and when it holds (see RememberedValue).
   RememberedValue remembered;
 };
