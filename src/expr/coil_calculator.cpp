@@ -6,10 +6,8 @@
 namespace ulvo {
 
 double CoilCalculator::rf_function(RfFunc func, const Coil& coil, double) {
-  const char* name = "?";
-  for (const RfFuncName& entry : kRfFuncNames)
-    if (entry.func == func) name = entry.name;
-  fatal_error("%s of %s needs the radio-frequency calculator\n", name, coil.name);
+  fatal_error("%s of %s needs the radio-frequency calculator\n", rf_func_name(func),
+              coil.name);
 }
 
 }  // namespace ulvo

@@ -25,11 +25,6 @@ const char* pair_func_name(PairFunc func) {
     if (entry.func == func) return entry.name;
   return "?pairfunc";
 }
-const char* rf_func_name(RfFunc func) {
-  for (const RfFuncName& entry : kRfFuncNames)
-    if (entry.func == func) return entry.name;
-  return "?rffunc";
-}
 
 void append_node(std::string& text, const ExprNode& node) {
   switch (node.kind) {

@@ -19,6 +19,11 @@ struct PairFuncName {
   PairFunc func;
   const char* faulty_arguments;  // the message for a missing ","
 };
+struct RfFuncName {
+  const char* name;
+  RfFunc func;
+  const char* faulty_arguments;  // for a missing "," before the frequency
+};
 
 inline constexpr MathFuncName kMathFuncNames[] = {
     {"SQRT", MathFunc::SQRT}, {"SIN", MathFunc::SIN}, {"COS", MathFunc::COS},
@@ -28,11 +33,6 @@ inline constexpr CoilFuncName kCoilFuncNames[] = {
     {"SELF", CoilFunc::SELF},
     {"RESISTANCE", CoilFunc::RESISTANCE},
     {"LENGTH", CoilFunc::LENGTH},
-};
-struct RfFuncName {
-  const char* name;
-  RfFunc func;
-  const char* faulty_arguments;  // for a missing "," before the frequency
 };
 inline constexpr PairFuncName kPairFuncNames[] = {
     {"MUTUAL", PairFunc::MUTUAL, "faulty arguments to mutual()"},
@@ -45,5 +45,13 @@ inline constexpr RfFuncName kRfFuncNames[] = {
     {"CAPACITANCE", RfFunc::CAPACITANCE, nullptr},
     {"RESONANCE", RfFunc::RESONANCE, nullptr},
 };
+
+// The name a radio-frequency function is written with, for messages and
+// printed expressions.
+inline const char* rf_func_name(RfFunc func) {
+  for (const RfFuncName& entry : kRfFuncNames)
+    if (entry.func == func) return entry.name;
+  return "?rffunc";
+}
 
 }  // namespace ulvo
