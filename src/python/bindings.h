@@ -21,7 +21,8 @@ void bind_error(py::module_& module);
 void bind_run(py::module_& module);
 // ulvo.Coil and the quantities of one coil or a pair.
 void bind_coil_helpers(py::module_& module);
-// ulvo.loop_mutual and ulvo.loop_mutual_exact over numpy arrays.
+// ulvo.loop_mutual, ulvo.loop_mutual_exact and ulvo.loop_field over numpy
+// arrays.
 void bind_loop_functions(py::module_& module);
 
 // Runs an input text with the interpreter lock released; an error raises

@@ -9,14 +9,6 @@
 
 namespace ulvo::python {
 
-namespace {
-
-// Created once when the module is imported and kept for the life of the
-// interpreter, as the module object keeps it too.
-PyObject* error_type = nullptr;
-
-}  // namespace
-
 void bind_error(py::module_& module) {
   py::dict attributes;
   attributes["rows"] = py::tuple();
@@ -24,17 +16,20 @@ void bind_error(py::module_& module) {
       "An error of a ulvo run: the program's own message (line number "
       "included for errors in the input text), and in `rows` the rows that "
       "were computed before it.";
-  error_type = PyErr_NewException("ulvo.Error", PyExc_Exception, attributes.ptr());
+  PyObject* error_type =
+      PyErr_NewException("ulvo.Error", PyExc_Exception, attributes.ptr());
   if (error_type == nullptr) throw py::error_already_set();
-  module.attr("Error") = py::handle(error_type);
+  module.attr("Error") = py::reinterpret_steal<py::object>(error_type);
 }
 
+// The type is the module's own attribute, so no copy of it is kept here.
 void raise_error(const char* message, const py::object& rows) {
   std::string text(message);
   if (!text.empty() && text.back() == '\n') text.pop_back();
-  py::object error = py::reinterpret_borrow<py::object>(error_type)(text);
+  const py::object error_type = py::module_::import("ulvo").attr("Error");
+  py::object error = error_type(text);
   error.attr("rows") = rows;
-  PyErr_SetObject(error_type, error.ptr());
+  PyErr_SetObject(error_type.ptr(), error.ptr());
   throw py::error_already_set();
 }
 

@@ -85,10 +85,6 @@ class Result {
   py::tuple rows_;
 };
 
-// Created at import and kept for the life of the interpreter (a handle: no
-// destructor runs after the interpreter has gone).
-py::handle column_type;
-
 // Thrown through the run when Python's signal handler raised (Ctrl-C gives
 // KeyboardInterrupt); the exception waits in the interpreter's error
 // indicator until the run has unwound.
@@ -148,9 +144,9 @@ CollectedRun run_text(const std::string& text, const RunSettings& settings) {
 }
 
 void bind_run(py::module_& module) {
-  column_type = py::module_::import("collections")
-                    .attr("namedtuple")("Column", "heading inductance", "module"_a = "ulvo")
-                    .release();
+  py::object column_type =
+      py::module_::import("collections")
+          .attr("namedtuple")("Column", "heading inductance", "module"_a = "ulvo");
   column_type.attr("__doc__") =
       "A result column: its heading, and whether its values are inductances "
       "(henries).";
@@ -201,7 +197,10 @@ void bind_run(py::module_& module) {
         settings.all = all;
         settings.self_columns = self_columns;
         settings.mutual_columns = mutual_columns;
-        return Result(run_text(text, settings), column_type);
+        // The type is the module's own attribute, so no copy of it is kept
+        // here.
+        return Result(run_text(text, settings),
+                      py::module_::import("ulvo").attr("Column"));
       },
       py::arg("text"), py::kw_only(), py::arg("exact") = false, py::arg("heading") = true,
       py::arg("all") = false, py::arg("self_columns") = true,
