@@ -10,8 +10,6 @@
 set(ULVO_PYTHON AUTO CACHE STRING "Build the Python module: AUTO, ON or OFF")
 set_property(CACHE ULVO_PYTHON PROPERTY STRINGS AUTO ON OFF)
 
-# Sanitized objects cannot be loaded into an interpreter that was built
-# without the sanitizer runtime.
 # `make python` says why when there is no module to build.
 macro(ulvo_python_not_built reason)
   message(STATUS "Python module not built: ${reason}")
@@ -24,6 +22,8 @@ endmacro()
 if(ULVO_PYTHON STREQUAL "OFF")
   ulvo_python_not_built("ULVO_PYTHON=OFF")
 endif()
+# Sanitized objects cannot be loaded into an interpreter that was built
+# without the sanitizer runtime.
 if((ULVO_SANITIZE OR ULVO_SANITIZE_THREAD) AND ULVO_PYTHON STREQUAL "AUTO")
   ulvo_python_not_built("sanitizer build")
 endif()

@@ -375,8 +375,6 @@ List Parser::number() {
   lexer_.skip_blanks();
   int length = decimal_number_length(lexer_.cursor());
   if (length == 0) lexer_.input_error("not a valid expression");
-  // Only the characters of the decimal number are converted, so that the
-  // conversion cannot read on into a hexadecimal or "inf" form.
   const std::string text(lexer_.cursor(), length);
   List node = single(NODE_CONST);
   node.first->payload.number = std::strtod(text.c_str(), nullptr);
