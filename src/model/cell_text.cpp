@@ -45,28 +45,35 @@ int stored_length(int length) {
   return length > kCellCapacity - 1 ? kCellCapacity - 1 : length;
 }
 
+// The suffix is literal text. "%%" still prints one "%", as it did when
+// formats were handed to printf, so inputs written that way print the same;
+// any other "%" is printed as it stands. Appended at `length`; returns the
+// new length.
+int append_suffix(const char* format, char (&text)[kCellCapacity], int length) {
+  const std::size_t format_length = strnlen(format, kFormatCapacity);
+  for (std::size_t i = 3; i < format_length && length < kCellCapacity - 1;
+       ++i) {
+    if (format[i] == '%' && i + 1 < format_length && format[i + 1] == '%') {
+      ++i;
+    }
+    text[length++] = format[i];
+  }
+  text[length] = '\0';
+  return length;
+}
+
 }  // namespace
 
 int format_column_value(const Column& column, double value,
                         char (&text)[kCellCapacity]) {
   char conversion[8];
   number_conversion(column.format, conversion);
-  int length = stored_length(std::snprintf(text, sizeof text, conversion, value));
+  const int length = stored_length(std::snprintf(text, sizeof text, conversion, value));
+  return append_suffix(column.format, text, length);
+}
 
-  // The suffix is literal text. "%%" still prints one "%", as it did when
-  // formats were handed to printf, so inputs written that way print the same;
-  // any other "%" is printed as it stands.
-  const std::size_t format_length = strnlen(column.format, kFormatCapacity);
-  for (std::size_t i = 3; i < format_length && length < kCellCapacity - 1;
-       ++i) {
-    if (column.format[i] == '%' && i + 1 < format_length &&
-        column.format[i + 1] == '%') {
-      ++i;
-    }
-    text[length++] = column.format[i];
-  }
-  text[length] = '\0';
-  return length;
+int column_suffix(const Column& column, char (&text)[kCellCapacity]) {
+  return append_suffix(column.format, text, 0);
 }
 
 // Inductances span many decades, so a readable table picks the unit by

@@ -28,6 +28,10 @@ enum class InductanceText { BY_MAGNITUDE, HENRIES };
 int format_column_value(const Column& column, double value,
                         char (&text)[kCellCapacity]);
 
+// The literal suffix of a column's format as a value prints it (" mm",
+// "%" for "%%"). Returns the length.
+int column_suffix(const Column& column, char (&text)[kCellCapacity]);
+
 // An inductance in henries, as `style` says. Returns the length.
 int format_inductance(double henries, InductanceText style,
                       char (&text)[kCellCapacity]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/cell_text.h"
 #include "model/error.h"
 #include "plot/chart_parts.h"
 #include "plot/svg_axes.h"
@@ -24,16 +25,11 @@ constexpr double kBarRowHeight = 46.0;
 // Definitions inside definitions are followed this deep, no deeper.
 constexpr int kMaxDefinitionDepth = 200;
 
+// The unit a column's values are drawn in: its suffix without the blanks
+// about it.
 std::string suffix_of(const Column& column) {
-  // A column's format is "W.D" and then the literal suffix; "%%" in it
-  // prints one "%".
-  std::string suffix;
-  const char* s = column.format;
-  for (int i = 0; i < 3 && *s != '\0'; ++i) ++s;
-  for (; *s != '\0'; ++s) {
-    if (s[0] == '%' && s[1] == '%') ++s;
-    suffix += *s;
-  }
+  char text[kCellCapacity];
+  const std::string suffix(text, std::size_t(column_suffix(column, text)));
   const auto first = suffix.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   const auto last = suffix.find_last_not_of(' ');
