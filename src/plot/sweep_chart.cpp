@@ -36,6 +36,22 @@ std::string suffix_of(const Column& column) {
   return suffix.substr(first, last - first + 1);
 }
 
+// A combination's line is that of its slower ranges' values; its place
+// along the x axis the innermost range's value.
+std::vector<double> outer_range_values(std::span<const double> range_values) {
+  return {range_values.begin(), range_values.empty() ? range_values.end() : range_values.end() - 1};
+}
+double innermost_range_value(std::span<const double> range_values) {
+  return range_values.empty() ? 0.0 : range_values.back();
+}
+
+// A cell's text as it is written beside the chart, without the blanks that
+// pad it to its column's width.
+std::string without_leading_blanks(std::string text) {
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  return text;
+}
+
 std::string format_number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -79,8 +95,7 @@ void SweepChart::begin_rows(const std::deque<Column>& columns) {
 }
 
 SweepChart::Line& SweepChart::line_for(std::span<const double> range_values) {
-  const std::vector<double> key(range_values.begin(),
-                                range_values.empty() ? range_values.end() : range_values.end() - 1);
+  const std::vector<double> key = outer_range_values(range_values);
   if (lines_.empty() || lines_.back().key != key) {
     if (lines_.size() == std::size_t(kMaxChartLines))
       fatal_error("-svg draws at most %d lines, one per value of the outer ranges: "
@@ -98,7 +113,7 @@ void SweepChart::write_row(const ResultRow& row) {
   std::size_t k = 0;
   for (const Range& range : model_.ranges) range_values_[k++] = range.value;
   Line& line = line_for(range_values_);
-  line.x.push_back(range_values_.empty() ? 0.0 : range_values_.back());
+  line.x.push_back(innermost_range_value(range_values_));
   for (std::size_t p = 0; p < panels_.size(); ++p)
     line.values[p].push_back(row.cells[std::size_t(panels_[p])].value);
   if (rows_++ == 0) {
@@ -111,7 +126,7 @@ void SweepChart::write_row(const ResultRow& row) {
 
 void SweepChart::combination_scored(const ScoredCombination& combination) {
   Line& line = line_for(combination.range_values);
-  line.x.push_back(combination.range_values.empty() ? 0.0 : combination.range_values.back());
+  line.x.push_back(innermost_range_value(combination.range_values));
   line.values[0].push_back(combination.objective);
   ++rows_;
 }
@@ -119,11 +134,9 @@ void SweepChart::combination_scored(const ScoredCombination& combination) {
 void SweepChart::write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) {
   chosen_found_ = true;
   for (const ResultCell& cell : row.cells) chosen_texts_.emplace_back(cell.text, std::size_t(cell.length));
-  chosen_x_ = chosen.range_values.empty() ? 0.0 : chosen.range_values.back();
+  chosen_x_ = innermost_range_value(chosen.range_values);
   chosen_objective_ = chosen.objective;
-  const std::vector<double> key(
-      chosen.range_values.begin(),
-      chosen.range_values.empty() ? chosen.range_values.end() : chosen.range_values.end() - 1);
+  const std::vector<double> key = outer_range_values(chosen.range_values);
   for (std::size_t l = 0; l < lines_.size(); ++l)
     if (lines_[l].key == key) chosen_line_ = l;
 }
@@ -232,8 +245,7 @@ void SweepChart::draw_panels(const char* title) {
       if (markers)
         draw_markers(svg, x_axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l));
     }
-    if (largest_magnitude(values) == 0.0 &&
-        std::none_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+    if (std::none_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
       TextStyle note;
       note.size = 12.0;
       note.anchor = TextAnchor::MIDDLE;
@@ -266,8 +278,7 @@ void SweepChart::draw_panels(const char* title) {
     plain.size = 12.0;
     for (std::size_t c = 0; c < chosen_texts_.size(); ++c) {
       side_y += 16.0;
-      std::string text = chosen_texts_[c];
-      text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+      std::string text = without_leading_blanks(chosen_texts_[c]);
       if (headings_) text = columns_[c].heading + ": " + text;
       svg.text(side_x, side_y, text.c_str(), plain);
     }
@@ -303,8 +314,7 @@ void SweepChart::draw_bars() {
     }
     TextStyle value_style;
     value_style.size = 11.0;
-    std::string shown = first_texts_[c];
-    shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+    const std::string shown = without_leading_blanks(first_texts_[c]);
     svg.text(std::max(axis.scale.pixel(0.0), std::isfinite(value) ? axis.scale.pixel(value) : 0.0) + 6.0,
              top + 16.0, shown.c_str(), value_style);
     AxisStyle style;
