@@ -73,15 +73,14 @@ std::vector<PagePoint> thin_points(const std::vector<PagePoint>& points) {
 void write_polyline(SvgDocument& svg, const std::vector<PagePoint>& points, int index,
                     const char* css_class) {
   if (points.empty()) return;
-  std::FILE* out = svg.stream();
-  std::fprintf(out, "<polyline class=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"",
-               css_class, line_colour(index));
+  svg.markup("<polyline class=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"",
+             css_class, line_colour(index));
   if (line_dash(index)[0] != '\0')
-    std::fprintf(out, " stroke-dasharray=\"%s\"", line_dash(index));
-  std::fputs(" points=\"", out);
+    svg.markup(" stroke-dasharray=\"%s\"", line_dash(index));
+  svg.markup(" points=\"");
   for (std::size_t k = 0; k < points.size(); ++k)
-    std::fprintf(out, "%s%.2f,%.2f", k == 0 ? "" : " ", points[k].x, points[k].y);
-  std::fputs("\"/>\n", out);
+    svg.markup("%s%.2f,%.2f", k == 0 ? "" : " ", points[k].x, points[k].y);
+  svg.markup("\"/>\n");
 }
 
 }  // namespace

@@ -158,19 +158,18 @@ void write_smooth_path(SvgDocument& svg, const ContourLine& line, const NodeToPa
     if (line.closed) return kept[std::size_t((k % long(n) + long(n)) % long(n))];
     return kept[std::size_t(std::clamp(k, 0L, long(n) - 1))];
   };
-  std::FILE* out = svg.stream();
-  std::fprintf(out, "<path %s d=\"M%.1f %.1f", attributes, kept[0].x, kept[0].y);
+  svg.markup("<path %s d=\"M%.1f %.1f", attributes, kept[0].x, kept[0].y);
   const long pieces = line.closed ? long(n) : long(n) - 1;
   for (long k = 0; k < pieces; ++k) {
     const ContourPoint& p0 = at(k - 1);
     const ContourPoint& p1 = at(k);
     const ContourPoint& p2 = at(k + 1);
     const ContourPoint& p3 = at(k + 2);
-    std::fprintf(out, "C%.1f %.1f %.1f %.1f %.1f %.1f", p1.x + (p2.x - p0.x) / 6,
-                 p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6,
-                 p2.x, p2.y);
+    svg.markup("C%.1f %.1f %.1f %.1f %.1f %.1f", p1.x + (p2.x - p0.x) / 6,
+               p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6,
+               p2.x, p2.y);
   }
-  std::fputs(line.closed ? "Z\"/>\n" : "\"/>\n", out);
+  svg.markup("%s", line.closed ? "Z\"/>\n" : "\"/>\n");
 }
 
 }  // namespace ulvo

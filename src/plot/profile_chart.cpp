@@ -85,15 +85,13 @@ void ProfileChart::finish() {
 
   // Bars a little narrower than a turn, at least a hairline.
   const double bar_width = std::max(0.5, 0.8 * plot_width / (last - first));
-  char fill[64];
-  std::snprintf(fill, sizeof fill, "%s\" class=\"bar", kBarColour);
   svg.begin_group("class=\"turn-bars\" shape-rendering=\"crispEdges\"");
   const double zero = bars.scale.pixel(0.0);
   for (std::size_t k = 0; k < turns_.size(); ++k) {
     if (!std::isfinite(turn_mutuals_[k])) continue;
     const double top = bars.scale.pixel(turn_mutuals_[k]);
     svg.rect(x.pixel(turns_[k]) - bar_width / 2, std::min(top, zero), bar_width,
-             std::fabs(zero - top), fill);
+             std::fabs(zero - top), kBarColour, " class=\"bar\"");
   }
   svg.end_group();
   svg.markup("<polyline class=\"running-total\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" "

@@ -45,8 +45,6 @@ class SvgDocument {
   // Writes `text` escaped for use inside an element or an attribute value.
   void escaped(const char* text);
 
-  std::FILE* stream() { return out_; }
-
  private:
   std::FILE* out_;
 };
