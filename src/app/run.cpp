@@ -70,7 +70,7 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     return report_error(out, err, error.what());
   } catch (const std::bad_alloc&) {
     erase_progress();
-    return report_error(out, err, "not enough memory");
+    return report_error(out, err, kOutOfMemoryMessage);
   } catch (const Interrupted& interrupted) {
     erase_progress();
     return report_error(out, err, "interrupted\n",

@@ -19,6 +19,9 @@ constexpr int kMessageNameLength = 40;
 // is cut, never written past the buffer, and keeps its final line break.
 constexpr int kMessageCapacity = 400;
 
+// What a run that ran out of memory (std::bad_alloc) ends with.
+constexpr char kOutOfMemoryMessage[] = "not enough memory";
+
 class UlvoError : public std::exception {
  public:
   explicit UlvoError(const char* text);

@@ -16,7 +16,7 @@ T* alloc_cleared(std::deque<T>& pool) {
   try {
     return &pool.emplace_back();
   } catch (const std::bad_alloc&) {
-    fatal_error("not enough memory");
+    fatal_error("%s", kOutOfMemoryMessage);
   }
 }
 

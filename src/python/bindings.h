@@ -4,9 +4,11 @@
 
 #include <pybind11/pybind11.h>
 
+#include <new>
 #include <string>
 
 #include "app/collected_run.h"
+#include "model/error.h"
 
 namespace ulvo::python {
 
@@ -24,6 +26,22 @@ void bind_coil_helpers(py::module_& module);
 // ulvo.loop_mutual, ulvo.loop_mutual_exact and ulvo.loop_field over numpy
 // arrays.
 void bind_loop_functions(py::module_& module);
+
+// Runs `work` with the interpreter lock released and returns the message of
+// the error that ended it (a ulvo error, or running out of memory), or an
+// empty text when it finished. Other exceptions pass through, lock retaken.
+template <typename Work>
+std::string run_unlocked(Work work) {
+  py::gil_scoped_release unlocked;
+  try {
+    work();
+  } catch (const UlvoError& error) {
+    return error.what();
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemoryMessage;
+  }
+  return {};
+}
 
 // Runs an input text with the interpreter lock released; an error raises
 // ulvo.Error.

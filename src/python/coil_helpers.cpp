@@ -146,19 +146,11 @@ double shown_value(const std::string& input, bool exact) {
 std::vector<CoilRing> rings_of(const Coil& coil) {
   const std::string input = coil.statement("A");
   std::vector<CoilRing> rings;
-  std::string message;
-  {
-    py::gil_scoped_release unlocked;
-    try {
-      std::istringstream text(input);
-      LoadedInput loaded(text, EngineChoice{});
-      rings = coil_rings(loaded.evaluator, loaded.model.coils.front());
-    } catch (const UlvoError& error) {
-      message = error.what();
-    } catch (const std::bad_alloc&) {
-      message = "not enough memory";
-    }
-  }
+  const std::string message = run_unlocked([&] {
+    std::istringstream text(input);
+    LoadedInput loaded(text, EngineChoice{});
+    rings = coil_rings(loaded.evaluator, loaded.model.coils.front());
+  });
   if (!message.empty()) raise_error(message.c_str(), py::tuple());
   return rings;
 }

@@ -122,23 +122,16 @@ class SignalWatch : public StepWatch {
 
 CollectedRun run_text(const std::string& text, const RunSettings& settings) {
   CollectedRun run;
-  std::string message;
-  bool signal_raised = false;
   SignalWatch watch;
-  {
-    py::gil_scoped_release unlocked;
-    try {
+  std::string message;
+  try {
+    message = run_unlocked([&] {
       std::istringstream input(text);
       run_collected(input, settings, run, &watch);
-    } catch (const UlvoError& error) {
-      message = error.what();
-    } catch (const std::bad_alloc&) {
-      message = "not enough memory";
-    } catch (const PythonSignalRaised&) {
-      signal_raised = true;
-    }
+    });
+  } catch (const PythonSignalRaised&) {
+    throw py::error_already_set();
   }
-  if (signal_raised) throw py::error_already_set();
   if (!message.empty()) raise_error(message.c_str(), rows_tuple(run.rows));
   return run;
 }
