@@ -1,7 +1,6 @@
 // The single-loop kernels over numpy arrays, for people who build their own
 // filament sums: each element is one call of the kernel the coil sums use.
 #include <array>
-#include <string>
 
 #include "coil/loop_field.h"
 #include "coil/loop_mutual.h"
@@ -9,21 +8,6 @@
 #include "python/elementwise.h"
 
 namespace ulvo::python {
-
-py::array_t<double> as_number_array(const py::handle& value, const char* name) {
-  const std::string refusal = std::string(name) + " must be a number or an array of numbers";
-  if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value))
-    throw py::type_error(refusal);
-  py::array array;
-  try {
-    array = py::module_::import("numpy").attr("asarray")(value);
-  } catch (py::error_already_set&) {
-    throw py::type_error(refusal);
-  }
-  const char kind = array.dtype().kind();
-  if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') throw py::type_error(refusal);
-  return array.attr("astype")("float64");
-}
 
 void bind_loop_functions(py::module_& module) {
   module.def(
