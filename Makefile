@@ -51,7 +51,7 @@ sanitize:
 # with) under ThreadSanitizer: any data race between the run's worker
 # threads fails them.
 thread-sanitize:
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE_THREAD=ON -DULVO_BENCH=OFF -DULVO_PYTHON=OFF
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE_THREAD=ON -DULVO_BENCH=OFF
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^[A-Za-z]+[.]|^golden_cases'
 
