@@ -1,7 +1,6 @@
 // The coil statement and the abbreviation of coil names for column headings.
 #pragma once
 
-#include "expr/evaluator.h"
 #include "lang/lexer.h"
 #include "model/model.h"
 
