@@ -46,25 +46,21 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
   Sweep sweep(model, evaluator, watch);
   RangeValues range_values(model);
   ScoredCombination chosen;
-  std::vector<double> chosen_values;
   std::size_t index = 0;
   sweep.sweep_ranges([&] {
     const TrackedValue tracked =
         maximise ? sweep.track_maximum() : sweep.track_minimum();
     ScoredCombination combination{index++, tracked.objective,
                                   range_values.current()};
-    if (tracked.best_so_far) {
-      chosen = combination;
-      chosen_values.assign(combination.range_values.begin(),
-                           combination.range_values.end());
-    }
+    if (tracked.best_so_far) chosen = combination;
     sink.combination_scored(combination);
   });
   if (!sweep.found_best())
     fatal_error("%s found no row with a comparable value\n",
                 maximise ? "MAXIMISE" : "MINIMISE");
+  // The ranges hold the chosen combination's values again.
   restore_range_values(model);
-  chosen.range_values = chosen_values;
+  chosen.range_values = range_values.current();
   sink.write_chosen_row(rows.compute_row(), chosen);
 }
 
