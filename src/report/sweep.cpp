@@ -30,19 +30,15 @@ void Sweep::start_range(Range& range) {
 // The end is evaluated again before every test, so it may follow the values
 // of ranges written earlier (outer loops).
 bool Sweep::range_within_end(const Range& range) {
-  double scaled = range.value * kRangeEndTolerance;
-  return !(scaled > finite_bound(evaluator_, range, range.to, "end"));
+  return within_range_end(range.value, finite_bound(evaluator_, range, range.to, "end"));
 }
 
-// Values come by repeated addition, so a step must make the value grow or
-// the loop would never pass its end.
 void Sweep::advance_range(Range& range) {
-  double increment = evaluator_.evaluate(range.step);
-  double next = range.value + increment;
-  if (!(increment > 0) || !std::isfinite(increment) || !(next > range.value))
+  const double increment = evaluator_.evaluate(range.step);
+  if (!step_advances(range.value, increment))
     fatal_error("range step does not advance towards the end (range on line %d)\n",
                 range.line);
-  model_.set_range_value(range, next);
+  model_.set_range_value(range, range.value + increment);
 }
 
 void Sweep::visit_combination(const std::function<void()>& step) {

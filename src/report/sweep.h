@@ -3,6 +3,7 @@
 // and the optimisation steps that keep the best combination.
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include "expr/evaluator.h"
@@ -14,6 +15,17 @@ namespace ulvo {
 // Tolerance for the floating-point error of repeated addition: a value
 // within a part in 1e9 above a positive end still counts.
 constexpr double kRangeEndTolerance = 0.999999999;
+
+// The two tests of a range's loop, for the sweep and for counting its values
+// ahead: whether a value is still within the end, and whether a step makes
+// the value grow (values come by repeated addition, so one that does not
+// would never pass the end).
+inline bool within_range_end(double value, double end) {
+  return !(value * kRangeEndTolerance > end);
+}
+inline bool step_advances(double value, double increment) {
+  return increment > 0 && std::isfinite(increment) && value + increment > value;
+}
 
 // One combination's value of the maximised or minimised expression, and
 // whether it is now the best combination.

@@ -27,11 +27,9 @@ std::optional<std::uint64_t> count_values(const Model& model,
   if (!std::isfinite(value) || !std::isfinite(end) || !std::isfinite(increment))
     return std::nullopt;
   std::uint64_t count = 0;
-  while (!(value * kRangeEndTolerance > end)) {
-    if (++count > kMaxValuesCounted) return std::nullopt;
-    const double next = value + increment;
-    if (!(increment > 0) || !(next > value)) return std::nullopt;
-    value = next;
+  while (within_range_end(value, end)) {
+    if (++count > kMaxValuesCounted || !step_advances(value, increment)) return std::nullopt;
+    value += increment;
   }
   return count;
 }
