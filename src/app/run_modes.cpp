@@ -149,7 +149,7 @@ void run_profile_json(const ProfileRun& run, std::FILE* out, ProgramWatch& watch
   writer.end_table();
 }
 
-// With -svg the profile and the results are drawn instead of tabled.
+// The profile as a chart: dV per turn as bars, V as a line.
 void run_profile_chart(const ProfileRun& run, std::FILE* out, ProgramWatch& watch) {
   ProfileChart chart(out, *run.model.profile_coil, *run.model.profile_from_coil);
   run_profile_into(run, chart, watch);
@@ -174,6 +174,41 @@ void run_results_into(Model& model, Evaluator& evaluator, InductanceText style,
   run_results(model, evaluator, style, rows, &watch);
 }
 
+OutputFormat table_format(const Options& options) {
+  return {options.opt_html != 0, options.opt_csv != 0, options.opt_ssv != 0};
+}
+
+// The turn profile drawn (-svg), as JSON (-json) or as the table.
+void run_profile_mode(const ProfileRun& run, const Options& options, std::FILE* out,
+                      ProgramWatch& watch) {
+  watch.set_unit("turns");
+  if (options.opt_svg) {
+    run_profile_chart(run, out, watch);
+  } else if (options.opt_json) {
+    run_profile_json(run, out, watch);
+  } else {
+    TableWriter writer(out, table_format(options));
+    run_profile(run, options, writer, watch);
+  }
+}
+
+// The results drawn (-svg), as JSON (-json) or as the table.
+void run_results_mode(Model& model, Evaluator& evaluator, const Options& options,
+                      std::FILE* out, ProgramWatch& watch) {
+  make_columns(model, options);
+  if (options.opt_svg) {
+    SweepChart chart(model, out, options.opt_headings != 0);
+    run_results_into(model, evaluator, InductanceText::BY_MAGNITUDE, chart, watch);
+  } else if (options.opt_json) {
+    JsonRowSink json(out);
+    run_results_into(model, evaluator, InductanceText::HENRIES, json, watch);
+  } else {
+    TableWriter writer(out, table_format(options));
+    TableRowSink table(writer, options.opt_headings != 0);
+    run_results_into(model, evaluator, inductance_text(writer.format()), table, watch);
+  }
+}
+
 }  // namespace
 
 void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
@@ -193,39 +228,10 @@ void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
     run_field_plot(evaluator, *model.field_coil, out, runner, engine.reference, &watch);
     return;
   }
-  const ProfileRun profile{model, evaluator, engine, runner};
   if (model.profile_coil != nullptr)
-    watch.set_unit("turns");
+    run_profile_mode({model, evaluator, engine, runner}, options, out, watch);
   else
-    make_columns(model, options);
-  if (options.opt_svg) {
-    if (model.profile_coil != nullptr) {
-      run_profile_chart(profile, out, watch);
-    } else {
-      SweepChart chart(model, out, options.opt_headings != 0);
-      run_results_into(model, evaluator, InductanceText::BY_MAGNITUDE, chart,
-                       watch);
-    }
-    return;
-  }
-  if (options.opt_json) {
-    if (model.profile_coil != nullptr) {
-      run_profile_json(profile, out, watch);
-    } else {
-      JsonRowSink json(out);
-      run_results_into(model, evaluator, InductanceText::HENRIES, json, watch);
-    }
-    return;
-  }
-  TableWriter writer(out, {options.opt_html != 0, options.opt_csv != 0,
-                           options.opt_ssv != 0});
-  if (model.profile_coil != nullptr) {
-    run_profile(profile, options, writer, watch);
-  } else {
-    TableRowSink table(writer, options.opt_headings != 0);
-    run_results_into(model, evaluator, inductance_text(writer.format()),
-                     table, watch);
-  }
+    run_results_mode(model, evaluator, options, out, watch);
 }
 
 }  // namespace ulvo
