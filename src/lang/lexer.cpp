@@ -123,6 +123,10 @@ bool Lexer::match_keyword(const char* keyword) {
   return true;
 }
 
+std::string input_error_lead(int line_number) {
+  return "input file, line " + std::to_string(line_number) + ": ";
+}
+
 // The message's own names are shortened as it is formatted; the finished
 // text is then put behind the line number whole.
 void Lexer::input_error(const char* format, ...) const {
@@ -131,8 +135,7 @@ void Lexer::input_error(const char* format, ...) const {
   va_start(args, format);
   format_message(text, format, args);
   va_end(args);
-  const std::string message =
-      "input file, line " + std::to_string(line_number_) + ": " + text + "\n";
+  const std::string message = input_error_lead(line_number_) + text + "\n";
   throw UlvoError(message.c_str());
 }
 

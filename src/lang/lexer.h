@@ -9,6 +9,9 @@
 
 namespace ulvo {
 
+// "input file, line N: ", what an error in the input begins with.
+std::string input_error_lead(int line_number);
+
 class Lexer {
  public:
   explicit Lexer(std::istream& input);
@@ -30,7 +33,7 @@ class Lexer {
   int read_quoted(char* buffer, int capacity, const char* what);
   bool match_keyword(const char* keyword);
 
-  // Ends the run with "input file, line N: " in front of the message.
+  // Ends the run with input_error_lead(line) in front of the message.
   [[noreturn]] void input_error(const char* format, ...) const
       __attribute__((format(printf, 2, 3)));
 

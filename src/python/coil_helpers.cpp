@@ -22,8 +22,6 @@ namespace ulvo::python {
 
 namespace {
 
-const char kInputErrorPrefix[] = "input file, line 1: ";
-
 // `what` names the value in messages: "Coil radius1", "ambient".
 [[noreturn]] void refuse_value(const std::string& what, const std::string& why) {
   std::string message = what + ": " + why;
@@ -55,7 +53,8 @@ void check_expression_text(const std::string& what, const std::string& text,
       why = "a value here cannot be a range";
   } catch (const UlvoError& error) {
     why = error.what();
-    if (why.rfind(kInputErrorPrefix, 0) == 0) why.erase(0, sizeof kInputErrorPrefix - 1);
+    const std::string lead = input_error_lead(1);
+    if (why.rfind(lead, 0) == 0) why.erase(0, lead.size());
     if (!why.empty() && why.back() == '\n') why.pop_back();
   }
   if (!why.empty()) refuse_value(what, why);
