@@ -26,15 +26,9 @@ void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
 // One row a line. As with the table, a sweep stops at the first row after a
 // write has failed.
 void JsonTableWriter::write_row(std::span<const double> values) {
-  std::fputs(first_row_ ? "\n  [" : ",\n  [", out_);
+  std::fputs(first_row_ ? "\n  " : ",\n  ", out_);
   first_row_ = false;
-  bool first = true;
-  for (double value : values) {
-    if (!first) std::fputs(", ", out_);
-    first = false;
-    write_json_number(out_, value);
-  }
-  std::fputc(']', out_);
+  write_json_numbers(out_, values);
   check_output_written(out_);
 }
 

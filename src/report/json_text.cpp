@@ -56,4 +56,13 @@ void write_json_number(std::FILE* out, double value) {
   std::fwrite(text, 1, static_cast<std::size_t>(result.ptr - text), out);
 }
 
+void write_json_numbers(std::FILE* out, std::span<const double> values) {
+  std::fputc('[', out);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) std::fputs(", ", out);
+    write_json_number(out, values[i]);
+  }
+  std::fputc(']', out);
+}
+
 }  // namespace ulvo

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 
 namespace ulvo {
 
@@ -17,5 +18,8 @@ void write_json_string(std::FILE* out, const char* text);
 // The shortest decimal text that reads back to the same double; null for
 // infinities and NaN, which JSON has no number for.
 void write_json_number(std::FILE* out, double value);
+
+// The numbers as a JSON array on one line: [1.5, null, 2].
+void write_json_numbers(std::FILE* out, std::span<const double> values);
 
 }  // namespace ulvo
