@@ -110,7 +110,7 @@ class StrokeScale {
     // An all-zero grid has no direction to show: strokes of no length
     // rather than a division by zero.
     if (mean == 0.0) return;
-    factor_ = reach / kStrokeScaleDivisor / mean;
+    factor_ = share_ / mean;
     if (std::isfinite(factor_) && factor_ != 0.0) return;
     factor_ = 0.0;
     scaled_ = scaled_mean_field_magnitude(grid);
