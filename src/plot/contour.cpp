@@ -45,7 +45,8 @@ ContourPoint edge_crossing(const NodeGrid& grid, int i, int j, int edge, double 
 
 // The pairs of edges joined inside a cell, by its corner pattern (bit 0 the
 // node (i, j), bit 1 (i+1, j), bit 2 (i+1, j+1), bit 3 (i, j+1)); -1 ends.
-// Saddles (5, 10) have two entries: centre above, centre below.
+// A saddle (5, 10) joins two pairs: here as when the cell's centre is above
+// the level, in kSaddleCentreBelow as when it is below.
 constexpr int kCellSegments[16][4] = {
     {-1, -1, -1, -1}, {3, 0, -1, -1}, {0, 1, -1, -1}, {3, 1, -1, -1},
     {1, 2, -1, -1},   {0, 1, 2, 3},   {0, 2, -1, -1}, {2, 3, -1, -1},
@@ -59,19 +60,19 @@ struct Crossing {
   int neighbour[2] = {-1, -1};
 };
 
+// `other` becomes the crossing's first free neighbour.
+void attach(Crossing& crossing, int other) {
+  for (int side = 0; side < 2; ++side) {
+    if (crossing.neighbour[side] < 0) {
+      crossing.neighbour[side] = other;
+      return;
+    }
+  }
+}
+
 void link(std::vector<Crossing>& crossings, int a, int b) {
-  for (int side = 0; side < 2; ++side) {
-    if (crossings[a].neighbour[side] < 0) {
-      crossings[a].neighbour[side] = b;
-      break;
-    }
-  }
-  for (int side = 0; side < 2; ++side) {
-    if (crossings[b].neighbour[side] < 0) {
-      crossings[b].neighbour[side] = a;
-      break;
-    }
-  }
+  attach(crossings[a], b);
+  attach(crossings[b], a);
 }
 
 // Follows the chain from `start` (an end of an open line, or any point of a
