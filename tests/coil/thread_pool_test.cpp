@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -47,6 +48,35 @@ TEST(ThreadPool, TheCallerWorksMeanwhileAndAnErrorWaitsForTheChunks) {
     EXPECT_THROW(runner.run(64, [&](int) { ++done; }, [] { throw std::runtime_error("x"); }),
                  std::runtime_error);
     EXPECT_EQ(done.load(), 64);
+  }
+}
+
+TEST(ThreadPool, AJobStartedMeanwhileRunsOnTheCallingThread) {
+  // A turn profile writes rows while the next rows are summed; writing one
+  // may evaluate a coil function whose own sum needs the pool. That job runs
+  // there and then on the calling thread, and neither job loses or repeats a
+  // chunk. The workers are asleep when the first job starts, so they are
+  // still waking when the second one comes.
+  for (unsigned threads : {1u, 3u, 8u}) {
+    ChunkRunner runner(threads);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      runner.run(8, [](int) {});
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int inner_chunks : {4, 64, 200}) {
+        std::vector<int> outer(64, 0), inner(inner_chunks, 0);
+        bool inner_on_caller = true;
+        runner.run(64, [&](int chunk) { ++outer[chunk]; }, [&] {
+          runner.run(inner_chunks, [&](int chunk) {
+            if (std::this_thread::get_id() != caller) inner_on_caller = false;
+            ++inner[chunk];
+          });
+        });
+        EXPECT_TRUE(inner_on_caller) << threads << " threads";
+        for (int chunk = 0; chunk < 64; ++chunk) ASSERT_EQ(outer[chunk], 1) << chunk;
+        for (int chunk = 0; chunk < inner_chunks; ++chunk) ASSERT_EQ(inner[chunk], 1) << chunk;
+      }
+    }
   }
 }
 

@@ -129,7 +129,9 @@ void ThreadPool::worker_loop(std::uint32_t seen) {
 void ThreadPool::run(int chunks, const std::function<void(int)>& work,
                      const std::function<void()>& meanwhile) {
   if (threads_ > 1 && chunks > 1 && !started_) start_workers();
-  const bool inline_only = workers_.empty() || chunks <= 1;
+  // A job started while another is in progress (from its `meanwhile`) runs
+  // here alone: the job's fields still belong to the one it interrupts.
+  const bool inline_only = workers_.empty() || chunks <= 1 || in_job_;
   std::exception_ptr failure;
   auto run_meanwhile = [&] {
     if (!meanwhile) return;
@@ -159,6 +161,7 @@ void ThreadPool::run(int chunks, const std::function<void(int)>& work,
     std::lock_guard<std::mutex> lock(mutex_);
     wake_.notify_all();
   }
+  in_job_ = true;
   run_meanwhile();
   take_chunks(work, chunks);
   if (!spin_until([&] { return chunks_left_.load() == 0; })) {
@@ -167,6 +170,7 @@ void ThreadPool::run(int chunks, const std::function<void(int)>& work,
     finished_.wait(lock, [&] { return chunks_left_.load() == 0; });
     caller_asleep_.store(false);
   }
+  in_job_ = false;
   std::exception_ptr chunk_failure;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -37,7 +37,8 @@ class ThreadPool {
   // all have finished. One job at a time: work must not itself call run().
   // `meanwhile`, when given, runs on the calling thread while the workers
   // start on the chunks (before it takes chunks itself); it must not touch
-  // what the chunks compute. An exception thrown by a chunk (such as
+  // what the chunks compute, and a job it runs itself runs on the calling
+  // thread alone. An exception thrown by a chunk (such as
   // std::bad_alloc) or by `meanwhile` comes out of run(), never while a
   // worker still runs a chunk of the job; the first one thrown on a worker
   // wins.
@@ -53,6 +54,7 @@ class ThreadPool {
   const unsigned threads_;
   std::vector<std::thread> workers_;
   bool started_ = false;
+  bool in_job_ = false;  // the caller is between publishing a job and its end
 
   // The job's generation: even while a job is published (workers may join
   // it), odd while the caller sets the next one up. Workers join a job
