@@ -1,5 +1,5 @@
-// The conductor of a winding: its length and its DC resistance. Both the
-// straightforward quantities and the engine report these values.
+// The conductor of a winding: its length and its DC resistance, the same in
+// every calculation mode (coil/inductance_calculator.h).
 #pragma once
 
 #include "expr/evaluator.h"
