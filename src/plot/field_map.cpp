@@ -5,17 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "coil/engine/chunk_runner.h"
 #include "coil/rings.h"
+#include "model/cell_text.h"
 #include "model/units.h"
-#include "model/error.h"
 #include "plot/coil_outlines.h"
 #include "plot/colour_map.h"
 #include "plot/contour.h"
 #include "plot/ring_field.h"
 #include "plot/svg_axes.h"
 #include "plot/svg_document.h"
-#include "model/cell_text.h"
 
 namespace ulvo {
 
