@@ -293,14 +293,12 @@ void write_title(SvgDocument& svg, const Coil& coil, double turns, double self, 
   if (std::isfinite(self)) format_inductance(self, InductanceText::BY_MAGNITUDE, inductance);
   char turns_text[32];
   std::snprintf(turns_text, sizeof turns_text, "%g", turns);
-  svg.markup("<text x=\"%.2f\" y=\"24\" font-size=\"16\" font-weight=\"bold\" fill=\"#222222\" "
-             "class=\"title\">",
-             layout.left);
+  svg.begin_title(layout.left, 24.0);
   svg.escaped(coil.name);
   svg.markup(": %s turns, SELF ", turns_text);
   svg.escaped(inductance);
   if (exact) svg.markup(" (-exact)");
-  svg.markup("</text>\n");
+  svg.end_title();
   char region[200];
   std::snprintf(region, sizeof region,
                 "|B| per ampere (colours) and lines of B; r 0 to %g %s, z %g to %g %s",

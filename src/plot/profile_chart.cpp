@@ -39,13 +39,12 @@ void ProfileChart::finish() {
   const double bottom = kPageHeight - kBottom;
   SvgDocument svg(out_, kPageWidth, kPageHeight);
 
-  svg.markup("<text x=\"%.2f\" y=\"28\" font-size=\"16\" font-weight=\"bold\" fill=\"#222222\" "
-             "class=\"title\">Turn profile of ",
-             kLeft);
+  svg.begin_title(kLeft, 28.0);
+  svg.markup("Turn profile of ");
   svg.escaped(profiled_.name);
   svg.markup(" from ");
   svg.escaped(source_.name);
-  svg.markup("</text>\n");
+  svg.end_title();
   TextStyle subtitle;
   subtitle.size = 12.0;
   subtitle.fill = "#444444";

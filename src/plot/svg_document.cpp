@@ -116,6 +116,15 @@ void SvgDocument::begin_group(const char* attributes) {
 
 void SvgDocument::end_group() { std::fputs("</g>\n", out_); }
 
+void SvgDocument::begin_title(double x, double y) {
+  std::fprintf(out_,
+               "<text x=\"%.2f\" y=\"%.0f\" font-size=\"16\" font-weight=\"bold\" "
+               "fill=\"#222222\" class=\"title\">",
+               x, y);
+}
+
+void SvgDocument::end_title() { std::fputs("</text>\n", out_); }
+
 void SvgDocument::escaped(const char* text) { write_xml_escaped(out_, text); }
 
 }  // namespace ulvo

@@ -42,6 +42,11 @@ class SvgDocument {
   void begin_group(const char* attributes);
   void end_group();
 
+  // A picture's bold title line, opened for text and escaped() pieces
+  // that make it up, and closed.
+  void begin_title(double x, double y);
+  void end_title();
+
   // Writes `text` escaped for use inside an element or an attribute value.
   void escaped(const char* text);
 
