@@ -1,5 +1,7 @@
 #include "coil/coil_checks.h"
 
+#include <cmath>
+
 #include "expr/queries.h"
 #include "model/error.h"
 
@@ -26,6 +28,10 @@ void check_filament_radii(const Coil& coil, const WindingCoordinate& radius) {
 void check_turns(const Coil& coil, double turns) {
   if (turns == 0) fatal_error("%s cannot have zero turns\n", coil.name);
   if (turns < 0) fatal_error("%s cannot have negative turns\n", coil.name);
+}
+
+void check_turns_are_a_number(const Coil& coil, double turns) {
+  if (std::isnan(turns)) fatal_error("%s has turns that are not a number\n", coil.name);
 }
 
 void check_coil_values(Evaluator& evaluator, const Coil& coil) {

@@ -18,6 +18,10 @@ void check_coil_values(Evaluator& evaluator, const Coil& coil);
 // Zero or negative turns.
 void check_turns(const Coil& coil, double turns);
 
+// Turns that are not a number (0/0), which the comparisons of check_turns
+// let through.
+void check_turns_are_a_number(const Coil& coil, double turns);
+
 // A conductor radius of zero or less would make the self inductance of a
 // single loop divide by zero or take the logarithm of a negative number.
 void check_conductor_radius(const Coil& coil, double conductor);

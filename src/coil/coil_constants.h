@@ -13,4 +13,7 @@ constexpr double kResistivitySlope = 0.17;
 constexpr double kResistivityOffset = 1.58;
 constexpr double kResistivityScale = 1e-08;
 
+// Absolute zero in degrees Celsius.
+constexpr double kAbsoluteZero = -273.15;
+
 }  // namespace ulvo

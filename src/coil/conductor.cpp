@@ -16,10 +16,13 @@ double conductor_length(Evaluator& evaluator, const Coil& coil) {
   return turns * (sum * 2.0 * kPi) / FILAMENTS;
 }
 
-double copper_resistivity(Evaluator& evaluator) {
+double ambient_temperature(Evaluator& evaluator) {
   const ExprNode* ambient = evaluator.model().ambient_expr;
-  double temperature =
-      ambient != nullptr ? evaluator.evaluate(ambient) : kDefaultAmbient;
+  return ambient != nullptr ? evaluator.evaluate(ambient) : kDefaultAmbient;
+}
+
+double copper_resistivity(Evaluator& evaluator) {
+  double temperature = ambient_temperature(evaluator);
   return (temperature / kResistivityReferenceTemperature * kResistivitySlope +
           kResistivityOffset) *
          kResistivityScale;

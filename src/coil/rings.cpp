@@ -14,7 +14,7 @@ namespace ulvo {
 // here.
 void check_turns_for_rings(const Coil& coil, double turns) {
   check_turns(coil, turns);
-  if (std::isnan(turns)) fatal_error("%s has turns that are not a number\n", coil.name);
+  check_turns_are_a_number(coil, turns);
   if (turns > kMaxRings)
     fatal_error("%s has too many turns to sum ring by ring\n", coil.name);
 }

@@ -7,10 +7,11 @@
 #include "coil/conductor.h"
 #include "coil/rf/ac_factor.h"
 #include "coil/rf/knight_capacitance.h"
+#include "coil/rf/quality_factor.h"
+#include "coil/rf/rf_checks.h"
 #include "coil/rf/round_wire.h"
 #include "coil/rf/sheath_helix.h"
 #include "coil/rings.h"
-#include "model/constants.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -56,9 +57,11 @@ void check_frequency(const char* function, const Coil& coil, double frequency) {
 
 double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
   check_frequency("ACRESISTANCE", coil, frequency);
+  check_rf_turns(evaluator_, coil);
   double resistance = inductance_.coil_function(CoilFunc::RESISTANCE, coil);
   if (frequency == 0) return resistance;
   check_coil_values(evaluator_, coil);
+  check_rf_temperature(evaluator_, "ACRESISTANCE", coil);
 
   double conductor = evaluator_.evaluate_length(coil.conductor);
   double depth = skin_depth(copper_resistivity(evaluator_), frequency);
@@ -71,8 +74,9 @@ double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
     double wire_diameter = 2.0 * solenoid->conductor;
     if (pitch < wire_diameter) refuse_overlap(coil);
     double diameter = 2.0 * solenoid->radius;
-    return resistance * solenoid_ac_factor(wire, solenoid->length / diameter,
-                                           wire_diameter / pitch);
+    return finite_rf_result("ACRESISTANCE", coil,
+                            resistance * solenoid_ac_factor(wire, solenoid->length / diameter,
+                                                            wire_diameter / pitch));
   }
 
   std::vector<CoilRing> rings = coil_rings(evaluator_, coil);
@@ -82,30 +86,38 @@ double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
                 kMaxFieldRings);
   const RingFields& fields = field_cache_.fields(rings);
   if (fields.closest_spacing < 2.0 * conductor) refuse_overlap(coil);
-  return resistance * rings_ac_factor(rings, fields, conductor, wire);
+  return finite_rf_result("ACRESISTANCE", coil,
+                          resistance * rings_ac_factor(rings, fields, conductor, wire));
 }
 
 double RfCalculator::quality(const Coil& coil, double frequency) {
   check_frequency("QUALITY", coil, frequency);
+  check_rf_turns(evaluator_, coil);
+  if (frequency > 0) check_rf_temperature(evaluator_, "QUALITY", coil);
   double inductance = inductance_.coil_function(CoilFunc::SELF, coil);
   double resistance = ac_resistance(coil, frequency);
-  return 2.0 * kPi * frequency * inductance / resistance;
+  return finite_rf_result("QUALITY", coil, quality_factor(frequency, inductance, resistance));
 }
 
 double RfCalculator::capacitance(const Coil& coil) {
+  check_rf_turns(evaluator_, coil);
   check_coil_values(evaluator_, coil);
   UniformSolenoid solenoid =
       solenoid_or_refuse(evaluator_, coil, "CAPACITANCE", "self-capacitance");
   double diameter = 2.0 * solenoid.radius;
-  return knight_capacitance(solenoid.length, diameter, solenoid.length / solenoid.turns);
+  return finite_rf_result("CAPACITANCE", coil,
+                          knight_capacitance(solenoid.length, diameter,
+                                             solenoid.length / solenoid.turns));
 }
 
 double RfCalculator::resonance(const Coil& coil) {
+  check_rf_turns(evaluator_, coil);
   check_coil_values(evaluator_, coil);
   UniformSolenoid solenoid =
       solenoid_or_refuse(evaluator_, coil, "RESONANCE", "self-resonance");
-  return sheath_helix_resonance(solenoid.radius, solenoid.length,
-                                solenoid.length / solenoid.turns);
+  return finite_rf_result("RESONANCE", coil,
+                          sheath_helix_resonance(solenoid.radius, solenoid.length,
+                                                 solenoid.length / solenoid.turns));
 }
 
 double RfCalculator::rf_function(RfFunc func, const Coil& coil, double frequency) {

@@ -59,7 +59,11 @@ RoundWireFactors round_wire_factors(double q) {
 }
 
 double skin_depth(double resistivity, double frequency) {
-  return std::sqrt(resistivity / (kPi * frequency * kMu0Exact));
+  // pi f overflows above about 5.7e307 Hz, where f mu0 still has room.
+  double pi_frequency = kPi * frequency;
+  double denominator = std::isinf(pi_frequency) ? kPi * (frequency * kMu0Exact)
+                                                : pi_frequency * kMu0Exact;
+  return std::sqrt(resistivity / denominator);
 }
 
 }  // namespace ulvo

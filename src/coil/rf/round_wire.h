@@ -25,7 +25,8 @@ struct RoundWireFactors {
 RoundWireFactors round_wire_factors(double q);
 
 // The skin depth in metres, sqrt(resistivity / (pi f mu0)), mu0 the
-// accurate magnetic constant.
+// accurate magnetic constant; finite and positive for every finite f > 0
+// and resistivity > 0.
 double skin_depth(double resistivity, double frequency);
 
 }  // namespace ulvo

@@ -200,6 +200,71 @@ TEST(AcResistance, Refusals) {
             "RESONANCE of PILE: the self-resonance needs a uniform solenoid\n");
 }
 
+TEST(AcResistance, UpToTheLargestFrequency) {
+  RfRun run("L { radius 25mm height1 0 height2 50mm turns 17 conductor 0.5mm }\n"
+            "S { radius1 20mm radius2 30mm height 0 turns 5 conductor 0.3mm }\n");
+  const Coil& coil = run.input.coil("L");
+  // At full skin effect (q ~ 1e150) F and G grow as q/2 and q as sqrt(f):
+  // four times the frequency, twice the resistance and twice the Q.
+  for (const char* name : {"L", "S"}) {
+    EXPECT_NEAR(run.ac(name, 1.6e308) / run.ac(name, 4e307), 2.0, 1e-12) << name;
+    EXPECT_TRUE(std::isfinite(run.ac(name, 1.7976931348623157e308))) << name;
+  }
+  EXPECT_NEAR(run.rf.quality(coil, 1.6e308) / run.rf.quality(coil, 4e307), 2.0, 1e-12);
+  // 2 pi f SELF overflows above 2.9e307 Hz; Q = 2 pi (f / R) SELF does not.
+  double f = 1.7976931348623157e308;
+  double q = 2 * M_PI * (f / run.ac("L", f)) * run.fast.self_inductance(coil);
+  EXPECT_NEAR(run.rf.quality(coil, f), q, 1e-12 * q);
+}
+
+// Every function refuses turns that are not a number; above 0 Hz the
+// AC resistance and Q refuse an ambient temperature at which copper has no
+// positive resistivity; a result beyond the doubles is refused, not printed.
+TEST(RfQuantities, RefuseWhatHasNoFiniteValue) {
+  const std::string coil = "{ radius 25mm height1 0 height2 50mm turns 17 conductor 0.5mm }\n";
+  struct Case {
+    std::string input;
+    RfFunc func;
+    double frequency;
+    const char* message;
+  } cases[] = {
+      {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
+       RfFunc::CAPACITANCE, 0, "C has turns that are not a number\n"},
+      {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
+       RfFunc::RESONANCE, 0, "C has turns that are not a number\n"},
+      {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
+       RfFunc::ACRESISTANCE, 0, "C has turns that are not a number\n"},
+      {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
+       RfFunc::QUALITY, 1e6, "C has turns that are not a number\n"},
+      {"AMBIENT 0-1000\nC " + coil, RfFunc::ACRESISTANCE, 1e6,
+       "ACRESISTANCE of C: the ambient temperature -1000 C is below absolute zero\n"},
+      {"AMBIENT 0-1000\nC " + coil, RfFunc::QUALITY, 1e6,
+       "QUALITY of C: the ambient temperature -1000 C is below absolute zero\n"},
+      // (T / 25 * 0.17 + 1.58) is zero at -232.35 C.
+      {"AMBIENT 0-250\nC " + coil, RfFunc::ACRESISTANCE, 1e6,
+       "ACRESISTANCE of C: copper has no positive resistivity at -250 C\n"},
+      {"AMBIENT 0/0\nC " + coil, RfFunc::QUALITY, 1e6,
+       "QUALITY of C: the ambient temperature is not a finite number\n"},
+      {"AMBIENT 1/0\nC " + coil, RfFunc::ACRESISTANCE, 1e6,
+       "ACRESISTANCE of C: the ambient temperature is not a finite number\n"},
+      // A conductor radius of 1e-160 m: its DC resistance is already
+      // beyond the largest double.
+      {"C { radius 25mm height1 0 height2 50mm turns 17 conductor 1e-157mm }\n",
+       RfFunc::ACRESISTANCE, 1e6, "ACRESISTANCE of C is too large for a number\n"},
+      // RESISTANCE takes any temperature, and so does ACRESISTANCE at 0 Hz.
+      {"AMBIENT 0-1000\nC " + coil, RfFunc::ACRESISTANCE, 0, "no error"},
+      {"AMBIENT 0-250\nC " + coil, RfFunc::QUALITY, 0, "no error"},
+  };
+  for (const Case& c : cases) {
+    RfRun run(c.input);
+    EXPECT_EQ(error_message([&] { run.rf.rf_function(c.func, run.input.coil("C"), c.frequency); }),
+              c.message)
+        << c.input;
+  }
+  RfRun cold("AMBIENT 0-1000\nC " + coil);
+  EXPECT_EQ(cold.ac("C", 0.0), cold.resistance("C"));
+}
+
 TEST(RfQuantities, SolenoidByHand) {
   RfRun run("L { radius 25mm height1 0 height2 50mm turns 40 conductor 0.5mm }\n");
   const Coil& coil = run.input.coil("L");

@@ -70,5 +70,13 @@ TEST(RoundWire, SkinDepthOfCopper) {
   EXPECT_NEAR(skin_depth(1.75e-8, 1e6), expected, 1e-9 * expected);
 }
 
+TEST(RoundWire, SkinDepthUpToTheLargestFrequency) {
+  // pi f overflows above 5.7e307 Hz; the depth still falls as 1/sqrt(f).
+  for (double f : {5e307, 6e307, 1.6e308, 1.7976931348623157e308}) {
+    double expected = std::sqrt(1.75e-8 / (M_PI * 4e-7 * M_PI)) / std::sqrt(f);
+    EXPECT_NEAR(skin_depth(1.75e-8, f), expected, 1e-9 * expected) << f;
+  }
+}
+
 }  // namespace
 }  // namespace ulvo
