@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/loaded_input.h"
 #include "coil/rings.h"
@@ -31,15 +32,18 @@ namespace {
 // A text must be one whole expression of the language (with a unit suffix
 // where a length goes) and nothing else, so that it cannot change any other
 // part of the input it is put into. It is read alone, with S and PI only.
+// A ";" would comment out the rest of the line it is put into: whatever
+// follows it is text after the value too.
 void check_expression_text(const std::string& what, const std::string& text,
                            bool length) {
   if (text.find_first_of("\r\n") != std::string::npos)
     refuse_value(what, "a value is one line of text");
+  const std::size_t comment = text.find(';');
   std::string why;
   try {
     Model model;
     define_builtins(model);
-    std::istringstream input(text);
+    std::istringstream input(text.substr(0, comment));
     Lexer lexer(input);
     lexer.read_line();
     if (length)
@@ -49,6 +53,8 @@ void check_expression_text(const std::string& what, const std::string& text,
     lexer.skip_blanks();
     if (!lexer.end_of_input())
       why = std::string("unexpected text after the value: ") + lexer.cursor();
+    else if (comment != std::string::npos)
+      why = "unexpected text after the value: " + text.substr(comment);
     else if (!model.ranges.empty())
       why = "a value here cannot be a range";
   } catch (const UlvoError& error) {
@@ -59,6 +65,34 @@ void check_expression_text(const std::string& what, const std::string& text,
   }
   if (!why.empty()) refuse_value(what, why);
 }
+
+// The input a helper writes, with the argument each line was written from: an error the program reports at a line of it is about that
+// argument, which the user wrote, not about a line the user never saw.
+class HelperInput {
+ public:
+  // Whole lines, each with its line break.
+  void add(const std::string& lines, const std::string& argument) {
+    text_ += lines;
+    for (char c : lines)
+      if (c == '\n') arguments_.push_back(argument);
+  }
+  const std::string& text() const { return text_; }
+
+  // The program's message, with the lead of an input error
+  // ("input file, line 6: ") replaced by the argument of that line.
+  std::string about_arguments(const std::string& message) const {
+    for (std::size_t line = 0; line < arguments_.size(); ++line) {
+      const std::string lead = input_error_lead(static_cast<int>(line) + 1);
+      if (message.rfind(lead, 0) == 0)
+        return arguments_[line] + ": " + message.substr(lead.size());
+    }
+    return message;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::string> arguments_;  // one per line
+};
 
 // A number as the shortest text that reads back as the same double, or an
 // expression text as given.
@@ -94,9 +128,15 @@ class Coil {
     if (!values_[6].is_none()) current_ = value_text("Coil current", values_[6], false);
   }
 
-  // The coil statement of this coil under `name`. Equal end texts are
-  // written once (radius, height), as a value that depends on S must be.
-  std::string statement(const std::string& name) const {
+  // The coil statement of this coil under `name`, into `input`; `argument`
+  // names the coil in errors ("coil", "a"). An error is reported at a line
+  // the statement's reading had reached, which can be the line after the
+  // value it is about (an expression may go on on the next line), so every
+  // line of it names the coil as a whole; the message names the value.
+  // Equal end texts are written once (radius, height), as a value that
+  // depends on S must be.
+  void write_statement(HelperInput& input, const std::string& name,
+                       const std::string& argument) const {
     std::string text = name + " {\n";
     auto both_ends = [&](const char* shared, const char* first, const char* second,
                          const std::string& start, const std::string& end) {
@@ -110,7 +150,13 @@ class Coil {
     text += "turns " + turns_ + "\n";
     text += "conductor " + conductor_ + "\n";
     if (!current_.empty()) text += "current " + current_ + "\n";
-    return text + "}\n";
+    input.add(text + "}\n", argument);
+  }
+
+  std::string statement(const std::string& name) const {
+    HelperInput input;
+    write_statement(input, name, name);
+    return input.text();
   }
 
   const py::object& value(int index) const { return values_[index]; }
@@ -131,32 +177,61 @@ class Coil {
   std::string radius1_, radius2_, height1_, height2_, turns_, conductor_, current_;
 };
 
-// The one value of the one row of an input that SHOWs one expression.
-double shown_value(const std::string& input, bool exact) {
+// Runs a helper's input; an error raises ulvo.Error with the program's
+// message, told in terms of the helper's arguments.
+CollectedRun run_helper_input(const HelperInput& input, bool exact) {
   RunSettings settings;
   settings.engine.exact = exact;
-  CollectedRun run = run_text(input, settings);
-  return run.rows.values.at(0);
+  try {
+    return run_text(input.text(), settings);
+  } catch (py::error_already_set& error) {
+    if (!error.matches(py::module_::import("ulvo").attr("Error"))) throw;
+    const std::string message = py::str(error.value()).cast<std::string>();
+    const py::object rows = error.value().attr("rows");
+    raise_error(input.about_arguments(message).c_str(), rows);
+  }
+}
+
+// The input of one coil under the name A: the AMBIENT line (when an
+// ambient temperature is given) and the coil statement.
+HelperInput one_coil_input(const Coil& coil, const py::object* ambient = nullptr) {
+  HelperInput input;
+  if (ambient != nullptr)
+    input.add("AMBIENT " + value_text("ambient", *ambient, false) + "\n", "ambient");
+  coil.write_statement(input, "A", "coil");
+  return input;
+}
+
+// The one value of the one row of an input that SHOWs one expression.
+double shown_value(HelperInput input, const std::string& show, const std::string& argument,
+                   bool exact) {
+  input.add("SHOW " + show + "\n", argument);
+  return run_helper_input(input, exact).rows.values.at(0);
+}
+
+// SHOW text of a function of the coil A at a frequency.
+std::string at_frequency(const char* function, const py::object& frequency,
+                         const char* heading) {
+  return std::string(function) + "(A, " + value_text("frequency", frequency, false) +
+         ") AS " + heading;
 }
 
 // The coil's rings, one per turn, as the accurate calculations and the SVG
 // field map take it: read from its statement, with the interpreter lock
 // released.
 std::vector<CoilRing> rings_of(const Coil& coil) {
-  const std::string input = coil.statement("A");
+  const HelperInput input = one_coil_input(coil);
   std::vector<CoilRing> rings;
   const std::string message = run_unlocked([&] {
-    std::istringstream text(input);
+    std::istringstream text(input.text());
     LoadedInput loaded(text, EngineChoice{});
     rings = coil_rings(loaded.evaluator, loaded.model.coils.front());
   });
-  if (!message.empty()) raise_error(message.c_str(), py::tuple());
+  if (!message.empty()) raise_error(input.about_arguments(message).c_str(), py::tuple());
   return rings;
 }
 
-}  // namespace
-
-void bind_coil_helpers(py::module_& module) {
+void bind_coil_class(py::module_& module) {
   py::class_<Coil>(module, "Coil",
                    "One coil in metres: each value a number, or a text in the "
                    "language's expression syntax (which may use S, the position "
@@ -175,36 +250,47 @@ void bind_coil_helpers(py::module_& module) {
       .def("statement", &Coil::statement, py::arg("name"),
            "The coil statement of this coil under the given name, for inputs of ulvo.run.")
       .def("__repr__", &Coil::repr);
+}
 
+// SELF, MUTUAL and COUPLING, in the mode exact chooses.
+void bind_inductances(py::module_& module) {
   module.def(
       "self_inductance",
       [](const Coil& coil, bool exact) {
-        return shown_value(coil.statement("A") + "SHOW SELF(A) AS L\n", exact);
+        return shown_value(one_coil_input(coil), "SELF(A) AS L", "coil", exact);
       },
       py::arg("coil"), py::arg("exact") = false, "SELF of the coil, in henries.");
+  // The two coils A and B, then one SHOW of a pair function.
+  auto pair_value = [](const Coil& a, const Coil& b, const char* show, bool exact) {
+    HelperInput input;
+    a.write_statement(input, "A", "a");
+    b.write_statement(input, "B", "b");
+    return shown_value(std::move(input), show, "a and b", exact);
+  };
   module.def(
       "mutual_inductance",
-      [](const Coil& a, const Coil& b, bool exact) {
-        return shown_value(a.statement("A") + b.statement("B") + "SHOW MUTUAL(A, B) AS M\n",
-                           exact);
+      [pair_value](const Coil& a, const Coil& b, bool exact) {
+        return pair_value(a, b, "MUTUAL(A, B) AS M", exact);
       },
       py::arg("a"), py::arg("b"), py::arg("exact") = false,
       "MUTUAL of the two coils, in henries.");
   module.def(
       "coupling",
-      [](const Coil& a, const Coil& b, bool exact) {
-        return shown_value(a.statement("A") + b.statement("B") + "SHOW COUPLING(A, B) AS K\n",
-                           exact);
+      [pair_value](const Coil& a, const Coil& b, bool exact) {
+        return pair_value(a, b, "COUPLING(A, B) AS K", exact);
       },
       py::arg("a"), py::arg("b"), py::arg("exact") = false,
       "COUPLING of the two coils: the mutual inductance over the square root "
       "of the product of their self inductances.");
+}
+
+// RESISTANCE, ACRESISTANCE and QUALITY at an ambient temperature.
+void bind_resistances(py::module_& module) {
   module.def(
       "resistance",
       [](const Coil& coil, const py::object& ambient) {
-        std::string input = "AMBIENT " + value_text("ambient", ambient, false) + "\n" +
-                            coil.statement("A") + "SHOW RESISTANCE(A) AS R\n";
-        return shown_value(input, false);
+        return shown_value(one_coil_input(coil, &ambient), "RESISTANCE(A) AS R", "coil",
+                           false);
       },
       py::arg("coil"), py::arg("ambient") = 25,
       "RESISTANCE of the coil in ohms (DC, copper) at the ambient temperature "
@@ -212,10 +298,9 @@ void bind_coil_helpers(py::module_& module) {
   module.def(
       "ac_resistance",
       [](const Coil& coil, const py::object& frequency, const py::object& ambient) {
-        std::string input = "AMBIENT " + value_text("ambient", ambient, false) + "\n" +
-                            coil.statement("A") + "SHOW ACRESISTANCE(A, " +
-                            value_text("frequency", frequency, false) + ") AS R\n";
-        return shown_value(input, false);
+        HelperInput input = one_coil_input(coil, &ambient);
+        return shown_value(std::move(input), at_frequency("ACRESISTANCE", frequency, "R"),
+                           "frequency", false);
       },
       py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("ambient") = 25,
       "ACRESISTANCE of the coil in ohms at the frequency f in hertz: the DC "
@@ -224,15 +309,17 @@ void bind_coil_helpers(py::module_& module) {
       "quality",
       [](const Coil& coil, const py::object& frequency, bool exact,
          const py::object& ambient) {
-        std::string input = "AMBIENT " + value_text("ambient", ambient, false) + "\n" +
-                            coil.statement("A") + "SHOW QUALITY(A, " +
-                            value_text("frequency", frequency, false) + ") AS Q\n";
-        return shown_value(input, exact);
+        HelperInput input = one_coil_input(coil, &ambient);
+        return shown_value(std::move(input), at_frequency("QUALITY", frequency, "Q"),
+                           "frequency", exact);
       },
       py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("exact") = false,
       py::arg("ambient") = 25,
       "QUALITY of the coil at the frequency f in hertz: 2 pi f SELF over "
       "ACRESISTANCE.");
+}
+
+void bind_coil_field(py::module_& module) {
   module.def(
       "coil_field",
       [](const Coil& coil, const py::object& r, const py::object& z) {
@@ -242,14 +329,23 @@ void bind_coil_helpers(py::module_& module) {
               const RingFieldSample sample = ring_field_at(rings, x[0], x[1]);
               return std::array<double, 3>{sample.b_r, sample.b_z, sample.flux};
             },
-            {r, z}, {"r", "z"});
+            {r, z}, {"r", "z"}, {Domain::kNotNegative, Domain::kAny});
       },
       py::arg("coil"), py::arg("r"), py::arg("z"),
       "The field of the coil taken as its rings (one circular loop per turn, in "
       "closed form) at distance r >= 0 from the axis and height z (metres): "
       "(Br, Bz) in tesla and the flux function r A_phi in weber per radian, per "
-      "ampere of the coil's larger end current. Arguments broadcast like numpy "
-      "arithmetic.");
+      "ampere of the coil's larger end current. A negative r raises ValueError "
+      "(NaN gives NaN). Arguments broadcast like numpy arithmetic.");
+}
+
+}  // namespace
+
+void bind_coil_helpers(py::module_& module) {
+  bind_coil_class(module);
+  bind_inductances(module);
+  bind_resistances(module);
+  bind_coil_field(module);
 }
 
 }  // namespace ulvo::python

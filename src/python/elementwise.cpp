@@ -19,4 +19,10 @@ py::array_t<double> as_number_array(const py::handle& value, const char* name) {
   return array.attr("astype")("float64");
 }
 
+void refuse_argument(const char* name, Domain domain, double value) {
+  const char* rule = domain == Domain::kPositive ? " must be positive" : " must not be negative";
+  throw py::value_error(std::string(name) + rule + " (got " +
+                        py::repr(py::float_(value)).cast<std::string>() + ")");
+}
+
 }  // namespace ulvo::python

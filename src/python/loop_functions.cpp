@@ -17,13 +17,15 @@ void bind_loop_functions(py::module_& module) {
             [](const std::array<double, 4>& x) {
               return std::array<double, 1>{loop_mutual(x[0], x[1], x[2], x[3])};
             },
-            {a, b, d, w}, {"a", "b", "d", "w"});
+            {a, b, d, w}, {"a", "b", "d", "w"},
+            {Domain::kPositive, Domain::kPositive, Domain::kAny, Domain::kPositive});
       },
       py::arg("a"), py::arg("b"), py::arg("d"), py::arg("w"),
       "Mutual inductance in henries of coaxial circular filaments of radii a "
       "and b whose planes are d apart (metres), from ulvo's kernel tables; "
       "where the two coincide, the self inductance of one loop of radius a "
-      "made of wire of radius w. Arguments broadcast like numpy arithmetic.");
+      "made of wire of radius w. a, b and w must be positive (ValueError "
+      "otherwise; NaN gives NaN). Arguments broadcast like numpy arithmetic.");
   module.def(
       "loop_mutual_exact",
       [](py::object a, py::object b, py::object d) {
@@ -31,12 +33,13 @@ void bind_loop_functions(py::module_& module) {
             [](const std::array<double, 3>& x) {
               return std::array<double, 1>{loop_mutual_exact(x[0], x[1], x[2])};
             },
-            {a, b, d}, {"a", "b", "d"});
+            {a, b, d}, {"a", "b", "d"}, {Domain::kPositive, Domain::kPositive, Domain::kAny});
       },
       py::arg("a"), py::arg("b"), py::arg("d"),
       "Maxwell's mutual inductance in henries of coaxial circular filaments of "
-      "radii a and b (> 0) whose planes are d apart (metres), to a few parts "
+      "radii a and b whose planes are d apart (metres), to a few parts "
       "in 1e15, the kernel of exact=True; +inf for coincident filaments. "
+      "a and b must be positive (ValueError otherwise; NaN gives NaN). "
       "Arguments broadcast like numpy arithmetic.");
   module.def(
       "loop_field",
@@ -46,13 +49,15 @@ void bind_loop_functions(py::module_& module) {
               const LoopField field = loop_field(x[0], x[1], x[2]);
               return std::array<double, 3>{field.b_r, field.b_z, field.a_phi};
             },
-            {loop_radius, r, dz}, {"loop_radius", "r", "dz"});
+            {loop_radius, r, dz}, {"loop_radius", "r", "dz"},
+            {Domain::kPositive, Domain::kNotNegative, Domain::kAny});
       },
       py::arg("loop_radius"), py::arg("r"), py::arg("dz"),
       "The closed-form field of a circular loop carrying one ampere, at "
       "distance r from its axis and dz above its plane (metres): (Br, Bz) in "
       "tesla and A_phi in weber per metre. The loop radius must be positive and "
-      "r not negative. Arguments broadcast like numpy arithmetic.");
+      "r not negative (ValueError otherwise; NaN gives NaN). Arguments "
+      "broadcast like numpy arithmetic.");
 }
 
 }  // namespace ulvo::python

@@ -90,6 +90,9 @@ def test_coil_keeps_its_values():
     ("X", "Coil radius1: undefined symbol [X]"),
     ("0.1\nSHOW 1 AS Y", "Coil radius1: a value is one line of text"),
     ("0.1 } B {", "Coil radius1: unexpected text after the value: } B {"),
+    # ";" opens a comment, which would hide the rest of the line it is put in.
+    ("0.1 ; x", "Coil radius1: unexpected text after the value: ; x"),
+    ("0.1;", "Coil radius1: unexpected text after the value: ;"),
 ])
 def test_a_value_text_is_one_whole_expression(text, message):
     with pytest.raises(ulvo.Error) as caught:
@@ -136,3 +139,26 @@ def test_radio_frequency_helpers_are_acresistance_and_quality():
     assert ulvo.ac_resistance(SOLENOID, 5e5, ambient=80) == shown(hot, "ACRESISTANCE(A, 500000)")
     with pytest.raises(ulvo.Error, match="^frequency: "):
         ulvo.quality(SOLENOID, "1 +")
+    with pytest.raises(ulvo.Error) as caught:
+        ulvo.quality(SOLENOID, "1e6 ; x")
+    assert str(caught.value) == "frequency: unexpected text after the value: ; x"
+
+
+# Errors the program finds in the input a helper writes name the argument
+# the offending line came from, never a line of that input.
+@pytest.mark.parametrize("call,message", [
+    (lambda: ulvo.self_inductance(ulvo.Coil("0.1 * S", "0.2 * S", 0, 0.1, 5, 0.001)),
+     "coil: requires single radius expression for S dependancy"),
+    (lambda: ulvo.self_inductance(ulvo.Coil(0.1, 0.1, 0, 0.1, "S", 0.001)),
+     "coil: Not meaningful for turns to depend on S"),
+    (lambda: ulvo.coupling(SOLENOID, ulvo.Coil(0.1, 0.1, 0, 0.1, 5, "0.001 * S")),
+     "b: Quib was too lazy to code for non-uniform wire"),
+    (lambda: ulvo.quality(ulvo.Coil(0.1, 0.1, 0, 0.1, "2 * S", 0.001), 1e6),
+     "coil: Not meaningful for turns to depend on S"),
+    (lambda: ulvo.coil_field(ulvo.Coil(0.1, 0.1, 0, 0.1, "S", 0.001), 0.0, 0.0),
+     "coil: Not meaningful for turns to depend on S"),
+])
+def test_errors_in_a_helpers_input_name_its_argument(call, message):
+    with pytest.raises(ulvo.Error) as caught:
+        call()
+    assert str(caught.value) == message
