@@ -33,6 +33,13 @@ ValueAxis fit_value_axis(const std::vector<double>& values, double pixel_lo, dou
   ValueAxis axis;
   axis.step = widen_to_ticks(lo, hi, ticks);
   axis.scale = {lo, hi, pixel_lo, pixel_hi};
+  const bool sound = std::isfinite(axis.step) && axis.step > 0.0 && hi > lo &&
+                     std::isfinite(axis.scale.pixel(lo)) && std::isfinite(axis.scale.pixel(hi));
+  if (!sound) {
+    axis.scale = {0.0, 1.0, pixel_lo, pixel_hi};
+    axis.step = 0.0;
+    axis.drawable = false;
+  }
   return axis;
 }
 

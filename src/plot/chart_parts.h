@@ -20,13 +20,19 @@ const char* line_colour(int index);
 const char* line_dash(int index);  // a stroke-dasharray value, or ""
 
 // A value axis from the finite values' smallest to largest, widened to
-// round ticks; `include_zero` makes 0 part of it (bars).
+// round ticks; `include_zero` makes 0 part of it (bars). An axis that
+// cannot be drawn (values too close together to tell apart among the
+// smallest doubles) is not `drawable`: it has no ticks (step 0), and a chart
+// draws no values on it and writes kUndrawableAxisNote instead.
 struct ValueAxis {
   LinearScale scale;
   double step = 1.0;
+  bool drawable = true;
 };
 ValueAxis fit_value_axis(const std::vector<double>& values, double pixel_lo, double pixel_hi,
                          int ticks, bool include_zero);
+
+constexpr const char* kUndrawableAxisNote = "values beyond what an axis can draw";
 
 // The largest finite magnitude among the values (0 when none).
 double largest_magnitude(const std::vector<double>& values);

@@ -34,6 +34,7 @@ double nice_step(double span, int target) {
   if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
   const double rough = span / target;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  if (!(power > 0.0)) return span;
   const double fraction = rough / power;
   double nice = 10.0;
   if (fraction <= 1.0) nice = 1.0;
@@ -56,15 +57,23 @@ std::vector<double> ticks_between(double lo, double hi, double step) {
 
 double widen_to_ticks(double& lo, double& hi, int target) {
   if (!(hi - lo > kSameValue * std::max(std::fabs(lo), std::fabs(hi)))) {
-    const double middle = (lo + hi) / 2;
+    double middle = (lo + hi) / 2;
+    if (!std::isfinite(middle)) middle = lo / 2 + hi / 2;
     lo = hi = middle;
-    const double half = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    double half = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    if (half == 0.0) half = std::fabs(lo);  // a tenth of the smallest doubles
     lo -= half;
     hi += half;
+    // Beside the largest doubles the range keeps the side that fits.
+    if (!std::isfinite(lo)) lo = middle;
+    if (!std::isfinite(hi)) hi = middle;
   }
-  const double step = nice_step(hi - lo, target);
-  lo = std::floor(lo / step + kTickSlack) * step;
-  hi = std::ceil(hi / step - kTickSlack) * step;
+  const double step = std::isfinite(hi - lo) ? nice_step(hi - lo, target)
+                                             : 2.0 * nice_step(hi / 2 - lo / 2, target);
+  const double wide_lo = std::floor(lo / step + kTickSlack) * step;
+  const double wide_hi = std::ceil(hi / step - kTickSlack) * step;
+  if (std::isfinite(wide_lo)) lo = wide_lo;
+  if (std::isfinite(wide_hi)) hi = wide_hi;
   return step;
 }
 

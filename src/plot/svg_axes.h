@@ -4,6 +4,7 @@
 // numbers and label.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "plot/svg_document.h"
@@ -11,18 +12,27 @@
 namespace ulvo {
 
 // value_lo maps to pixel_lo and value_hi to pixel_hi, in a straight line.
+// Any finite value from value_lo to value_hi gives a finite pixel, however
+// large the values are.
 struct LinearScale {
   double value_lo = 0.0;
   double value_hi = 1.0;
   double pixel_lo = 0.0;
   double pixel_hi = 1.0;
   double pixel(double value) const {
-    return pixel_lo + (value - value_lo) * (pixel_hi - pixel_lo) / (value_hi - value_lo);
+    const double offset = (value - value_lo) * (pixel_hi - pixel_lo);
+    if (std::isfinite(offset) && std::isfinite(value_hi - value_lo))
+      return pixel_lo + offset / (value_hi - value_lo);
+    // Near the largest doubles the product, or the values' span, overflows:
+    // the fraction of the span first, in halves (exact at that size).
+    return pixel_lo + (value / 2 - value_lo / 2) / (value_hi / 2 - value_lo / 2) *
+                          (pixel_hi - pixel_lo);
   }
 };
 
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into about
-// `target` parts.
+// `target` parts; a span whose parts are below the smallest doubles is its
+// own step.
 double nice_step(double span, int target);
 
 // The multiples of `step` from lo to hi (both included, within rounding).
@@ -30,6 +40,8 @@ std::vector<double> ticks_between(double lo, double hi, double step);
 
 // Widens [lo, hi] outwards to multiples of a nice step for `target` parts;
 // a range of one value becomes a small range about it. Returns the step.
+// An end whose multiple would lie beyond the largest double stays where it
+// is; a span beyond it gets twice the nice step of half the span.
 double widen_to_ticks(double& lo, double& hi, int target);
 
 constexpr int kTickTextCapacity = 32;

@@ -186,104 +186,135 @@ void SweepChart::end_rows() {
   draw_panels(title.c_str());
 }
 
-void SweepChart::draw_panels(const char* title) {
-  const std::size_t panel_count = optimisation_ ? 1 : panels_.size();
+SweepChart::PanelLayout SweepChart::panel_layout() const {
+  PanelLayout layout;
+  layout.panel_count = optimisation_ ? 1 : panels_.size();
   const bool side = lines_.size() > 1 || optimisation_;
   const double right = side ? kRightWithSide : kRightBare;
-  const double plot_width = kPageWidth - kLeft - right;
+  layout.plot_width = kPageWidth - kLeft - right;
   const double side_rows = optimisation_ ? double(lines_.size() + chosen_texts_.size() + 3) : 0.0;
-  const double height = std::max(kTop + panel_count * (kPanelHeight + kPanelGap) + kBottom,
-                                 kTop + 16.0 * (double(lines_.size()) + side_rows) + kBottom);
-  SvgDocument svg(out_, kPageWidth, height);
+  layout.height = std::max(kTop + layout.panel_count * (kPanelHeight + kPanelGap) + kBottom,
+                           kTop + 16.0 * (double(lines_.size()) + side_rows) + kBottom);
+  return layout;
+}
+
+std::vector<double> SweepChart::all_x() const {
+  std::vector<double> xs;
+  for (const Line& line : lines_) xs.insert(xs.end(), line.x.begin(), line.x.end());
+  return xs;
+}
+
+std::string SweepChart::x_label() const {
+  const int x_range = int(model_.ranges.size()) - 1;
+  std::string label = x_range < 0 ? "" : range_name(x_range);
+  for (const ChartColumn& column : columns_)
+    if (x_range >= 0 && column.range == x_range && headings_) {
+      label = axis_label(column, "");
+      break;
+    }
+  return label;
+}
+
+void SweepChart::draw_panel(SvgDocument& svg, std::size_t p, const PanelLayout& layout,
+                            const XAxis& x) const {
+  const double top = kTop + double(p) * (kPanelHeight + kPanelGap);
+  const double bottom = top + kPanelHeight;
+  std::vector<double> values;
+  for (const Line& line : lines_) values.insert(values.end(), line.values[p].begin(), line.values[p].end());
+  ChartColumn objective;
+  objective.heading = "objective";
+  const ChartColumn& column = optimisation_ ? objective : columns_[std::size_t(panels_[p])];
+  const SiPrefix prefix =
+      column.inductance ? si_prefix_for(largest_magnitude(values)) : SiPrefix{1.0, ""};
+  const ValueAxis y_axis = fit_value_axis(values, bottom, top, 4, false);
+  const bool drawable = x.axis.drawable && y_axis.drawable;
+  svg.markup("<g class=\"panel\">\n");
+  svg.rect(kLeft, top, layout.plot_width, kPanelHeight, "#fbfbfb",
+           " stroke=\"#bbbbbb\" stroke-width=\"0.8\"");
+  AxisStyle x_style;
+  x_style.numbers = p + 1 == layout.panel_count;
+  x_style.label = p + 1 == layout.panel_count ? x.label.c_str() : "";
+  x_style.grid = true;
+  x_style.grid_length = kPanelHeight;
+  draw_bottom_axis(svg, x.axis.scale, x.axis.step, bottom, x_style);
+  AxisStyle y_style;
+  const std::string y_label = axis_label(column, prefix.symbol);
+  y_style.label = y_label.c_str();
+  y_style.divide_by = prefix.factor;
+  y_style.grid = true;
+  y_style.grid_length = layout.plot_width;
+  draw_side_axis(svg, y_axis.scale, y_axis.step, kLeft, true, y_style);
+  for (std::size_t l = 0; l < lines_.size() && drawable; ++l) {
+    draw_data_line(svg, x.axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l),
+                   "data-line");
+    if (x.markers)
+      draw_markers(svg, x.axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l));
+  }
+  const char* note = nullptr;
+  if (std::none_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
+    note = "no finite values";
+  else if (!drawable)
+    note = kUndrawableAxisNote;
+  if (note != nullptr) {
+    TextStyle note_style;
+    note_style.size = 12.0;
+    note_style.anchor = TextAnchor::MIDDLE;
+    note_style.fill = "#888888";
+    svg.text(kLeft + layout.plot_width / 2, top + kPanelHeight / 2, note, note_style);
+  }
+  if (optimisation_ && chosen_found_ && drawable && std::isfinite(chosen_x_) &&
+      std::isfinite(chosen_objective_)) {
+    svg.circle(x.axis.scale.pixel(chosen_x_), y_axis.scale.pixel(chosen_objective_), 7.0,
+               "class=\"optimum\" fill=\"none\" stroke=\"#d00000\" stroke-width=\"2.5\"");
+  }
+  svg.markup("</g>\n");
+}
+
+double SweepChart::draw_legend_beside(SvgDocument& svg, double x, double y) const {
+  if (lines_.size() <= 1) return y;
+  std::vector<std::string> labels;
+  for (const Line& line : lines_) labels.push_back(line_label(line));
+  draw_legend(svg, x, y, labels);
+  return y + 16.0 * double(lines_.size()) + 16.0;
+}
+
+void SweepChart::draw_chosen_row(SvgDocument& svg, double x, double y) const {
+  if (!optimisation_ || !chosen_found_) return;
+  svg.markup("<g class=\"chosen-row\">\n");
+  TextStyle bold;
+  bold.size = 12.0;
+  bold.bold = true;
+  bold.fill = "#d00000";
+  svg.text(x, y, "chosen (ringed):", bold);
+  TextStyle plain;
+  plain.size = 12.0;
+  for (std::size_t c = 0; c < chosen_texts_.size(); ++c) {
+    y += 16.0;
+    std::string text = without_leading_blanks(chosen_texts_[c]);
+    if (headings_) text = columns_[c].heading + ": " + text;
+    svg.text(x, y, text.c_str(), plain);
+  }
+  svg.markup("</g>\n");
+}
+
+void SweepChart::draw_panels(const char* title) {
+  const PanelLayout layout = panel_layout();
+  SvgDocument svg(out_, kPageWidth, layout.height);
   TextStyle title_style;
   title_style.size = 16.0;
   title_style.bold = true;
   svg.text(kLeft, 28.0, title, title_style);
 
-  std::vector<double> all_x;
-  for (const Line& line : lines_) all_x.insert(all_x.end(), line.x.begin(), line.x.end());
-  const ValueAxis x_axis = fit_value_axis(all_x, kLeft, kLeft + plot_width, 8, false);
+  const std::vector<double> xs = all_x();
+  XAxis x;
+  x.axis = fit_value_axis(xs, kLeft, kLeft + layout.plot_width, 8, false);
+  x.label = x_label();
+  x.markers = xs.size() / lines_.size() <= 40;
+  for (std::size_t p = 0; p < layout.panel_count; ++p) draw_panel(svg, p, layout, x);
 
-  const int x_range = int(model_.ranges.size()) - 1;
-  std::string x_label = x_range < 0 ? "" : range_name(x_range);
-  for (const ChartColumn& column : columns_)
-    if (x_range >= 0 && column.range == x_range && headings_) {
-      x_label = axis_label(column, "");
-      break;
-    }
-  const bool markers = all_x.size() / lines_.size() <= 40;
-  for (std::size_t p = 0; p < panel_count; ++p) {
-    const double top = kTop + double(p) * (kPanelHeight + kPanelGap);
-    const double bottom = top + kPanelHeight;
-    std::vector<double> values;
-    for (const Line& line : lines_) values.insert(values.end(), line.values[p].begin(), line.values[p].end());
-    ChartColumn objective;
-    objective.heading = "objective";
-    const ChartColumn& column = optimisation_ ? objective : columns_[std::size_t(panels_[p])];
-    const SiPrefix prefix =
-        column.inductance ? si_prefix_for(largest_magnitude(values)) : SiPrefix{1.0, ""};
-    const ValueAxis y_axis = fit_value_axis(values, bottom, top, 4, false);
-    svg.markup("<g class=\"panel\">\n");
-    svg.rect(kLeft, top, plot_width, kPanelHeight, "#fbfbfb",
-             " stroke=\"#bbbbbb\" stroke-width=\"0.8\"");
-    AxisStyle x_style;
-    x_style.numbers = p + 1 == panel_count;
-    x_style.label = p + 1 == panel_count ? x_label.c_str() : "";
-    x_style.grid = true;
-    x_style.grid_length = kPanelHeight;
-    draw_bottom_axis(svg, x_axis.scale, x_axis.step, bottom, x_style);
-    AxisStyle y_style;
-    const std::string y_label = axis_label(column, prefix.symbol);
-    y_style.label = y_label.c_str();
-    y_style.divide_by = prefix.factor;
-    y_style.grid = true;
-    y_style.grid_length = plot_width;
-    draw_side_axis(svg, y_axis.scale, y_axis.step, kLeft, true, y_style);
-    for (std::size_t l = 0; l < lines_.size(); ++l) {
-      draw_data_line(svg, x_axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l),
-                     "data-line");
-      if (markers)
-        draw_markers(svg, x_axis.scale, y_axis.scale, lines_[l].x, lines_[l].values[p], int(l));
-    }
-    if (std::none_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
-      TextStyle note;
-      note.size = 12.0;
-      note.anchor = TextAnchor::MIDDLE;
-      note.fill = "#888888";
-      svg.text(kLeft + plot_width / 2, top + kPanelHeight / 2, "no finite values", note);
-    }
-    if (optimisation_ && chosen_found_) {
-      svg.circle(x_axis.scale.pixel(chosen_x_), y_axis.scale.pixel(chosen_objective_), 7.0,
-                 "class=\"optimum\" fill=\"none\" stroke=\"#d00000\" stroke-width=\"2.5\"");
-    }
-    svg.markup("</g>\n");
-  }
-
-  double side_y = kTop + 8.0;
-  const double side_x = kLeft + plot_width + 24.0;
-  if (lines_.size() > 1) {
-    std::vector<std::string> labels;
-    for (const Line& line : lines_) labels.push_back(line_label(line));
-    draw_legend(svg, side_x, side_y, labels);
-    side_y += 16.0 * double(lines_.size()) + 16.0;
-  }
-  if (optimisation_ && chosen_found_) {
-    svg.markup("<g class=\"chosen-row\">\n");
-    TextStyle bold;
-    bold.size = 12.0;
-    bold.bold = true;
-    bold.fill = "#d00000";
-    svg.text(side_x, side_y, "chosen (ringed):", bold);
-    TextStyle plain;
-    plain.size = 12.0;
-    for (std::size_t c = 0; c < chosen_texts_.size(); ++c) {
-      side_y += 16.0;
-      std::string text = without_leading_blanks(chosen_texts_[c]);
-      if (headings_) text = columns_[c].heading + ": " + text;
-      svg.text(side_x, side_y, text.c_str(), plain);
-    }
-    svg.markup("</g>\n");
-  }
+  const double side_x = kLeft + layout.plot_width + 24.0;
+  const double side_y = draw_legend_beside(svg, side_x, kTop + 8.0);
+  draw_chosen_row(svg, side_x, side_y);
   svg.finish();
 }
 
@@ -307,7 +338,8 @@ void SweepChart::draw_bars() {
     label.anchor = TextAnchor::END;
     const std::string text = axis_label(columns_[c], prefix.symbol);
     svg.text(bar_left - 10.0, top + 16.0, text.c_str(), label);
-    if (std::isfinite(value)) {
+    const bool drawn = std::isfinite(value) && axis.drawable;
+    if (drawn) {
       const double x0 = axis.scale.pixel(0.0), x1 = axis.scale.pixel(value);
       svg.rect(std::min(x0, x1), top + 4.0, std::fabs(x1 - x0), 16.0, line_colour(int(c)),
                " class=\"bar\"");
@@ -315,8 +347,15 @@ void SweepChart::draw_bars() {
     TextStyle value_style;
     value_style.size = 11.0;
     const std::string shown = without_leading_blanks(first_texts_[c]);
-    svg.text(std::max(axis.scale.pixel(0.0), std::isfinite(value) ? axis.scale.pixel(value) : 0.0) + 6.0,
+    svg.text(std::max(axis.scale.pixel(0.0), drawn ? axis.scale.pixel(value) : 0.0) + 6.0,
              top + 16.0, shown.c_str(), value_style);
+    if (std::isfinite(value) && !axis.drawable) {
+      TextStyle note;
+      note.size = 11.0;
+      note.anchor = TextAnchor::MIDDLE;
+      note.fill = "#888888";
+      svg.text(bar_left + plot_width / 2, top + 16.0, kUndrawableAxisNote, note);
+    }
     AxisStyle style;
     style.divide_by = prefix.factor;
     draw_bottom_axis(svg, axis.scale, axis.step, top + 22.0, style);

@@ -14,6 +14,8 @@
 
 #include "model/model.h"
 #include "model/row_sink.h"
+#include "plot/chart_parts.h"
+#include "plot/svg_document.h"
 
 namespace ulvo {
 
@@ -52,6 +54,30 @@ class SweepChart : public RowSink {
   std::string range_name(int range) const;
   std::string line_label(const Line& line) const;
   std::string axis_label(const ChartColumn& column, const char* prefix) const;
+  // The page of a chart of panels: how many, the width of each plot, the
+  // page's height.
+  struct PanelLayout {
+    std::size_t panel_count = 0;
+    double plot_width = 0.0;
+    double height = 0.0;
+  };
+  // The x axis every panel shares, with its label, and whether the points
+  // are few enough to be marked.
+  struct XAxis {
+    ValueAxis axis;
+    std::string label;
+    bool markers = false;
+  };
+  PanelLayout panel_layout() const;
+  std::vector<double> all_x() const;
+  std::string x_label() const;
+  void draw_panel(SvgDocument& svg, std::size_t panel, const PanelLayout& layout,
+                  const XAxis& x) const;
+  // The legend of the lines, when there are several, from (x, y) down;
+  // returns where the next text beside the chart goes.
+  double draw_legend_beside(SvgDocument& svg, double x, double y) const;
+  // An optimisation's chosen row, from (x, y) down.
+  void draw_chosen_row(SvgDocument& svg, double x, double y) const;
   void draw_panels(const char* title);
   void draw_bars();
 

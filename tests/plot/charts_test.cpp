@@ -2,6 +2,7 @@
 // are well-formed documents whatever the headings hold.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "plot/sweep_chart.h"
@@ -113,6 +114,50 @@ TEST(SweepChart, OneRowIsABarPerColumn) {
   EXPECT_EQ(count_of(run.out, "class=\"bar\""), 6);  // A.L A.R B.L B.R A-B.M A-B.K
   EXPECT_NE(run.out.find(">A-B.M (\xC2\xB5H)<"), std::string::npos);
   expect_well_formed(run.out);
+}
+
+// Values at the ends of the doubles, one step from overflowing, or past it:
+// every number written into the picture is finite, and the values that are
+// finite are drawn.
+TEST(SweepChart, ExtremeValuesGiveFiniteCoordinates) {
+  const std::string coil = "C { radius 25 mm height1 0 height2 50 mm turns 17 conductor 0.5 mm }\n";
+  struct Case {
+    std::string input;
+    int bars, lines;
+  } cases[] = {
+      {"SHOW 5e-324 heading d format \"5.1\"\n", 1, 0},
+      {"SHOW 1.7e308 heading d format \"5.1\"\nSHOW -1.7e308 heading e format \"5.1\"\n"
+       "SHOW 1e308 * 10 heading f format \"5.1\"\n",
+       2, 0},
+      {"R = [from 1 to 3 step 1]\nSHOW R heading r\nSHOW (R - 2) * 1.7e308 heading d\n"
+       "SHOW R * 1e308 heading e\nSHOW R * 5e-324 heading f\n",
+       0, 3},
+      {"R = [from -1.7e308 to 1.7e308 step 1.7e308]\nSHOW R heading r\nSHOW 1 + 0 * R heading d\n",
+       0, 1},
+  };
+  const std::regex not_finite("=\"[^\"]*(nan|inf)[^\"]*\"", std::regex::icase);
+  for (const Case& c : cases) {
+    const svg_test::SvgRun run = run_svg(coil + c.input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(run.out, found, not_finite)) << c.input << found.str();
+    EXPECT_EQ(count_of(run.out, "class=\"bar\""), c.bars) << c.input;
+    EXPECT_EQ(count_of(run.out, "class=\"data-line\""), c.lines) << c.input;
+    expect_well_formed(run.out);
+  }
+}
+
+// An optimum whose objective is not finite has no place on the axis: it is
+// not ringed, and its row is still written beside the chart.
+TEST(SweepChart, AnObjectiveThatIsNotFiniteIsNotRinged) {
+  const svg_test::SvgRun run = run_svg(
+      "T = [from 3 to 5 step 1]\n"
+      "C1 { radius 0.1 height 0 turns T conductor 1 mm }\n"
+      "MAXIMISE LENGTH(C1) * 0 - 1 / 0\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(count_of(run.out, "class=\"optimum\""), 0);
+  EXPECT_EQ(count_of(run.out, "chosen (ringed):"), 1);
+  EXPECT_EQ(run.out.find("inf\""), std::string::npos);
 }
 
 TEST(SweepChart, ColumnsThatShowARange) {

@@ -2,9 +2,12 @@
 // contour tracing.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "plot/chart_parts.h"
 #include "plot/colour_map.h"
 #include "plot/contour.h"
 #include "plot/svg_axes.h"
@@ -79,6 +82,55 @@ TEST(SvgAxes, TicksCoverTheRangeAndStayFewFarFromZero) {
   EXPECT_LT(lo, 18.5432);
   EXPECT_GT(hi, 18.5432);
   EXPECT_LE(ticks_between(lo, hi, nice_step(hi - lo, 4)).size(), 10u);
+}
+
+// Near the largest doubles the straight line is still drawn by its
+// fraction of the span: pixel(v) = lo_px + (v - lo) / (hi - lo) * span_px.
+TEST(SvgAxes, ScalesReachTheLargestDoubles) {
+  const LinearScale whole = {-DBL_MAX, DBL_MAX, 0.0, 800.0};
+  EXPECT_EQ(whole.pixel(-DBL_MAX), 0.0);
+  EXPECT_EQ(whole.pixel(0.0), 400.0);
+  EXPECT_EQ(whole.pixel(DBL_MAX), 800.0);
+  const LinearScale upper = {0.0, 1e308, 100.0, 700.0};
+  EXPECT_DOUBLE_EQ(upper.pixel(5e307), 400.0);
+  EXPECT_DOUBLE_EQ(upper.pixel(1e308), 700.0);
+  // Parts of a span below the smallest double: the span is the step.
+  EXPECT_EQ(nice_step(5e-324, 4), 5e-324);
+  EXPECT_EQ(nice_step(1e-323, 8), 1e-323);
+}
+
+// Whatever finite values an axis is fitted to, it holds them all, with a
+// positive step, and puts every one of them on the page.
+TEST(SvgAxes, AxesOfExtremeValuesHoldThemOnThePage) {
+  struct Case {
+    std::vector<double> values;
+    bool include_zero;
+  };
+  const Case cases[] = {
+      {{5e-324}, false},          {{5e-324}, true},         {{-5e-324, 5e-324}, false},
+      {{1e-320, 3e-320}, false},  {{1.7e308, -1.7e308}, false}, {{DBL_MAX}, false},
+      {{DBL_MAX}, true},          {{-DBL_MAX}, true},       {{-DBL_MAX, 1.0}, false},
+      {{1e308}, false},           {{1e308, 1e308 * 10}, true},
+  };
+  for (const Case& c : cases) {
+    const ValueAxis axis = fit_value_axis(c.values, 96.0, 924.0, 4, c.include_zero);
+    const std::string name = std::to_string(c.values.front()) + (c.include_zero ? " 0" : "");
+    ASSERT_TRUE(axis.drawable) << name;
+    EXPECT_TRUE(axis.step > 0.0 && std::isfinite(axis.step)) << name;
+    for (double v : c.values) {
+      if (!std::isfinite(v)) continue;
+      const double pixel = axis.scale.pixel(v);
+      EXPECT_TRUE(pixel >= 96.0 - 1e-6 && pixel <= 924.0 + 1e-6) << name << " at " << v;
+    }
+    const std::vector<double> ticks =
+        ticks_between(axis.scale.value_lo, axis.scale.value_hi, axis.step);
+    EXPECT_GE(ticks.size(), 2u) << name;
+    for (double tick : ticks) EXPECT_TRUE(std::isfinite(axis.scale.pixel(tick))) << name;
+  }
+  // A page span no pixel can be computed on: no axis to draw, and no ticks.
+  const ValueAxis none = fit_value_axis({1.0, 2.0}, -DBL_MAX, DBL_MAX, 4, false);
+  EXPECT_FALSE(none.drawable);
+  EXPECT_TRUE(ticks_between(none.scale.value_lo, none.scale.value_hi, none.step).empty());
 }
 
 TEST(SvgAxes, TickTextsAndPrefixes) {
