@@ -15,20 +15,22 @@ double InductanceCalculator::coupling_coefficient(const Coil& first,
   return mutual / geometric_mean;
 }
 
-double InductanceCalculator::coil_function(CoilFunc func, const Coil& coil) {
+double InductanceCalculator::coil_function(Function func, const Coil& coil) {
   switch (func) {
-    case CoilFunc::SELF: return self_inductance(coil);
-    case CoilFunc::RESISTANCE: return coil_resistance(evaluator_, coil);
-    case CoilFunc::LENGTH: return conductor_length(evaluator_, coil);
+    case Function::SELF: return self_inductance(coil);
+    case Function::RESISTANCE: return coil_resistance(evaluator_, coil);
+    case Function::LENGTH: return conductor_length(evaluator_, coil);
+    default: break;
   }
   return 0.0;
 }
 
-double InductanceCalculator::pair_function(PairFunc func, const Coil& first,
+double InductanceCalculator::pair_function(Function func, const Coil& first,
                                            const Coil& second) {
   switch (func) {
-    case PairFunc::MUTUAL: return mutual_inductance(first, second);
-    case PairFunc::COUPLING: return coupling_coefficient(first, second);
+    case Function::MUTUAL: return mutual_inductance(first, second);
+    case Function::COUPLING: return coupling_coefficient(first, second);
+    default: break;
   }
   return 0.0;
 }

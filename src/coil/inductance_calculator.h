@@ -14,8 +14,8 @@ class InductanceCalculator : public CoilCalculator {
  public:
   explicit InductanceCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
 
-  double coil_function(CoilFunc func, const Coil& coil) final;
-  double pair_function(PairFunc func, const Coil& first,
+  double coil_function(Function func, const Coil& coil) final;
+  double pair_function(Function func, const Coil& first,
                        const Coil& second) final;
 
   virtual double self_inductance(const Coil& coil) = 0;

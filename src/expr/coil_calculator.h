@@ -11,13 +11,13 @@ namespace ulvo {
 class CoilCalculator {
  public:
   virtual ~CoilCalculator() = default;
-  virtual double coil_function(CoilFunc func, const Coil& coil) = 0;
-  virtual double pair_function(PairFunc func, const Coil& first,
+  virtual double coil_function(Function func, const Coil& coil) = 0;
+  virtual double pair_function(Function func, const Coil& first,
                                const Coil& second) = 0;
   // The radio-frequency quantities (frequency in hertz; 0 for the functions
   // that take none). A calculator of inductances alone offers none of them:
   // the radio-frequency calculator wraps one and adds them.
-  virtual double rf_function(RfFunc func, const Coil& coil, double frequency);
+  virtual double rf_function(Function func, const Coil& coil, double frequency);
 };
 
 }  // namespace ulvo

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "expr/function_table.h"
 #include "expr/queries.h"
 #include "model/error.h"
 
@@ -11,14 +12,15 @@ namespace ulvo {
 
 namespace {
 
-double apply_math(MathFunc func, double x) {
+double apply_math(Function func, double x) {
   switch (func) {
-    case MathFunc::SQRT: return std::sqrt(x);
-    case MathFunc::SIN: return std::sin(x);
-    case MathFunc::COS: return std::cos(x);
-    case MathFunc::EXP: return std::exp(x);
-    case MathFunc::LN: return std::log(x);
-    case MathFunc::ABS: return std::fabs(x);
+    case Function::SQRT: return std::sqrt(x);
+    case Function::SIN: return std::sin(x);
+    case Function::COS: return std::cos(x);
+    case Function::EXP: return std::exp(x);
+    case Function::LN: return std::log(x);
+    case Function::ABS: return std::fabs(x);
+    default: break;
   }
   return x;
 }
@@ -45,7 +47,7 @@ std::size_t Evaluator::CoilFunctionKeyHash::operator()(
     const CoilFunctionKey& key) const {
   std::size_t hash = std::hash<const void*>()(key.first);
   hash = hash * 31 + std::hash<const void*>()(key.second);
-  return hash * 31 + static_cast<std::size_t>(key.kind);
+  return hash * 31 + static_cast<std::size_t>(key.function);
 }
 
 void Evaluator::overflow_values() {
@@ -116,13 +118,8 @@ const ExprNode* Evaluator::finish_pending(double value) {
 // it begins with.
 double Evaluator::coil_function(const ExprNode* node, const Coil* first,
                                 const Coil* second, double argument) {
-  int kind;
-  switch (node->kind) {
-    case NODE_COIL_FUNC: kind = static_cast<int>(node->payload.coil_func); break;
-    case NODE_PAIR_FUNC: kind = 16 + static_cast<int>(node->payload.pair_func); break;
-    default: kind = 32 + static_cast<int>(node->payload.rf_func); break;
-  }
-  RememberedCall& call = coil_functions_[CoilFunctionKey{first, second, kind}];
+  const Function function = node->payload.function;
+  RememberedCall& call = coil_functions_[CoilFunctionKey{first, second, function}];
   double value;
   if (same_bits(call.argument, argument) && recall(call.remembered, value))
     return value;
@@ -137,13 +134,13 @@ double Evaluator::coil_function(const ExprNode* node, const Coil* first,
   ++coil_function_nesting_;
   switch (node->kind) {
     case NODE_COIL_FUNC:
-      value = calculator_->coil_function(node->payload.coil_func, *first);
+      value = calculator_->coil_function(function, *first);
       break;
     case NODE_PAIR_FUNC:
-      value = calculator_->pair_function(node->payload.pair_func, *first, *second);
+      value = calculator_->pair_function(function, *first, *second);
       break;
     default:
-      value = calculator_->rf_function(node->payload.rf_func, *first, argument);
+      value = calculator_->rf_function(function, *first, argument);
       break;
   }
   --coil_function_nesting_;
@@ -213,7 +210,7 @@ double Evaluator::evaluate(const ExprNode* list) {
         push_value(node->payload.range->value);
         break;
       case NODE_FUNC:
-        push_value(apply_math(node->payload.math_func, pop_value()));
+        push_value(apply_math(node->payload.function, pop_value()));
         break;
       case NODE_COIL_FUNC: {
         const Coil* coil = coils_[--coil_top_];
@@ -230,7 +227,7 @@ double Evaluator::evaluate(const ExprNode* list) {
         // The frequency, where the function takes one, was computed first.
         const Coil* coil = coils_[--coil_top_];
         double frequency =
-            rf_function_takes_frequency(node->payload.rf_func) ? pop_value() : 0.0;
+            function_row(node->payload.function).shape.numbers > 0 ? pop_value() : 0.0;
         push_value(coil_function(node, coil, nullptr, frequency));
         break;
       }

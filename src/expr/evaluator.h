@@ -64,7 +64,7 @@ class Evaluator {
   struct CoilFunctionKey {
     const Coil* first;
     const Coil* second;
-    int kind;
+    Function function;
     bool operator==(const CoilFunctionKey&) const = default;
   };
   struct CoilFunctionKeyHash {

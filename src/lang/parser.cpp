@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/function_names.h"
+#include "expr/function_table.h"
 #include "model/units.h"
 #include "model/wire_gauge.h"
 
@@ -90,13 +90,13 @@ class Parser {
     bool nests;       // an expression, or the right side of a comparison
     const BinaryLevel* level = nullptr;  // of a binary-operator rule
     char op = 0;      // the operator waiting for its right operand
-    MathFunc func{};  // the function waiting for its argument
+    Function func{};  // the function waiting for its argument
     List list{nullptr, nullptr};  // what the rule has built so far
   };
 
   void call(Frame& caller, Step resume, Step rule, bool nests);
   bool primary(Frame& frame, List& result);
-  bool coil_function(const char* name, List& result);
+  List coil_function(const FunctionRow& row);
   List coil_reference();
   List number();
 
@@ -202,7 +202,7 @@ List Parser::expression() {
       case Step::AFTER_MATH_ARGUMENT: {
         frame.list = returned;
         List node = single(NODE_FUNC);
-        node.first->payload.math_func = frame.func;
+        node.first->payload.function = frame.func;
         append(frame.list, node);
         if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
         done = true;
@@ -260,31 +260,19 @@ bool Parser::primary(Frame& frame, List& result) {
   if (lexer_.read_word(name) > 0) {
     // A function name is a call only when "(" follows; otherwise it is an
     // ordinary name, looked up as a definition.
-    for (const MathFuncName& entry : kMathFuncNames) {
-      if (std::strcmp(name, entry.name) != 0) continue;
-      if (!lexer_.expect_char('(')) break;
-      frame.func = entry.func;
-      call(frame, Step::AFTER_MATH_ARGUMENT, Step::EXPRESSION, true);
-      return false;
-    }
-    for (const RfFuncName& entry : kRfFuncNames) {
-      if (std::strcmp(name, entry.name) != 0) continue;
-      if (!lexer_.expect_char('(')) break;
-      // rf-function = ("CAPACITANCE" | "RESONANCE") "(" coil ")"
-      //             | ("ACRESISTANCE" | "QUALITY") "(" coil "," expression ")"
-      result = coil_reference();
-      List node = single(NODE_RF_FUNC);
-      node.first->payload.rf_func = entry.func;
-      append(result, node);
-      if (rf_function_takes_frequency(entry.func)) {
-        if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
+    const FunctionRow* row = find_function(name);
+    if (row != nullptr && lexer_.expect_char('(')) {
+      if (row->shape.coils == 0) {
+        frame.func = row->id;
+        call(frame, Step::AFTER_MATH_ARGUMENT, Step::EXPRESSION, true);
+        return false;
+      }
+      result = coil_function(*row);
+      if (row->shape.numbers > 0) {
+        if (!lexer_.expect_char(',')) lexer_.input_error("%s", row->faulty_arguments);
         call(frame, Step::AFTER_RF_FREQUENCY, Step::EXPRESSION, true);
         return false;
       }
-      if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
-      return true;
-    }
-    if (coil_function(name, result)) {
       if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
       return true;
     }
@@ -311,30 +299,23 @@ bool Parser::primary(Frame& frame, List& result) {
 
 // coil-function = ("SELF" | "RESISTANCE" | "LENGTH") "(" coil
 //               | ("MUTUAL" | "COUPLING") "(" coil "," coil
-// (the radio-frequency functions are read by primary: one of them takes an
-// expression)
-bool Parser::coil_function(const char* name, List& result) {
-  for (const CoilFuncName& entry : kCoilFuncNames) {
-    if (std::strcmp(name, entry.name) != 0) continue;
-    if (!lexer_.expect_char('(')) return false;
-    result = coil_reference();
-    List node = single(NODE_COIL_FUNC);
-    node.first->payload.coil_func = entry.func;
-    append(result, node);
-    return true;
-  }
-  for (const PairFuncName& entry : kPairFuncNames) {
-    if (std::strcmp(name, entry.name) != 0) continue;
-    if (!lexer_.expect_char('(')) return false;
-    result = coil_reference();
-    if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
+//               | ("CAPACITANCE" | "RESONANCE") "(" coil
+//               | ("ACRESISTANCE" | "QUALITY") "(" coil
+// (the frequency of the last two, with its ",", is read by primary)
+List Parser::coil_function(const FunctionRow& row) {
+  List result = coil_reference();
+  if (row.shape.coils == 2) {
+    if (!lexer_.expect_char(',')) lexer_.input_error("%s", row.faulty_arguments);
     append(result, coil_reference());
-    List node = single(NODE_PAIR_FUNC);
-    node.first->payload.pair_func = entry.func;
-    append(result, node);
-    return true;
   }
-  return false;
+  int16_t kind = row.shape.numbers > 0 || row.id == Function::CAPACITANCE ||
+                         row.id == Function::RESONANCE
+                     ? NODE_RF_FUNC
+                     : row.shape.coils == 2 ? NODE_PAIR_FUNC : NODE_COIL_FUNC;
+  List node = single(kind);
+  node.first->payload.function = row.id;
+  append(result, node);
+  return result;
 }
 
 List Parser::coil_reference() {

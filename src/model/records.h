@@ -33,17 +33,16 @@ enum NodeKind : int16_t {
 };
 
 // The functions an expression can call, named by enumeration so that nodes
-// stay plain data; the evaluator dispatches on them.
-enum class MathFunc : int16_t { SQRT, SIN, COS, EXP, LN, ABS };
-enum class CoilFunc : int16_t { SELF, RESISTANCE, LENGTH };
-enum class PairFunc : int16_t { MUTUAL, COUPLING };
-// The radio-frequency quantities of one coil. ACRESISTANCE and QUALITY also
-// take a frequency in hertz, written after the coil; its list comes first
-// in the call's list (frequency, coil, function).
-enum class RfFunc : int16_t { ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE };
-constexpr bool rf_function_takes_frequency(RfFunc func) {
-  return func == RfFunc::ACRESISTANCE || func == RfFunc::QUALITY;
-}
+// stay plain data. Each is a row of one table (expr/function_table.h), in
+// this order, which gives its name and the arguments it takes.
+enum class Function : int16_t {
+  SQRT, SIN, COS, EXP, LN, ABS,  // of a number
+  SELF, RESISTANCE, LENGTH,      // of a coil
+  MUTUAL, COUPLING,              // of two coils
+  // of a coil at radio frequency, the first two at a frequency in hertz
+  ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE,
+};
+constexpr int kFunctionCount = 15;
 
 // One node of a compiled expression. An expression is the first node of a
 // singly linked list in postfix order; lists are never changed once built,
@@ -56,10 +55,7 @@ struct ExprNode {
     Symbol* symbol;
     Coil* coil;
     Range* range;
-    MathFunc math_func;
-    CoilFunc coil_func;
-    PairFunc pair_func;
-    RfFunc rf_func;
+    Function function;
     UnitSpec* unit;
   } payload{0.0};
   ExprNode* next = nullptr;

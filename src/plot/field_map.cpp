@@ -283,7 +283,7 @@ double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
   nodes[0].payload.coil = const_cast<Coil*>(&coil);
   nodes[0].next = &nodes[1];
   nodes[1].kind = NODE_COIL_FUNC;
-  nodes[1].payload.coil_func = CoilFunc::SELF;
+  nodes[1].payload.function = Function::SELF;
   return evaluator.evaluate(nodes);
 }
 

@@ -26,25 +26,29 @@ class RecordingCalculator : public CoilCalculator {
  public:
   std::vector<std::string> calls;
 
-  double coil_function(CoilFunc func, const Coil& coil) override {
+  double coil_function(Function func, const Coil& coil) override {
+    const int index = int(func) - int(Function::SELF);
     static const char* const kNames[] = {"SELF", "RESISTANCE", "LENGTH"};
     static const double kScales[] = {10, 100, 1000};
-    calls.push_back(std::string(kNames[int(func)]) + " " + coil.name);
-    return kScales[int(func)] * code(coil);
+    calls.push_back(std::string(kNames[index]) + " " + coil.name);
+    return kScales[index] * code(coil);
   }
-  double pair_function(PairFunc func, const Coil& first,
+  double pair_function(Function func, const Coil& first,
                        const Coil& second) override {
+    const int index = int(func) - int(Function::MUTUAL);
     static const char* const kNames[] = {"MUTUAL", "COUPLING"};
     static const double kScales[] = {10, 100};
-    calls.push_back(std::string(kNames[int(func)]) + " " + first.name + " " +
+    calls.push_back(std::string(kNames[index]) + " " + first.name + " " +
                     second.name);
-    return kScales[int(func)] * code(first) + code(second);
+    return kScales[index] * code(first) + code(second);
   }
-  double rf_function(RfFunc func, const Coil& coil, double frequency) override {
+  double rf_function(Function func, const Coil& coil, double frequency) override {
     static const char* const kNames[] = {"ACRESISTANCE", "QUALITY", "CAPACITANCE",
                                          "RESONANCE"};
-    std::string call = std::string(kNames[int(func)]) + " " + coil.name;
-    if (rf_function_takes_frequency(func)) call += " " + std::to_string(int(frequency));
+    std::string call = std::string(kNames[int(func) - int(Function::ACRESISTANCE)]) +
+                       " " + coil.name;
+    if (func == Function::ACRESISTANCE || func == Function::QUALITY)
+      call += " " + std::to_string(int(frequency));
     calls.push_back(call);
     return 10000 * code(coil) + frequency;
   }
@@ -58,10 +62,10 @@ class RecordingCalculator : public CoilCalculator {
 class NestingCalculator : public CoilCalculator {
  public:
   explicit NestingCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc, const Coil& coil) override {
+  double coil_function(Function, const Coil& coil) override {
     return evaluator_.evaluate(coil.turns);
   }
-  double pair_function(PairFunc, const Coil& first, const Coil& second) override {
+  double pair_function(Function, const Coil& first, const Coil& second) override {
     return evaluator_.evaluate(first.turns) - evaluator_.evaluate(second.turns);
   }
 
@@ -269,13 +273,13 @@ class SideEffectCalculator : public CoilCalculator {
       : evaluator_(evaluator), s_list_(s_list) {}
   int self_calls = 0;
   int mutual_calls = 0;
-  double coil_function(CoilFunc, const Coil&) override {
+  double coil_function(Function, const Coil&) override {
     ++self_calls;
     evaluator_.model().set_s(0.5);
     evaluator_.model().set_s(0.75);
     return 10;
   }
-  double pair_function(PairFunc, const Coil&, const Coil&) override {
+  double pair_function(Function, const Coil&, const Coil&) override {
     ++mutual_calls;
     return 100 * evaluator_.evaluate(s_list_);
   }
@@ -344,7 +348,7 @@ TEST(Evaluator, ChainsThroughCoilFunctionsTakeLinearTime) {
    public:
     explicit FilamentCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
     int calls = 0;
-    double coil_function(CoilFunc, const Coil& coil) override {
+    double coil_function(Function, const Coil& coil) override {
       ++calls;
       double sum = 0;
       for (int k = 0; k < 10; ++k) {
@@ -353,7 +357,7 @@ TEST(Evaluator, ChainsThroughCoilFunctionsTakeLinearTime) {
       }
       return sum / 10;
     }
-    double pair_function(PairFunc, const Coil&, const Coil&) override { return 0; }
+    double pair_function(Function, const Coil&, const Coil&) override { return 0; }
 
    private:
     Evaluator& evaluator_;
@@ -519,10 +523,10 @@ TEST(Evaluator, TheCoilStackHoldsThreeCoils) {
   ExprNode* times = model.new_node(NODE_OP);
   times->payload.op = '*';
   ExprNode* self = model.new_node(NODE_COIL_FUNC);
-  self->payload.coil_func = CoilFunc::SELF;
+  self->payload.function = Function::SELF;
   self->next = times;
   ExprNode* mutual = model.new_node(NODE_PAIR_FUNC);
-  mutual->payload.pair_func = PairFunc::MUTUAL;
+  mutual->payload.function = Function::MUTUAL;
   mutual->next = self;
   ExprNode* three = coil_node(0, coil_node(1, coil_node(2, mutual)));
   EXPECT_EQ(workspace.evaluator.evaluate(three), (10 * 2 + 3) * 10);

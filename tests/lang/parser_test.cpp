@@ -127,7 +127,7 @@ TEST(Parser, NamesAreBoundToTheirRecordsAtOnce) {
   ASSERT_EQ(pair->next->kind, NODE_COIL);
   EXPECT_EQ(pair->next->payload.coil, &model.coils[0]);
   EXPECT_EQ(pair->next->next->kind, NODE_PAIR_FUNC);
-  EXPECT_EQ(pair->next->next->payload.pair_func, PairFunc::MUTUAL);
+  EXPECT_EQ(pair->next->next->payload.function, Function::MUTUAL);
   EXPECT_EQ(pair->next->next->next, nullptr);
 
   // A range's bounds are lists of their own, outside the list that holds

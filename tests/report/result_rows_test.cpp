@@ -21,10 +21,10 @@ using test_support::error_message;
 class TurnsCalculator : public CoilCalculator {
  public:
   explicit TurnsCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc, const Coil& coil) override {
+  double coil_function(Function, const Coil& coil) override {
     return evaluator_.evaluate(coil.turns);
   }
-  double pair_function(PairFunc, const Coil& first, const Coil&) override {
+  double pair_function(Function, const Coil& first, const Coil&) override {
     return evaluator_.evaluate(first.turns);
   }
 

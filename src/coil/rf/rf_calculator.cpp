@@ -56,7 +56,7 @@ void check_frequency(const char* function, const Coil& coil, double frequency) {
 
 double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
   check_frequency("ACRESISTANCE", coil, frequency);
-  double resistance = inductance_.coil_function(CoilFunc::RESISTANCE, coil);
+  double resistance = inductance_.coil_function(Function::RESISTANCE, coil);
   if (frequency == 0) return resistance;
   check_coil_values(evaluator_, coil);
 
@@ -87,7 +87,7 @@ double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
 
 double RfCalculator::quality(const Coil& coil, double frequency) {
   check_frequency("QUALITY", coil, frequency);
-  double inductance = inductance_.coil_function(CoilFunc::SELF, coil);
+  double inductance = inductance_.coil_function(Function::SELF, coil);
   double resistance = ac_resistance(coil, frequency);
   return 2.0 * kPi * frequency * inductance / resistance;
 }
@@ -108,12 +108,13 @@ double RfCalculator::resonance(const Coil& coil) {
                                 solenoid.length / solenoid.turns);
 }
 
-double RfCalculator::rf_function(RfFunc func, const Coil& coil, double frequency) {
+double RfCalculator::rf_function(Function func, const Coil& coil, double frequency) {
   switch (func) {
-    case RfFunc::ACRESISTANCE: return ac_resistance(coil, frequency);
-    case RfFunc::QUALITY: return quality(coil, frequency);
-    case RfFunc::CAPACITANCE: return capacitance(coil);
-    case RfFunc::RESONANCE: return resonance(coil);
+    case Function::ACRESISTANCE: return ac_resistance(coil, frequency);
+    case Function::QUALITY: return quality(coil, frequency);
+    case Function::CAPACITANCE: return capacitance(coil);
+    case Function::RESONANCE: return resonance(coil);
+    default: break;
   }
   return 0.0;
 }

@@ -21,13 +21,13 @@ class RfCalculator : public CoilCalculator {
                ChunkRunner runner = ChunkRunner(1))
       : evaluator_(evaluator), inductance_(inductance), field_cache_(std::move(runner)) {}
 
-  double coil_function(CoilFunc func, const Coil& coil) override {
+  double coil_function(Function func, const Coil& coil) override {
     return inductance_.coil_function(func, coil);
   }
-  double pair_function(PairFunc func, const Coil& first, const Coil& second) override {
+  double pair_function(Function func, const Coil& first, const Coil& second) override {
     return inductance_.pair_function(func, first, second);
   }
-  double rf_function(RfFunc func, const Coil& coil, double frequency) override;
+  double rf_function(Function func, const Coil& coil, double frequency) override;
 
   // Ohms: RESISTANCE times the AC factor of the winding's copper at the
   // frequency in hertz (RESISTANCE itself at 0).

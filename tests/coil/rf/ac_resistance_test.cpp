@@ -227,11 +227,11 @@ TEST(RfQuantities, SolenoidByHand) {
 class FixedSelfCalculator : public CoilCalculator {
  public:
   explicit FixedSelfCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc func, const Coil& coil) override {
-    if (func == CoilFunc::SELF) return 7e-6;
+  double coil_function(Function func, const Coil& coil) override {
+    if (func == Function::SELF) return 7e-6;
     return coil_resistance(evaluator_, coil);
   }
-  double pair_function(PairFunc, const Coil&, const Coil&) override { return 0; }
+  double pair_function(Function, const Coil&, const Coil&) override { return 0; }
 
  private:
   Evaluator& evaluator_;
