@@ -15,24 +15,17 @@ double InductanceCalculator::coupling_coefficient(const Coil& first,
   return mutual / geometric_mean;
 }
 
-double InductanceCalculator::coil_function(Function func, const Coil& coil) {
-  switch (func) {
+double InductanceCalculator::coil_function(Function function,
+                                           const CallArguments& arguments) {
+  const Coil& coil = *arguments.coils[0];
+  switch (function) {
     case Function::SELF: return self_inductance(coil);
     case Function::RESISTANCE: return coil_resistance(evaluator_, coil);
     case Function::LENGTH: return conductor_length(evaluator_, coil);
-    default: break;
+    case Function::MUTUAL: return mutual_inductance(coil, *arguments.coils[1]);
+    case Function::COUPLING: return coupling_coefficient(coil, *arguments.coils[1]);
+    default: refuse(function, arguments);
   }
-  return 0.0;
-}
-
-double InductanceCalculator::pair_function(Function func, const Coil& first,
-                                           const Coil& second) {
-  switch (func) {
-    case Function::MUTUAL: return mutual_inductance(first, second);
-    case Function::COUPLING: return coupling_coefficient(first, second);
-    default: break;
-  }
-  return 0.0;
 }
 
 }  // namespace ulvo

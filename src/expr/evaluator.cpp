@@ -1,8 +1,10 @@
 #include "expr/evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "expr/function_table.h"
 #include "expr/queries.h"
@@ -45,9 +47,18 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 std::size_t Evaluator::CoilFunctionKeyHash::operator()(
     const CoilFunctionKey& key) const {
-  std::size_t hash = std::hash<const void*>()(key.first);
-  hash = hash * 31 + std::hash<const void*>()(key.second);
-  return hash * 31 + static_cast<std::size_t>(key.function);
+  std::size_t hash = static_cast<std::size_t>(key.function);
+  for (const Coil* coil : key.coils) hash = hash * 31 + std::hash<const void*>()(coil);
+  return hash;
+}
+
+// A remembered call holds only for the numbers it was made with, bit for
+// bit.
+bool Evaluator::RememberedCall::made_with(const CallArguments& arguments) const {
+  if (numbers_given != arguments.numbers_given) return false;
+  for (int i = 0; i < numbers_given; ++i)
+    if (!same_bits(numbers[i], arguments.numbers[i])) return false;
+  return true;
 }
 
 void Evaluator::overflow_values() {
@@ -109,6 +120,19 @@ const ExprNode* Evaluator::finish_pending(double value) {
   return done.resume;
 }
 
+// A call's numbers were pushed before its coils, each in the order written;
+// they come off their stacks last first. A function of a number is worked
+// out here, one of coils by the calculator.
+double Evaluator::evaluate_call(const FunctionCall& call) {
+  const FunctionShape& shape = function_row(call.function).shape;
+  if (shape.coils == 0) return apply_math(call.function, pop_value());
+  CallArguments arguments;
+  for (int i = shape.coils; i-- > 0;) arguments.coils[i] = coils_[--coil_top_];
+  arguments.numbers_given = call.numbers;
+  for (int i = call.numbers; i-- > 0;) arguments.numbers[i] = pop_value();
+  return call_coil_function(call.function, arguments);
+}
+
 // The calculations write S before every evaluation that depends on it whose
 // value they use, so a coil function's value does not follow the S it finds
 // (it may still read it, in an evaluation whose value it leaves unused). The
@@ -116,33 +140,23 @@ const ExprNode* Evaluator::finish_pending(double value) {
 // evaluated as it stands: when it follows S, every coil function (which may
 // reach a resistance through a coil's expressions) is taken to follow the S
 // it begins with.
-double Evaluator::coil_function(const ExprNode* node, const Coil* first,
-                                const Coil* second, double argument) {
-  const Function function = node->payload.function;
-  RememberedCall& call = coil_functions_[CoilFunctionKey{first, second, function}];
+double Evaluator::call_coil_function(Function function,
+                                     const CallArguments& arguments) {
+  RememberedCall& call = coil_functions_[CoilFunctionKey{
+      function, {arguments.coils[0], arguments.coils[1]}}];
   double value;
-  if (same_bits(call.argument, argument) && recall(call.remembered, value))
-    return value;
+  if (call.made_with(arguments) && recall(call.remembered, value)) return value;
   if (coil_function_nesting_ == kMaxCoilFunctionNesting)
     fatal_error("coil functions nested more than %d deep\n",
                 kMaxCoilFunctionNesting);
   const bool follows_s = model_.ambient_expr != nullptr &&
                          depends_on_s(model_, model_.ambient_expr);
   if (follows_s) note_s_read();
-  call.argument = argument;
+  std::copy(std::begin(arguments.numbers), std::end(arguments.numbers), call.numbers);
+  call.numbers_given = arguments.numbers_given;
   begin_pending(&call.remembered, nullptr, true, follows_s);
   ++coil_function_nesting_;
-  switch (node->kind) {
-    case NODE_COIL_FUNC:
-      value = calculator_->coil_function(function, *first);
-      break;
-    case NODE_PAIR_FUNC:
-      value = calculator_->pair_function(function, *first, *second);
-      break;
-    default:
-      value = calculator_->rf_function(function, *first, argument);
-      break;
-  }
+  value = calculator_->coil_function(function, arguments);
   --coil_function_nesting_;
   finish_pending(value);
   return value;
@@ -209,28 +223,9 @@ double Evaluator::evaluate(const ExprNode* list) {
       case NODE_RANGE:
         push_value(node->payload.range->value);
         break;
-      case NODE_FUNC:
-        push_value(apply_math(node->payload.function, pop_value()));
+      case NODE_CALL:
+        push_value(evaluate_call(node->payload.call));
         break;
-      case NODE_COIL_FUNC: {
-        const Coil* coil = coils_[--coil_top_];
-        push_value(coil_function(node, coil, nullptr));
-        break;
-      }
-      case NODE_PAIR_FUNC: {
-        const Coil* second = coils_[--coil_top_];
-        const Coil* first = coils_[--coil_top_];
-        push_value(coil_function(node, first, second));
-        break;
-      }
-      case NODE_RF_FUNC: {
-        // The frequency, where the function takes one, was computed first.
-        const Coil* coil = coils_[--coil_top_];
-        double frequency =
-            function_row(node->payload.function).shape.numbers > 0 ? pop_value() : 0.0;
-        push_value(coil_function(node, coil, nullptr, frequency));
-        break;
-      }
       case NODE_UNIT:
         break;
     }

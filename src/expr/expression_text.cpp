@@ -26,10 +26,7 @@ void append_node(std::string& text, const ExprNode& node) {
     case NODE_RANGE: text += "range"; return;
     // The parser's own name, so a function printed here reads back as the
     // same function.
-    case NODE_FUNC:
-    case NODE_COIL_FUNC:
-    case NODE_PAIR_FUNC:
-    case NODE_RF_FUNC: text += function_row(node.payload.function).name; return;
+    case NODE_CALL: text += function_row(node.payload.call.function).name; return;
     case NODE_UNIT:
       text += "unit:";
       text += node.payload.unit->label;

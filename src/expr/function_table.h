@@ -13,8 +13,8 @@ namespace ulvo {
 
 // The arguments of a call, in the order they are written: coil names first,
 // then numbers (expressions), the last `optional_numbers` of which may be
-// left out. A function of numbers alone is computed by the evaluator, one
-// of coils by the calculator it is given.
+// left out. A function of coils is computed by the calculator the evaluator
+// is given; a function of a number alone by the evaluator itself.
 struct FunctionShape {
   int coils;
   int numbers;
@@ -57,14 +57,15 @@ inline constexpr FunctionRow kFunctions[] = {
 };
 
 // Every function has its row, at the place of its enumerator; its
-// arguments fit a call's; a function of more than one argument says what
-// is wrong when a "," is missing.
+// arguments fit a call's; a function without coils takes one number; a
+// function of more than one argument says what is wrong when a "," is
+// missing.
 constexpr bool well_formed(const FunctionRow& row, int index) {
   const FunctionShape& shape = row.shape;
   const int arguments = shape.coils + shape.numbers + shape.optional_numbers;
   return static_cast<int>(row.id) == index && shape.coils <= kMaxCallCoils &&
          shape.numbers + shape.optional_numbers <= kMaxCallNumbers &&
-         arguments > 0 && (shape.coils > 0 || shape.optional_numbers == 0) &&
+         (shape.coils > 0 || (shape.numbers == 1 && shape.optional_numbers == 0)) &&
          (arguments == 1 || row.faulty_arguments != nullptr);
 }
 constexpr bool function_table_is_well_formed() {

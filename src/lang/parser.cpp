@@ -27,8 +27,7 @@ struct List {
 //   comparison = sum [ (">" | "<" | "=") comparison ]   (groups to the right)
 //   sum        = product { ("+" | "-") product }
 //   product    = primary { ("*" | "/") primary }
-//   primary    = "(" expression ")" | math-name "(" expression ")"
-//              | rf-function | coil-function ")" | name | range | number
+//   primary    = "(" expression ")" | call | name | range | number
 //   range      = "[" "from" expression "to" expression "step" expression "]"
 //
 // It is read by recursive descent, but the descent keeps its own stack of
@@ -56,8 +55,7 @@ class Parser {
     AFTER_RIGHT_OPERAND,
     PRIMARY,
     AFTER_PARENTHESIS,
-    AFTER_MATH_ARGUMENT,
-    AFTER_RF_FREQUENCY,
+    AFTER_CALL_NUMBER,
     AFTER_RANGE_FROM,
     AFTER_RANGE_TO,
     AFTER_RANGE_STEP,
@@ -90,13 +88,17 @@ class Parser {
     bool nests;       // an expression, or the right side of a comparison
     const BinaryLevel* level = nullptr;  // of a binary-operator rule
     char op = 0;      // the operator waiting for its right operand
-    Function func{};  // the function waiting for its argument
     List list{nullptr, nullptr};  // what the rule has built so far
+    const FunctionRow* row = nullptr;  // a call: its function,
+    List coils{nullptr, nullptr};      // its coils
+    int numbers = 0;                   // and how many numbers it has read
   };
 
   void call(Frame& caller, Step resume, Step rule, bool nests);
   bool primary(Frame& frame, List& result);
-  List coil_function(const FunctionRow& row);
+  List call_coils(const FunctionRow& row);
+  bool another_number(const FunctionRow& row, int read);
+  List finish_call(const Frame& call);
   List coil_reference();
   List number();
 
@@ -104,7 +106,13 @@ class Parser {
     ExprNode* node = model_.new_node(kind);
     return {node, node};
   }
+  // Either list may be empty (a call without numbers or coils).
   static void append(List& list, List tail) {
+    if (tail.first == nullptr) return;
+    if (list.first == nullptr) {
+      list = tail;
+      return;
+    }
     list.last->next = tail.first;
     list.last = tail.last;
   }
@@ -199,28 +207,16 @@ List Parser::expression() {
         frame.list = returned;
         done = true;
         break;
-      case Step::AFTER_MATH_ARGUMENT: {
-        frame.list = returned;
-        List node = single(NODE_FUNC);
-        node.first->payload.function = frame.func;
-        append(frame.list, node);
-        if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+      case Step::AFTER_CALL_NUMBER:
+        append(frame.list, returned);
+        ++frame.numbers;
+        if (another_number(*frame.row, frame.numbers)) {
+          call(frame, Step::AFTER_CALL_NUMBER, Step::EXPRESSION, true);
+          break;
+        }
+        frame.list = finish_call(frame);
         done = true;
         break;
-      }
-      // The frequency's list comes first, then the coil and the function
-      // (frame.list): the frequency is computed before the coil is pushed,
-      // so frequencies that call further coil functions never pile coils up
-      // on the coil stack. Being part of the call's list, it is seen by the
-      // queries (ranges, S, coils named).
-      case Step::AFTER_RF_FREQUENCY: {
-        const List coil_and_function = frame.list;
-        frame.list = returned;
-        append(frame.list, coil_and_function);
-        if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
-        done = true;
-        break;
-      }
       // A range's bounds are lists of their own, held by the range; the
       // range's node (frame.list) is what the primary returns.
       case Step::AFTER_RANGE_FROM:
@@ -262,18 +258,13 @@ bool Parser::primary(Frame& frame, List& result) {
     // ordinary name, looked up as a definition.
     const FunctionRow* row = find_function(name);
     if (row != nullptr && lexer_.expect_char('(')) {
-      if (row->shape.coils == 0) {
-        frame.func = row->id;
-        call(frame, Step::AFTER_MATH_ARGUMENT, Step::EXPRESSION, true);
+      frame.row = row;
+      frame.coils = call_coils(*row);
+      if (another_number(*row, 0)) {
+        call(frame, Step::AFTER_CALL_NUMBER, Step::EXPRESSION, true);
         return false;
       }
-      result = coil_function(*row);
-      if (row->shape.numbers > 0) {
-        if (!lexer_.expect_char(',')) lexer_.input_error("%s", row->faulty_arguments);
-        call(frame, Step::AFTER_RF_FREQUENCY, Step::EXPRESSION, true);
-        return false;
-      }
-      if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+      result = finish_call(frame);
       return true;
     }
     Symbol* symbol = model_.find_symbol(name);
@@ -297,23 +288,43 @@ bool Parser::primary(Frame& frame, List& result) {
   return true;
 }
 
-// coil-function = ("SELF" | "RESISTANCE" | "LENGTH") "(" coil
-//               | ("MUTUAL" | "COUPLING") "(" coil "," coil
-//               | ("CAPACITANCE" | "RESONANCE") "(" coil
-//               | ("ACRESISTANCE" | "QUALITY") "(" coil
-// (the frequency of the last two, with its ",", is read by primary)
-List Parser::coil_function(const FunctionRow& row) {
-  List result = coil_reference();
-  if (row.shape.coils == 2) {
-    if (!lexer_.expect_char(',')) lexer_.input_error("%s", row.faulty_arguments);
-    append(result, coil_reference());
+// call      = function-name "(" arguments ")"
+// arguments = the coils, then the numbers (expressions), that the
+//             function's row names, separated by ","; optional numbers at
+//             the end may be left out with their ","
+List Parser::call_coils(const FunctionRow& row) {
+  List coils{nullptr, nullptr};
+  for (int i = 0; i < row.shape.coils; ++i) {
+    if (i > 0 && !lexer_.expect_char(',')) lexer_.input_error("%s", row.faulty_arguments);
+    append(coils, coil_reference());
   }
-  int16_t kind = row.shape.numbers > 0 || row.id == Function::CAPACITANCE ||
-                         row.id == Function::RESONANCE
-                     ? NODE_RF_FUNC
-                     : row.shape.coils == 2 ? NODE_PAIR_FUNC : NODE_COIL_FUNC;
-  List node = single(kind);
-  node.first->payload.function = row.id;
+  return coils;
+}
+
+// Whether the call goes on with a number, `read` of them read so far; the
+// "," before it is read here.
+bool Parser::another_number(const FunctionRow& row, int read) {
+  const FunctionShape& shape = row.shape;
+  const bool first_argument = shape.coils == 0 && read == 0;
+  if (read < shape.numbers) {
+    if (!first_argument && !lexer_.expect_char(','))
+      lexer_.input_error("%s", row.faulty_arguments);
+    return true;
+  }
+  return read < shape.numbers + shape.optional_numbers && lexer_.expect_char(',');
+}
+
+// The call's list: its numbers (frame.list) come first, then its coils and
+// the call: the numbers are computed before the coils are pushed, so numbers
+// that call further coil functions never pile coils up on the coil stack.
+// Being part of the call's list, they are seen by the queries (ranges, S,
+// coils named).
+List Parser::finish_call(const Frame& call) {
+  if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+  List result = call.list;
+  append(result, call.coils);
+  List node = single(NODE_CALL);
+  node.first->payload.call = {call.row->id, static_cast<int16_t>(call.numbers)};
   append(result, node);
   return result;
 }

@@ -25,11 +25,8 @@ enum NodeKind : int16_t {
   NODE_SYMBOL = 3,
   NODE_COIL = 4,
   NODE_RANGE = 5,
-  NODE_FUNC = 6,
-  NODE_COIL_FUNC = 7,
-  NODE_PAIR_FUNC = 8,
-  NODE_UNIT = 9,
-  NODE_RF_FUNC = 10,
+  NODE_CALL = 6,
+  NODE_UNIT = 7,
 };
 
 // The functions an expression can call, named by enumeration so that nodes
@@ -44,6 +41,13 @@ enum class Function : int16_t {
 };
 constexpr int kFunctionCount = 15;
 
+// A call of a function: its arguments come before it in the list, the
+// numbers first, then the coils, each in the order written.
+struct FunctionCall {
+  Function function;
+  int16_t numbers;  // as many as were written: trailing ones may be optional
+};
+
 // One node of a compiled expression. An expression is the first node of a
 // singly linked list in postfix order; lists are never changed once built,
 // so the same list may be shared (pointer identity is meaningful).
@@ -55,7 +59,7 @@ struct ExprNode {
     Symbol* symbol;
     Coil* coil;
     Range* range;
-    Function function;
+    FunctionCall call;
     UnitSpec* unit;
   } payload{0.0};
   ExprNode* next = nullptr;

@@ -34,8 +34,8 @@ void add_dimension(Model& model, const Coil& coil, ExprNode* expr,
 ExprNode* coil_function_expr(Model& model, Coil& coil, Function func) {
   ExprNode* reference = model.new_node(NODE_COIL);
   reference->payload.coil = &coil;
-  ExprNode* call = model.new_node(NODE_COIL_FUNC);
-  call->payload.function = func;
+  ExprNode* call = model.new_node(NODE_CALL);
+  call->payload.call = {func, 0};
   reference->next = call;
   return reference;
 }
@@ -46,8 +46,8 @@ ExprNode* pair_function_expr(Model& model, Coil& first, Coil& second,
   reference1->payload.coil = &first;
   ExprNode* reference2 = model.new_node(NODE_COIL);
   reference2->payload.coil = &second;
-  ExprNode* call = model.new_node(NODE_PAIR_FUNC);
-  call->payload.function = func;
+  ExprNode* call = model.new_node(NODE_CALL);
+  call->payload.call = {func, 0};
   reference1->next = reference2;
   reference2->next = call;
   return reference1;

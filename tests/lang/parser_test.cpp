@@ -126,8 +126,8 @@ TEST(Parser, NamesAreBoundToTheirRecordsAtOnce) {
   EXPECT_EQ(pair->payload.coil, &model.coils[1]);
   ASSERT_EQ(pair->next->kind, NODE_COIL);
   EXPECT_EQ(pair->next->payload.coil, &model.coils[0]);
-  EXPECT_EQ(pair->next->next->kind, NODE_PAIR_FUNC);
-  EXPECT_EQ(pair->next->next->payload.function, Function::MUTUAL);
+  EXPECT_EQ(pair->next->next->kind, NODE_CALL);
+  EXPECT_EQ(pair->next->next->payload.call.function, Function::MUTUAL);
   EXPECT_EQ(pair->next->next->next, nullptr);
 
   // A range's bounds are lists of their own, outside the list that holds

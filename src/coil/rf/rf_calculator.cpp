@@ -56,7 +56,7 @@ void check_frequency(const char* function, const Coil& coil, double frequency) {
 
 double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
   check_frequency("ACRESISTANCE", coil, frequency);
-  double resistance = inductance_.coil_function(Function::RESISTANCE, coil);
+  double resistance = inductance_.coil_function(Function::RESISTANCE, CallArguments(coil));
   if (frequency == 0) return resistance;
   check_coil_values(evaluator_, coil);
 
@@ -87,7 +87,7 @@ double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
 
 double RfCalculator::quality(const Coil& coil, double frequency) {
   check_frequency("QUALITY", coil, frequency);
-  double inductance = inductance_.coil_function(Function::SELF, coil);
+  double inductance = inductance_.coil_function(Function::SELF, CallArguments(coil));
   double resistance = ac_resistance(coil, frequency);
   return 2.0 * kPi * frequency * inductance / resistance;
 }
@@ -108,15 +108,15 @@ double RfCalculator::resonance(const Coil& coil) {
                                 solenoid.length / solenoid.turns);
 }
 
-double RfCalculator::rf_function(Function func, const Coil& coil, double frequency) {
-  switch (func) {
-    case Function::ACRESISTANCE: return ac_resistance(coil, frequency);
-    case Function::QUALITY: return quality(coil, frequency);
+double RfCalculator::coil_function(Function function, const CallArguments& arguments) {
+  const Coil& coil = *arguments.coils[0];
+  switch (function) {
+    case Function::ACRESISTANCE: return ac_resistance(coil, arguments.numbers[0]);
+    case Function::QUALITY: return quality(coil, arguments.numbers[0]);
     case Function::CAPACITANCE: return capacitance(coil);
     case Function::RESONANCE: return resonance(coil);
-    default: break;
+    default: return inductance_.coil_function(function, arguments);
   }
-  return 0.0;
 }
 
 }  // namespace ulvo

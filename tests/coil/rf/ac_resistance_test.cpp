@@ -227,11 +227,10 @@ TEST(RfQuantities, SolenoidByHand) {
 class FixedSelfCalculator : public CoilCalculator {
  public:
   explicit FixedSelfCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(Function func, const Coil& coil) override {
+  double coil_function(Function func, const CallArguments& arguments) override {
     if (func == Function::SELF) return 7e-6;
-    return coil_resistance(evaluator_, coil);
+    return coil_resistance(evaluator_, *arguments.coils[0]);
   }
-  double pair_function(Function, const Coil&, const Coil&) override { return 0; }
 
  private:
   Evaluator& evaluator_;
