@@ -162,6 +162,58 @@ double Evaluator::call_coil_function(Function function,
   return value;
 }
 
+// A definition whose remembered value holds gives it at once; any other is
+// entered: its list is walked next, and its end returns to the node after
+// this one.
+const ExprNode* Evaluator::enter_definition(const ExprNode* node) {
+  Symbol& symbol = *node->payload.symbol;
+  double value;
+  if (recall(symbol.remembered, value)) {
+    push_value(value);
+    return node->next;
+  }
+  begin_pending(&symbol.remembered, node, false, false);
+  return symbol.expr;
+}
+
+// Does what one node says and returns the node to go on with.
+const ExprNode* Evaluator::step(const ExprNode* node) {
+  switch (node->kind) {
+    case NODE_CONST:
+      if (model_.is_s_node(node)) note_s_read();
+      push_value(node->payload.number);
+      break;
+    case NODE_OP: {
+      double b = pop_value();
+      double a = pop_value();
+      push_value(apply_op(node->payload.op, a, b));
+      break;
+    }
+    case NODE_SELECT: {
+      double otherwise = pop_value();
+      double then = pop_value();
+      double condition = pop_value();
+      push_value(condition == 0.0 ? otherwise : then);
+      break;
+    }
+    case NODE_SYMBOL:
+      return enter_definition(node);
+    case NODE_COIL:
+      if (coil_top_ == kCoilStackCapacity) fatal_error("cstack ovfl");
+      coils_[coil_top_++] = node->payload.coil;
+      break;
+    case NODE_RANGE:
+      push_value(node->payload.range->value);
+      break;
+    case NODE_CALL:
+      push_value(evaluate_call(node->payload.call));
+      break;
+    case NODE_UNIT:
+      break;
+  }
+  return node->next;
+}
+
 double Evaluator::evaluate(const ExprNode* list) {
   // The outermost evaluation starts from empty stacks, whatever an earlier
   // one that ended with an error left behind.
@@ -182,56 +234,14 @@ double Evaluator::evaluate(const ExprNode* list) {
   const std::size_t base = pending_.size();
   const ExprNode* node = list;
   for (;;) {
-    if (node == nullptr) {
-      if (pending_.size() == base) break;
+    if (node != nullptr) {
+      node = step(node);
+    } else if (pending_.size() > base) {
       node = finish_pending(values_[value_top_ - 1])->next;
-      continue;
+    } else {
+      return pop_value();
     }
-    switch (node->kind) {
-      case NODE_CONST:
-        if (model_.is_s_node(node)) note_s_read();
-        push_value(node->payload.number);
-        break;
-      case NODE_OP: {
-        double b = pop_value();
-        double a = pop_value();
-        push_value(apply_op(node->payload.op, a, b));
-        break;
-      }
-      case NODE_SELECT: {
-        double otherwise = pop_value();
-        double then = pop_value();
-        double condition = pop_value();
-        push_value(condition == 0.0 ? otherwise : then);
-        break;
-      }
-      case NODE_SYMBOL: {
-        Symbol& symbol = *node->payload.symbol;
-        double value;
-        if (recall(symbol.remembered, value)) {
-          push_value(value);
-          break;
-        }
-        begin_pending(&symbol.remembered, node, false, false);
-        node = symbol.expr;
-        continue;
-      }
-      case NODE_COIL:
-        if (coil_top_ == kCoilStackCapacity) fatal_error("cstack ovfl");
-        coils_[coil_top_++] = node->payload.coil;
-        break;
-      case NODE_RANGE:
-        push_value(node->payload.range->value);
-        break;
-      case NODE_CALL:
-        push_value(evaluate_call(node->payload.call));
-        break;
-      case NODE_UNIT:
-        break;
-    }
-    node = node->next;
   }
-  return pop_value();
 }
 
 double Evaluator::evaluate_length(const ExprNode* list) {

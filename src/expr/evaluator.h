@@ -93,6 +93,8 @@ class Evaluator {
   void begin_pending(RememberedValue* slot, const ExprNode* resume,
                      bool coil_function, bool reads_entry_s);
   const ExprNode* finish_pending(double value);
+  const ExprNode* step(const ExprNode* node);
+  const ExprNode* enter_definition(const ExprNode* node);
   double evaluate_call(const FunctionCall& call);
   double call_coil_function(Function function, const CallArguments& arguments);
 
