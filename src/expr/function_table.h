@@ -2,6 +2,14 @@
 // written with, the arguments it takes and the messages about them. The
 // parser reads every call by its row, the evaluator computes it by its row
 // and the printed form of an expression names it by its row.
+//
+// A new function is its enumerator in Function (model/records.h), its row
+// here at the same place, and its case in the calculator that computes it
+// (the calculator's coil_function, given the call's coils and numbers). A
+// shape of arguments not used yet (two coils and a number, a coil and two
+// numbers, an optional trailing number) needs nothing more: the parser and
+// the evaluator read and pass any shape that fits kMaxCallCoils and
+// kMaxCallNumbers.
 #pragma once
 
 #include <cstring>

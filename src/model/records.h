@@ -39,7 +39,7 @@ enum class Function : int16_t {
   // of a coil at radio frequency, the first two at a frequency in hertz
   ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE,
 };
-constexpr int kFunctionCount = 15;
+constexpr int kFunctionCount = static_cast<int>(Function::RESONANCE) + 1;  // the last
 
 // A call of a function: its arguments come before it in the list, the
 // numbers first, then the coils, each in the order written.
