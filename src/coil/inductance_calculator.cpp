@@ -24,7 +24,7 @@ double InductanceCalculator::coil_function(Function function,
     case Function::LENGTH: return conductor_length(evaluator_, coil);
     case Function::MUTUAL: return mutual_inductance(coil, *arguments.coils[1]);
     case Function::COUPLING: return coupling_coefficient(coil, *arguments.coils[1]);
-    default: refuse(function, arguments);
+    default: needs_radio_frequency(function, arguments);
   }
 }
 

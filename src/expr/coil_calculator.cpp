@@ -4,7 +4,8 @@
 
 namespace ulvo {
 
-void CoilCalculator::refuse(Function function, const CallArguments& arguments) {
+void CoilCalculator::needs_radio_frequency(Function function,
+                                          const CallArguments& arguments) {
   fatal_error("%s of %s needs the radio-frequency calculator\n",
               function_row(function).name, arguments.coils[0]->name);
 }

@@ -28,10 +28,11 @@ class CoilCalculator {
   virtual double coil_function(Function function, const CallArguments& arguments) = 0;
 
  protected:
-  // For a function a calculator does not offer: a calculator of inductances
-  // alone offers none of the radio-frequency quantities (the
-  // radio-frequency calculator wraps one and adds them).
-  [[noreturn]] static void refuse(Function function, const CallArguments& arguments);
+  // A calculator of inductances alone offers none of the radio-frequency
+  // quantities (the radio-frequency calculator wraps one and adds them): it
+  // refuses them with this.
+  [[noreturn]] static void needs_radio_frequency(Function function,
+                                                 const CallArguments& arguments);
 };
 
 }  // namespace ulvo

@@ -142,8 +142,9 @@ double Evaluator::evaluate_call(const FunctionCall& call) {
 // it begins with.
 double Evaluator::call_coil_function(Function function,
                                      const CallArguments& arguments) {
-  RememberedCall& call = coil_functions_[CoilFunctionKey{
-      function, {arguments.coils[0], arguments.coils[1]}}];
+  CoilFunctionKey key{function, {}};
+  std::copy(std::begin(arguments.coils), std::end(arguments.coils), key.coils);
+  RememberedCall& call = coil_functions_[key];
   double value;
   if (call.made_with(arguments) && recall(call.remembered, value)) return value;
   if (coil_function_nesting_ == kMaxCoilFunctionNesting)
