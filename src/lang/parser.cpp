@@ -76,7 +76,7 @@ class Parser {
     THEN,         // ?:, for the value when the condition holds
     ELSE,         // ?:, for the value when it does not
   };
-  struct Open {
+  struct OpenExpression {
     Waiting waiting;
     List held{};  // THEN: the condition; ELSE: it and the THEN part;
                   // CALL: the numbers read; RANGE: the range's node
@@ -91,17 +91,19 @@ class Parser {
     List left;
   };
 
-  void open(Open expression);
+  void enter_level();
+  void open(OpenExpression expression);
   bool binary_operator(List& operand);
   void take_operands(List& operand, int priority);
   bool end_expression(List& value);
   bool primary(List& operand);
+  void range();
   bool call(const FunctionRow& row, List& operand);
-  bool go_on_with_call(const Open& call, List& operand);
-  bool another_number(const Open& call);
-  List finish_call(const Open& call);
-  bool next_call_number(Open& call, List& value);
-  bool next_range_bound(Open& range, List& value);
+  bool go_on_with_call(const OpenExpression& call, List& operand);
+  bool another_number(const OpenExpression& call);
+  List finish_call(const OpenExpression& call);
+  bool next_call_number(OpenExpression& call, List& value);
+  bool next_range_bound(OpenExpression& range, List& value);
   List symbol(const char* name);
   List coil_reference();
   List number();
@@ -122,7 +124,7 @@ class Parser {
 
   Lexer& lexer_;
   Model& model_;
-  std::vector<Open> opens_;
+  std::vector<OpenExpression> open_expressions_;
   std::vector<WaitingOperator> operators_;
   int depth_ = 0;  // open expressions and comparisons waiting for their right side
 };
@@ -134,27 +136,36 @@ class Parser {
 // a call or a range read to its end), or opens one more expression to read
 // (the next number of a call, the next bound of a range, a part of ?:).
 List Parser::expression() {
-  open(Open{Waiting::RESULT});
+  open(OpenExpression{Waiting::RESULT});
   for (;;) {
     List operand;
     if (!primary(operand)) continue;  // it opened an expression: read it first
     while (!binary_operator(operand)) {
       if (!end_expression(operand)) break;
-      if (opens_.empty()) return operand;
+      if (open_expressions_.empty()) return operand;
     }
   }
 }
 
-void Parser::open(Open expression) {
+// One more level of nesting: an expression opened, or a comparison waiting
+// for the rest of its chain.
+void Parser::enter_level() {
   if (++depth_ > kMaxExpressionNesting)
     lexer_.input_error("expression nested more than %d deep", kMaxExpressionNesting);
-  expression.operators_base = operators_.size();
-  opens_.push_back(expression);
 }
 
-// comparison, sum and product: an operator after an operand first gives
-// the operators waiting before it that bind at least as tightly their right
-// operand, then waits for its own. False when no operator follows.
+void Parser::open(OpenExpression expression) {
+  enter_level();
+  expression.operators_base = operators_.size();
+  open_expressions_.push_back(expression);
+}
+
+// comparison = sum [ (">" | "<" | "=") comparison ]
+// sum        = product { ("+" | "-") product }
+// product    = primary { ("*" | "/") primary }
+// An operator after an operand first gives the operators waiting before it
+// that bind at least as tightly their right operand, then waits for its
+// own. False when no operator follows.
 bool Parser::binary_operator(List& operand) {
   const BinaryOperator* found = nullptr;
   for (const BinaryOperator& candidate : kBinaryOperators)
@@ -164,8 +175,7 @@ bool Parser::binary_operator(List& operand) {
     }
   if (found == nullptr) return false;
   take_operands(operand, found->left);
-  if (found->nests && ++depth_ > kMaxExpressionNesting)
-    lexer_.input_error("expression nested more than %d deep", kMaxExpressionNesting);
+  if (found->nests) enter_level();
   operators_.push_back(WaitingOperator{found, operand});
   return true;
 }
@@ -174,7 +184,7 @@ bool Parser::binary_operator(List& operand) {
 // priority of at least `priority` take `operand` as their right operand,
 // the last one first; `operand` becomes what they make.
 void Parser::take_operands(List& operand, int priority) {
-  while (operators_.size() > opens_.back().operators_base &&
+  while (operators_.size() > open_expressions_.back().operators_base &&
          operators_.back().op->right >= priority) {
     WaitingOperator waiting = operators_.back();
     operators_.pop_back();
@@ -195,12 +205,12 @@ void Parser::take_operands(List& operand, int priority) {
 bool Parser::end_expression(List& value) {
   take_operands(value, kEveryOperator);
   if (lexer_.expect_char('?')) {
-    open(Open{Waiting::THEN, value});
+    open(OpenExpression{Waiting::THEN, value});
     return false;
   }
   for (;;) {
-    Open done = opens_.back();
-    opens_.pop_back();
+    OpenExpression done = open_expressions_.back();
+    open_expressions_.pop_back();
     --depth_;
     switch (done.waiting) {
       case Waiting::RESULT:
@@ -212,7 +222,7 @@ bool Parser::end_expression(List& value) {
         append(done.held, value);
         if (!lexer_.expect_char(':'))
           lexer_.input_error("expecting ':' in tertiary operator");
-        open(Open{Waiting::ELSE, done.held});
+        open(OpenExpression{Waiting::ELSE, done.held});
         return false;
       case Waiting::ELSE:
         // The ?: is complete, and with it the expression that holds its
@@ -234,7 +244,7 @@ bool Parser::end_expression(List& value) {
 // expression it goes on with.
 bool Parser::primary(List& operand) {
   if (lexer_.expect_char('(')) {
-    open(Open{Waiting::PARENTHESIS});
+    open(OpenExpression{Waiting::PARENTHESIS});
     return false;
   }
   char name[kNameCapacity];
@@ -247,19 +257,24 @@ bool Parser::primary(List& operand) {
     return true;
   }
   if (lexer_.expect_char('[')) {
-    // range = "[" "from" expression "to" expression "step" expression "]"
-    // The range joins the list before its bounds are read, so a range
-    // written inside a bound comes after it.
-    Range* created = model_.new_range();
-    created->line = lexer_.line_number();
-    List node = single(NODE_RANGE);
-    node.first->payload.range = created;
-    if (!lexer_.match_keyword("from")) lexer_.input_error("missing 'from' in range");
-    open(Open{Waiting::RANGE, node});
+    range();
     return false;
   }
   operand = number();
   return true;
+}
+
+// range = "[" "from" expression "to" expression "step" expression "]"
+// The range joins the list before its bounds are read, so a range written
+// inside a bound comes after it. Its "[" has been read; its bounds are read
+// as expressions of their own (next_range_bound).
+void Parser::range() {
+  Range* created = model_.new_range();
+  created->line = lexer_.line_number();
+  List node = single(NODE_RANGE);
+  node.first->payload.range = created;
+  if (!lexer_.match_keyword("from")) lexer_.input_error("missing 'from' in range");
+  open(OpenExpression{Waiting::RANGE, node});
 }
 
 // call      = function-name "(" arguments ")"
@@ -267,7 +282,7 @@ bool Parser::primary(List& operand) {
 //             function's row names, separated by ","; optional numbers at
 //             the end may be left out with their ","
 bool Parser::call(const FunctionRow& row, List& operand) {
-  Open call{Waiting::CALL};
+  OpenExpression call{Waiting::CALL};
   call.row = &row;
   for (int i = 0; i < row.shape.coils; ++i) {
     if (i > 0 && !lexer_.expect_char(',')) lexer_.input_error("%s", row.faulty_arguments);
@@ -278,7 +293,7 @@ bool Parser::call(const FunctionRow& row, List& operand) {
 
 // After its coils or one of its numbers, a call opens the expression of its
 // next number, or ends in `operand`.
-bool Parser::go_on_with_call(const Open& call, List& operand) {
+bool Parser::go_on_with_call(const OpenExpression& call, List& operand) {
   if (another_number(call)) {
     open(call);
     return false;
@@ -288,7 +303,7 @@ bool Parser::go_on_with_call(const Open& call, List& operand) {
 }
 
 // Whether the call goes on with a number; the "," before it is read here.
-bool Parser::another_number(const Open& call) {
+bool Parser::another_number(const OpenExpression& call) {
   const FunctionShape& shape = call.row->shape;
   const bool first_argument = shape.coils == 0 && call.count == 0;
   if (call.count < shape.numbers) {
@@ -300,7 +315,7 @@ bool Parser::another_number(const Open& call) {
 }
 
 // One of a call's numbers has been read.
-bool Parser::next_call_number(Open& call, List& value) {
+bool Parser::next_call_number(OpenExpression& call, List& value) {
   append(call.held, value);
   ++call.count;
   return go_on_with_call(call, value);
@@ -310,7 +325,7 @@ bool Parser::next_call_number(Open& call, List& value) {
 // numbers are computed before the coils are pushed, so numbers that call
 // further coil functions never pile coils up on the coil stack. Being part
 // of the call's list, they are seen by the queries (ranges, S, coils named).
-List Parser::finish_call(const Open& call) {
+List Parser::finish_call(const OpenExpression& call) {
   if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
   List result = call.held;
   append(result, call.coils);
@@ -322,7 +337,7 @@ List Parser::finish_call(const Open& call) {
 
 // One of a range's bounds has been read. The bounds are lists of their
 // own, held by the range; the range's node is the operand.
-bool Parser::next_range_bound(Open& range, List& value) {
+bool Parser::next_range_bound(OpenExpression& range, List& value) {
   Range& record = *range.held.first->payload.range;
   switch (range.count++) {
     case 0:
