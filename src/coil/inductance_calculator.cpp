@@ -15,22 +15,17 @@ double InductanceCalculator::coupling_coefficient(const Coil& first,
   return mutual / geometric_mean;
 }
 
-double InductanceCalculator::coil_function(CoilFunc func, const Coil& coil) {
-  switch (func) {
-    case CoilFunc::SELF: return self_inductance(coil);
-    case CoilFunc::RESISTANCE: return coil_resistance(evaluator_, coil);
-    case CoilFunc::LENGTH: return conductor_length(evaluator_, coil);
+double InductanceCalculator::coil_function(Function function,
+                                           const CallArguments& arguments) {
+  const Coil& coil = *arguments.coils[0];
+  switch (function) {
+    case Function::SELF: return self_inductance(coil);
+    case Function::RESISTANCE: return coil_resistance(evaluator_, coil);
+    case Function::LENGTH: return conductor_length(evaluator_, coil);
+    case Function::MUTUAL: return mutual_inductance(coil, *arguments.coils[1]);
+    case Function::COUPLING: return coupling_coefficient(coil, *arguments.coils[1]);
+    default: needs_radio_frequency(function, arguments);
   }
-  return 0.0;
-}
-
-double InductanceCalculator::pair_function(PairFunc func, const Coil& first,
-                                           const Coil& second) {
-  switch (func) {
-    case PairFunc::MUTUAL: return mutual_inductance(first, second);
-    case PairFunc::COUPLING: return coupling_coefficient(first, second);
-  }
-  return 0.0;
 }
 
 }  // namespace ulvo

@@ -14,9 +14,7 @@ class InductanceCalculator : public CoilCalculator {
  public:
   explicit InductanceCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
 
-  double coil_function(CoilFunc func, const Coil& coil) final;
-  double pair_function(PairFunc func, const Coil& first,
-                       const Coil& second) final;
+  double coil_function(Function function, const CallArguments& arguments) final;
 
   virtual double self_inductance(const Coil& coil) = 0;
   virtual double mutual_inductance(const Coil& first, const Coil& second) = 0;

@@ -1,9 +1,12 @@
 #include "expr/evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
+#include "expr/function_table.h"
 #include "expr/queries.h"
 #include "model/error.h"
 
@@ -11,14 +14,15 @@ namespace ulvo {
 
 namespace {
 
-double apply_math(MathFunc func, double x) {
+double apply_math(Function func, double x) {
   switch (func) {
-    case MathFunc::SQRT: return std::sqrt(x);
-    case MathFunc::SIN: return std::sin(x);
-    case MathFunc::COS: return std::cos(x);
-    case MathFunc::EXP: return std::exp(x);
-    case MathFunc::LN: return std::log(x);
-    case MathFunc::ABS: return std::fabs(x);
+    case Function::SQRT: return std::sqrt(x);
+    case Function::SIN: return std::sin(x);
+    case Function::COS: return std::cos(x);
+    case Function::EXP: return std::exp(x);
+    case Function::LN: return std::log(x);
+    case Function::ABS: return std::fabs(x);
+    default: break;
   }
   return x;
 }
@@ -43,9 +47,18 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 std::size_t Evaluator::CoilFunctionKeyHash::operator()(
     const CoilFunctionKey& key) const {
-  std::size_t hash = std::hash<const void*>()(key.first);
-  hash = hash * 31 + std::hash<const void*>()(key.second);
-  return hash * 31 + static_cast<std::size_t>(key.kind);
+  std::size_t hash = static_cast<std::size_t>(key.function);
+  for (const Coil* coil : key.coils) hash = hash * 31 + std::hash<const void*>()(coil);
+  return hash;
+}
+
+// A remembered call holds only for the numbers it was made with, bit for
+// bit.
+bool Evaluator::RememberedCall::made_with(const CallArguments& arguments) const {
+  if (numbers_given != arguments.numbers_given) return false;
+  for (int i = 0; i < numbers_given; ++i)
+    if (!same_bits(numbers[i], arguments.numbers[i])) return false;
+  return true;
 }
 
 void Evaluator::overflow_values() {
@@ -107,6 +120,19 @@ const ExprNode* Evaluator::finish_pending(double value) {
   return done.resume;
 }
 
+// A call's numbers were pushed before its coils, each in the order written;
+// they come off their stacks last first. A function of a number is worked
+// out here, one of coils by the calculator.
+double Evaluator::evaluate_call(const FunctionCall& call) {
+  const FunctionShape& shape = function_row(call.function).shape;
+  if (shape.coils == 0) return apply_math(call.function, pop_value());
+  CallArguments arguments;
+  for (int i = shape.coils; i-- > 0;) arguments.coils[i] = coils_[--coil_top_];
+  arguments.numbers_given = call.numbers;
+  for (int i = call.numbers; i-- > 0;) arguments.numbers[i] = pop_value();
+  return call_coil_function(call.function, arguments);
+}
+
 // The calculations write S before every evaluation that depends on it whose
 // value they use, so a coil function's value does not follow the S it finds
 // (it may still read it, in an evaluation whose value it leaves unused). The
@@ -114,41 +140,79 @@ const ExprNode* Evaluator::finish_pending(double value) {
 // evaluated as it stands: when it follows S, every coil function (which may
 // reach a resistance through a coil's expressions) is taken to follow the S
 // it begins with.
-double Evaluator::coil_function(const ExprNode* node, const Coil* first,
-                                const Coil* second, double argument) {
-  int kind;
-  switch (node->kind) {
-    case NODE_COIL_FUNC: kind = static_cast<int>(node->payload.coil_func); break;
-    case NODE_PAIR_FUNC: kind = 16 + static_cast<int>(node->payload.pair_func); break;
-    default: kind = 32 + static_cast<int>(node->payload.rf_func); break;
-  }
-  RememberedCall& call = coil_functions_[CoilFunctionKey{first, second, kind}];
+double Evaluator::call_coil_function(Function function,
+                                     const CallArguments& arguments) {
+  CoilFunctionKey key{function, {}};
+  std::copy(std::begin(arguments.coils), std::end(arguments.coils), key.coils);
+  RememberedCall& call = coil_functions_[key];
   double value;
-  if (same_bits(call.argument, argument) && recall(call.remembered, value))
-    return value;
+  if (call.made_with(arguments) && recall(call.remembered, value)) return value;
   if (coil_function_nesting_ == kMaxCoilFunctionNesting)
     fatal_error("coil functions nested more than %d deep\n",
                 kMaxCoilFunctionNesting);
   const bool follows_s = model_.ambient_expr != nullptr &&
                          depends_on_s(model_, model_.ambient_expr);
   if (follows_s) note_s_read();
-  call.argument = argument;
+  std::copy(std::begin(arguments.numbers), std::end(arguments.numbers), call.numbers);
+  call.numbers_given = arguments.numbers_given;
   begin_pending(&call.remembered, nullptr, true, follows_s);
   ++coil_function_nesting_;
-  switch (node->kind) {
-    case NODE_COIL_FUNC:
-      value = calculator_->coil_function(node->payload.coil_func, *first);
-      break;
-    case NODE_PAIR_FUNC:
-      value = calculator_->pair_function(node->payload.pair_func, *first, *second);
-      break;
-    default:
-      value = calculator_->rf_function(node->payload.rf_func, *first, argument);
-      break;
-  }
+  value = calculator_->coil_function(function, arguments);
   --coil_function_nesting_;
   finish_pending(value);
   return value;
+}
+
+// A definition whose remembered value holds gives it at once; any other is
+// entered: its list is walked next, and its end returns to the node after
+// this one.
+const ExprNode* Evaluator::enter_definition(const ExprNode* node) {
+  Symbol& symbol = *node->payload.symbol;
+  double value;
+  if (recall(symbol.remembered, value)) {
+    push_value(value);
+    return node->next;
+  }
+  begin_pending(&symbol.remembered, node, false, false);
+  return symbol.expr;
+}
+
+// Does what one node says and returns the node to go on with.
+const ExprNode* Evaluator::step(const ExprNode* node) {
+  switch (node->kind) {
+    case NODE_CONST:
+      if (model_.is_s_node(node)) note_s_read();
+      push_value(node->payload.number);
+      break;
+    case NODE_OP: {
+      double b = pop_value();
+      double a = pop_value();
+      push_value(apply_op(node->payload.op, a, b));
+      break;
+    }
+    case NODE_SELECT: {
+      double otherwise = pop_value();
+      double then = pop_value();
+      double condition = pop_value();
+      push_value(condition == 0.0 ? otherwise : then);
+      break;
+    }
+    case NODE_SYMBOL:
+      return enter_definition(node);
+    case NODE_COIL:
+      if (coil_top_ == kCoilStackCapacity) fatal_error("cstack ovfl");
+      coils_[coil_top_++] = node->payload.coil;
+      break;
+    case NODE_RANGE:
+      push_value(node->payload.range->value);
+      break;
+    case NODE_CALL:
+      push_value(evaluate_call(node->payload.call));
+      break;
+    case NODE_UNIT:
+      break;
+  }
+  return node->next;
 }
 
 double Evaluator::evaluate(const ExprNode* list) {
@@ -171,75 +235,14 @@ double Evaluator::evaluate(const ExprNode* list) {
   const std::size_t base = pending_.size();
   const ExprNode* node = list;
   for (;;) {
-    if (node == nullptr) {
-      if (pending_.size() == base) break;
+    if (node != nullptr) {
+      node = step(node);
+    } else if (pending_.size() > base) {
       node = finish_pending(values_[value_top_ - 1])->next;
-      continue;
+    } else {
+      return pop_value();
     }
-    switch (node->kind) {
-      case NODE_CONST:
-        if (model_.is_s_node(node)) note_s_read();
-        push_value(node->payload.number);
-        break;
-      case NODE_OP: {
-        double b = pop_value();
-        double a = pop_value();
-        push_value(apply_op(node->payload.op, a, b));
-        break;
-      }
-      case NODE_SELECT: {
-        double otherwise = pop_value();
-        double then = pop_value();
-        double condition = pop_value();
-        push_value(condition == 0.0 ? otherwise : then);
-        break;
-      }
-      case NODE_SYMBOL: {
-        Symbol& symbol = *node->payload.symbol;
-        double value;
-        if (recall(symbol.remembered, value)) {
-          push_value(value);
-          break;
-        }
-        begin_pending(&symbol.remembered, node, false, false);
-        node = symbol.expr;
-        continue;
-      }
-      case NODE_COIL:
-        if (coil_top_ == kCoilStackCapacity) fatal_error("cstack ovfl");
-        coils_[coil_top_++] = node->payload.coil;
-        break;
-      case NODE_RANGE:
-        push_value(node->payload.range->value);
-        break;
-      case NODE_FUNC:
-        push_value(apply_math(node->payload.math_func, pop_value()));
-        break;
-      case NODE_COIL_FUNC: {
-        const Coil* coil = coils_[--coil_top_];
-        push_value(coil_function(node, coil, nullptr));
-        break;
-      }
-      case NODE_PAIR_FUNC: {
-        const Coil* second = coils_[--coil_top_];
-        const Coil* first = coils_[--coil_top_];
-        push_value(coil_function(node, first, second));
-        break;
-      }
-      case NODE_RF_FUNC: {
-        // The frequency, where the function takes one, was computed first.
-        const Coil* coil = coils_[--coil_top_];
-        double frequency =
-            rf_function_takes_frequency(node->payload.rf_func) ? pop_value() : 0.0;
-        push_value(coil_function(node, coil, nullptr, frequency));
-        break;
-      }
-      case NODE_UNIT:
-        break;
-    }
-    node = node->next;
   }
-  return pop_value();
 }
 
 double Evaluator::evaluate_length(const ExprNode* list) {

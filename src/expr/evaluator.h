@@ -59,22 +59,23 @@ class Evaluator {
     bool reads_entry_s;
     bool coil_function;
   };
-  // Coil functions are remembered per coil (or ordered pair) and function,
-  // the radio-frequency ones among them.
+  // Coil functions are remembered per function and coils (in the order
+  // written).
   struct CoilFunctionKey {
-    const Coil* first;
-    const Coil* second;
-    int kind;
+    Function function;
+    const Coil* coils[kMaxCallCoils];
     bool operator==(const CoilFunctionKey&) const = default;
   };
   struct CoilFunctionKeyHash {
     std::size_t operator()(const CoilFunctionKey& key) const;
   };
-  // A function with an argument (a frequency) remembers its value for the
-  // argument it was last called with.
+  // A function that takes numbers (a frequency) remembers its value for the
+  // numbers it was last called with.
   struct RememberedCall {
     RememberedValue remembered;
-    double argument = 0.0;
+    double numbers[kMaxCallNumbers] = {};
+    int numbers_given = 0;
+    bool made_with(const CallArguments& arguments) const;
   };
 
   void push_value(double value) {
@@ -92,8 +93,10 @@ class Evaluator {
   void begin_pending(RememberedValue* slot, const ExprNode* resume,
                      bool coil_function, bool reads_entry_s);
   const ExprNode* finish_pending(double value);
-  double coil_function(const ExprNode* node, const Coil* first,
-                       const Coil* second, double argument = 0.0);
+  const ExprNode* step(const ExprNode* node);
+  const ExprNode* enter_definition(const ExprNode* node);
+  double evaluate_call(const FunctionCall& call);
+  double call_coil_function(Function function, const CallArguments& arguments);
 
   Model& model_;
   CoilCalculator* calculator_ = nullptr;

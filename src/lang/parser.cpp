@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/function_names.h"
+#include "expr/function_table.h"
 #include "model/units.h"
 #include "model/wire_gauge.h"
 
@@ -15,28 +15,51 @@ namespace ulvo {
 namespace {
 
 // A list under construction: its first and last node, so that joining two
-// lists costs nothing however long they are.
+// lists costs nothing however long they are. It may be empty (a call
+// without numbers has no list of them).
 struct List {
-  ExprNode* first;
-  ExprNode* last;
+  ExprNode* first = nullptr;
+  ExprNode* last = nullptr;
 };
+
+// The binary operators, tightest first, with their priorities as Lua's
+// parser gives them: an operator's right operand is what follows up to the
+// next operator whose left priority is no higher than this one's right
+// priority. Equal priorities group to the left (10-4-3 is (10-4)-3); a
+// comparison's right priority is below its left, so a comparison groups to
+// the right (1<2<3 is 1<(2<3)): its right operand is the rest of the chain,
+// one level of nesting deeper.
+struct BinaryOperator {
+  char op;
+  int left;
+  int right;
+  bool nests;
+};
+constexpr BinaryOperator kBinaryOperators[] = {
+    {'*', 3, 3, false}, {'/', 3, 3, false},
+    {'+', 2, 2, false}, {'-', 2, 2, false},
+    {'>', 1, 0, true},  {'<', 1, 0, true},  {'=', 1, 0, true},
+};
+// Below every right priority: at the end of an expression every operator
+// still waiting takes its right operand.
+constexpr int kEveryOperator = 0;
 
 // The grammar, loosest level first:
 //
 //   expression = comparison [ "?" expression ":" expression ]
-//   comparison = sum [ (">" | "<" | "=") comparison ]   (groups to the right)
+//   comparison = sum [ (">" | "<" | "=") comparison ]
 //   sum        = product { ("+" | "-") product }
 //   product    = primary { ("*" | "/") primary }
-//   primary    = "(" expression ")" | math-name "(" expression ")"
-//              | rf-function | coil-function ")" | name | range | number
+//   primary    = "(" expression ")" | call | name | range | number
+//   call       = function-name "(" arguments ")"
 //   range      = "[" "from" expression "to" expression "step" expression "]"
 //
-// It is read by recursive descent, but the descent keeps its own stack of
-// rules in progress (frames) instead of the machine's, so nesting is bounded
-// by kMaxExpressionNesting and memory, never by the C++ stack. Each rule is a
-// few steps: a step either reads, or calls a rule (pushes its frame and
-// names the step that continues when it returns), or returns a list to the
-// step of the frame below.
+// The three levels of binary operators are read by one loop over the table
+// of priorities. An expression inside another (in parentheses, a call's
+// number, a range's bound, a part of ?:) is read by the same loop: it is
+// entered on the parser's own stack of open expressions, together with
+// what waits for its value, instead of by recursion, so nesting is bounded
+// by kMaxExpressionNesting and memory, never by the machine's stack.
 class Parser {
  public:
   Parser(Lexer& lexer, Model& model) : lexer_(lexer), model_(model) {}
@@ -44,59 +67,44 @@ class Parser {
   List expression();
 
  private:
-  enum class Step : std::uint8_t {
-    EXPRESSION,
-    AFTER_CONDITION,
-    AFTER_THEN,
-    AFTER_ELSE,
-    COMPARISON,
-    SUM,
-    PRODUCT,
-    BINARY_OPERATOR,
-    AFTER_RIGHT_OPERAND,
-    PRIMARY,
-    AFTER_PARENTHESIS,
-    AFTER_MATH_ARGUMENT,
-    AFTER_RF_FREQUENCY,
-    AFTER_RANGE_FROM,
-    AFTER_RANGE_TO,
-    AFTER_RANGE_STEP,
+  // What waits for the value of an open expression.
+  enum class Waiting : std::uint8_t {
+    RESULT,       // the caller of parse_expression
+    PARENTHESIS,  // its ")"
+    CALL,         // a call, for one of its numbers
+    RANGE,        // a range, for one of its bounds
+    THEN,         // ?:, for the value when the condition holds
+    ELSE,         // ?:, for the value when it does not
+  };
+  struct OpenExpression {
+    Waiting waiting;
+    List held{};  // THEN: the condition; ELSE: it and the THEN part;
+                  // CALL: the numbers read; RANGE: the range's node
+    List coils{};                      // CALL: its coils
+    const FunctionRow* row = nullptr;  // CALL: its function
+    int count = 0;  // CALL: the numbers read; RANGE: the bounds read
+    std::size_t operators_base = 0;  // where its waiting operators begin
+  };
+  // A binary operator read, with its left operand, waiting for its right.
+  struct WaitingOperator {
+    const BinaryOperator* op;
+    List left;
   };
 
-  // The three levels of binary operators: the operators in the order they
-  // are tried, where the left operand and each right operand come from (a
-  // comparison's right side is the whole rest of the chain: it groups to the
-  // right), and whether that right side is one more level of nesting.
-  struct BinaryLevel {
-    Step rule;
-    const char* operators;
-    Step left_operand;
-    Step right_operand;
-    bool right_nests;
-  };
-  static constexpr BinaryLevel kBinaryLevels[] = {
-      {Step::COMPARISON, "><=", Step::SUM, Step::COMPARISON, true},
-      {Step::SUM, "+-", Step::PRODUCT, Step::PRODUCT, false},
-      {Step::PRODUCT, "*/", Step::PRIMARY, Step::PRIMARY, false},
-  };
-  static const BinaryLevel& binary_level(Step rule) {
-    for (const BinaryLevel& level : kBinaryLevels)
-      if (level.rule == rule) return level;
-    return kBinaryLevels[0];
-  }
-
-  struct Frame {
-    Step step;
-    bool nests;       // an expression, or the right side of a comparison
-    const BinaryLevel* level = nullptr;  // of a binary-operator rule
-    char op = 0;      // the operator waiting for its right operand
-    MathFunc func{};  // the function waiting for its argument
-    List list{nullptr, nullptr};  // what the rule has built so far
-  };
-
-  void call(Frame& caller, Step resume, Step rule, bool nests);
-  bool primary(Frame& frame, List& result);
-  bool coil_function(const char* name, List& result);
+  void enter_level();
+  void open(OpenExpression expression);
+  bool binary_operator(List& operand);
+  void take_operands(List& operand, int priority);
+  bool end_expression(List& value);
+  bool primary(List& operand);
+  void range();
+  bool call(const FunctionRow& row, List& operand);
+  bool go_on_with_call(const OpenExpression& call, List& operand);
+  bool another_number(const OpenExpression& call);
+  List finish_call(const OpenExpression& call);
+  bool next_call_number(OpenExpression& call, List& value);
+  bool next_range_bound(OpenExpression& range, List& value);
+  List symbol(const char* name);
   List coil_reference();
   List number();
 
@@ -105,236 +113,257 @@ class Parser {
     return {node, node};
   }
   static void append(List& list, List tail) {
+    if (tail.first == nullptr) return;
+    if (list.first == nullptr) {
+      list = tail;
+      return;
+    }
     list.last->next = tail.first;
     list.last = tail.last;
-  }
-  void append_op(List& list, char op) {
-    List node = single(NODE_OP);
-    node.first->payload.op = op;
-    append(list, node);
   }
 
   Lexer& lexer_;
   Model& model_;
-  std::vector<Frame> frames_;
-  int depth_ = 0;
+  std::vector<OpenExpression> open_expressions_;
+  std::vector<WaitingOperator> operators_;
+  int depth_ = 0;  // open expressions and comparisons waiting for their right side
 };
 
-// The caller continues at `resume` once the rule has returned.
-void Parser::call(Frame& caller, Step resume, Step rule, bool nests) {
-  caller.step = resume;
-  if (nests && ++depth_ > kMaxExpressionNesting)
-    lexer_.input_error("expression nested more than %d deep",
-                       kMaxExpressionNesting);
-  frames_.push_back(Frame{rule, nests});
-}
-
+// Reads operands and the operators between them until the outermost
+// expression ends. After each operand, either an operator follows (and the
+// next operand is read), or the innermost open expression ends; then what
+// waited for it either has its own operand complete (a parenthesis closed,
+// a call or a range read to its end), or opens one more expression to read
+// (the next number of a call, the next bound of a range, a part of ?:).
 List Parser::expression() {
-  depth_ = 1;
-  frames_.push_back(Frame{Step::EXPRESSION, true});
-  List returned{nullptr, nullptr};
+  open(OpenExpression{Waiting::RESULT});
   for (;;) {
-    // A reference: call() may grow the vector, so it is not used after a call.
-    Frame& frame = frames_.back();
-    bool done = false;  // the rule returns frame.list
-    switch (frame.step) {
-      case Step::EXPRESSION:
-        call(frame, Step::AFTER_CONDITION, Step::COMPARISON, false);
-        break;
-      case Step::AFTER_CONDITION:
-        frame.list = returned;
-        if (!lexer_.expect_char('?')) {
-          done = true;
-          break;
-        }
-        call(frame, Step::AFTER_THEN, Step::EXPRESSION, true);
-        break;
-      case Step::AFTER_THEN:
-        append(frame.list, returned);
-        if (!lexer_.expect_char(':'))
-          lexer_.input_error("expecting ':' in tertiary operator");
-        call(frame, Step::AFTER_ELSE, Step::EXPRESSION, true);
-        break;
-      case Step::AFTER_ELSE:
-        append(frame.list, returned);
-        append(frame.list, single(NODE_SELECT));
-        done = true;
-        break;
-
-      case Step::COMPARISON:
-      case Step::SUM:
-      case Step::PRODUCT:
-        frame.level = &binary_level(frame.step);
-        call(frame, Step::BINARY_OPERATOR, frame.level->left_operand, false);
-        break;
-      case Step::BINARY_OPERATOR: {
-        if (frame.list.first == nullptr) frame.list = returned;
-        char op = 0;
-        for (const char* candidate = frame.level->operators; *candidate != '\0';
-             ++candidate)
-          if (lexer_.expect_char(*candidate)) {
-            op = *candidate;
-            break;
-          }
-        if (op == 0) {
-          done = true;
-          break;
-        }
-        frame.op = op;
-        call(frame, Step::AFTER_RIGHT_OPERAND, frame.level->right_operand,
-             frame.level->right_nests);
-        break;
-      }
-      case Step::AFTER_RIGHT_OPERAND:
-        append(frame.list, returned);
-        append_op(frame.list, frame.op);
-        frame.step = Step::BINARY_OPERATOR;
-        break;
-
-      case Step::PRIMARY:
-        done = primary(frame, frame.list);
-        break;
-      case Step::AFTER_PARENTHESIS:
-        if (!lexer_.expect_char(')')) lexer_.input_error("missing )");
-        frame.list = returned;
-        done = true;
-        break;
-      case Step::AFTER_MATH_ARGUMENT: {
-        frame.list = returned;
-        List node = single(NODE_FUNC);
-        node.first->payload.math_func = frame.func;
-        append(frame.list, node);
-        if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
-        done = true;
-        break;
-      }
-      // The frequency's list comes first, then the coil and the function
-      // (frame.list): the frequency is computed before the coil is pushed,
-      // so frequencies that call further coil functions never pile coils up
-      // on the coil stack. Being part of the call's list, it is seen by the
-      // queries (ranges, S, coils named).
-      case Step::AFTER_RF_FREQUENCY: {
-        const List coil_and_function = frame.list;
-        frame.list = returned;
-        append(frame.list, coil_and_function);
-        if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
-        done = true;
-        break;
-      }
-      // A range's bounds are lists of their own, held by the range; the
-      // range's node (frame.list) is what the primary returns.
-      case Step::AFTER_RANGE_FROM:
-        frame.list.first->payload.range->from = returned.first;
-        if (!lexer_.match_keyword("to")) lexer_.input_error("missing 'to' in range");
-        call(frame, Step::AFTER_RANGE_TO, Step::EXPRESSION, true);
-        break;
-      case Step::AFTER_RANGE_TO:
-        frame.list.first->payload.range->to = returned.first;
-        if (!lexer_.match_keyword("step"))
-          lexer_.input_error("missing 'step' in range");
-        call(frame, Step::AFTER_RANGE_STEP, Step::EXPRESSION, true);
-        break;
-      case Step::AFTER_RANGE_STEP:
-        frame.list.first->payload.range->step = returned.first;
-        if (!lexer_.expect_char(']'))
-          lexer_.input_error("range missing closing ']'");
-        done = true;
-        break;
+    List operand;
+    if (!primary(operand)) continue;  // it opened an expression: read it first
+    while (!binary_operator(operand)) {
+      if (!end_expression(operand)) break;
+      if (open_expressions_.empty()) return operand;
     }
-    if (!done) continue;
-    returned = frame.list;
-    if (frame.nests) --depth_;
-    frames_.pop_back();
-    if (frames_.empty()) return returned;
   }
 }
 
-// The first step of a primary. Returns true when the primary is complete in
-// `result`; otherwise it has called the rule that reads its inner expression.
-bool Parser::primary(Frame& frame, List& result) {
+// One more level of nesting: an expression opened, or a comparison waiting
+// for the rest of its chain.
+void Parser::enter_level() {
+  if (++depth_ > kMaxExpressionNesting)
+    lexer_.input_error("expression nested more than %d deep", kMaxExpressionNesting);
+}
+
+void Parser::open(OpenExpression expression) {
+  enter_level();
+  expression.operators_base = operators_.size();
+  open_expressions_.push_back(expression);
+}
+
+// comparison = sum [ (">" | "<" | "=") comparison ]
+// sum        = product { ("+" | "-") product }
+// product    = primary { ("*" | "/") primary }
+// An operator after an operand first gives the operators waiting before it
+// that bind at least as tightly their right operand, then waits for its
+// own. False when no operator follows.
+bool Parser::binary_operator(List& operand) {
+  const BinaryOperator* found = nullptr;
+  for (const BinaryOperator& candidate : kBinaryOperators)
+    if (lexer_.expect_char(candidate.op)) {
+      found = &candidate;
+      break;
+    }
+  if (found == nullptr) return false;
+  take_operands(operand, found->left);
+  if (found->nests) enter_level();
+  operators_.push_back(WaitingOperator{found, operand});
+  return true;
+}
+
+// The operators of the innermost open expression that wait with a right
+// priority of at least `priority` take `operand` as their right operand,
+// the last one first; `operand` becomes what they make.
+void Parser::take_operands(List& operand, int priority) {
+  while (operators_.size() > open_expressions_.back().operators_base &&
+         operators_.back().op->right >= priority) {
+    WaitingOperator waiting = operators_.back();
+    operators_.pop_back();
+    if (waiting.op->nests) --depth_;
+    append(waiting.left, operand);
+    List node = single(NODE_OP);
+    node.first->payload.op = waiting.op->op;
+    append(waiting.left, node);
+    operand = waiting.left;
+  }
+}
+
+// expression = comparison [ "?" expression ":" expression ]
+// The innermost open expression ends with `value` (no operator follows) and
+// hands it to what waits for it. True when `value` is then a complete
+// operand of the enclosing expression (or the result, when none is left);
+// false when one more expression has been opened.
+bool Parser::end_expression(List& value) {
+  take_operands(value, kEveryOperator);
+  if (lexer_.expect_char('?')) {
+    open(OpenExpression{Waiting::THEN, value});
+    return false;
+  }
+  for (;;) {
+    OpenExpression done = open_expressions_.back();
+    open_expressions_.pop_back();
+    --depth_;
+    switch (done.waiting) {
+      case Waiting::RESULT:
+        return true;
+      case Waiting::PARENTHESIS:
+        if (!lexer_.expect_char(')')) lexer_.input_error("missing )");
+        return true;
+      case Waiting::THEN:
+        append(done.held, value);
+        if (!lexer_.expect_char(':'))
+          lexer_.input_error("expecting ':' in tertiary operator");
+        open(OpenExpression{Waiting::ELSE, done.held});
+        return false;
+      case Waiting::ELSE:
+        // The ?: is complete, and with it the expression that holds its
+        // condition: that one ends too.
+        append(done.held, value);
+        append(done.held, single(NODE_SELECT));
+        value = done.held;
+        continue;
+      case Waiting::CALL:
+        return next_call_number(done, value);
+      case Waiting::RANGE:
+        return next_range_bound(done, value);
+    }
+  }
+}
+
+// primary = "(" expression ")" | call | name | range | number
+// True when `operand` holds the primary; false when it has opened the
+// expression it goes on with.
+bool Parser::primary(List& operand) {
   if (lexer_.expect_char('(')) {
-    call(frame, Step::AFTER_PARENTHESIS, Step::EXPRESSION, true);
+    open(OpenExpression{Waiting::PARENTHESIS});
     return false;
   }
   char name[kNameCapacity];
   if (lexer_.read_word(name) > 0) {
     // A function name is a call only when "(" follows; otherwise it is an
     // ordinary name, looked up as a definition.
-    for (const MathFuncName& entry : kMathFuncNames) {
-      if (std::strcmp(name, entry.name) != 0) continue;
-      if (!lexer_.expect_char('(')) break;
-      frame.func = entry.func;
-      call(frame, Step::AFTER_MATH_ARGUMENT, Step::EXPRESSION, true);
-      return false;
-    }
-    for (const RfFuncName& entry : kRfFuncNames) {
-      if (std::strcmp(name, entry.name) != 0) continue;
-      if (!lexer_.expect_char('(')) break;
-      // rf-function = ("CAPACITANCE" | "RESONANCE") "(" coil ")"
-      //             | ("ACRESISTANCE" | "QUALITY") "(" coil "," expression ")"
-      result = coil_reference();
-      List node = single(NODE_RF_FUNC);
-      node.first->payload.rf_func = entry.func;
-      append(result, node);
-      if (rf_function_takes_frequency(entry.func)) {
-        if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
-        call(frame, Step::AFTER_RF_FREQUENCY, Step::EXPRESSION, true);
-        return false;
-      }
-      if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
-      return true;
-    }
-    if (coil_function(name, result)) {
-      if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
-      return true;
-    }
-    Symbol* symbol = model_.find_symbol(name);
-    if (symbol == nullptr) lexer_.input_error("undefined symbol [%s]", name);
-    result = single(NODE_SYMBOL);
-    result.first->payload.symbol = symbol;
+    const FunctionRow* row = find_function(name);
+    if (row != nullptr && lexer_.expect_char('(')) return call(*row, operand);
+    operand = symbol(name);
     return true;
   }
   if (lexer_.expect_char('[')) {
-    // The range joins the list before its bounds are read, so a range
-    // written inside a bound comes after it.
-    Range* created = model_.new_range();
-    created->line = lexer_.line_number();
-    result = single(NODE_RANGE);
-    result.first->payload.range = created;
-    if (!lexer_.match_keyword("from")) lexer_.input_error("missing 'from' in range");
-    call(frame, Step::AFTER_RANGE_FROM, Step::EXPRESSION, true);
+    range();
     return false;
   }
-  result = number();
+  operand = number();
   return true;
 }
 
-// coil-function = ("SELF" | "RESISTANCE" | "LENGTH") "(" coil
-//               | ("MUTUAL" | "COUPLING") "(" coil "," coil
-// (the radio-frequency functions are read by primary: one of them takes an
-// expression)
-bool Parser::coil_function(const char* name, List& result) {
-  for (const CoilFuncName& entry : kCoilFuncNames) {
-    if (std::strcmp(name, entry.name) != 0) continue;
-    if (!lexer_.expect_char('(')) return false;
-    result = coil_reference();
-    List node = single(NODE_COIL_FUNC);
-    node.first->payload.coil_func = entry.func;
-    append(result, node);
+// range = "[" "from" expression "to" expression "step" expression "]"
+// The range joins the list before its bounds are read, so a range written
+// inside a bound comes after it. Its "[" has been read; its bounds are read
+// as expressions of their own (next_range_bound).
+void Parser::range() {
+  Range* created = model_.new_range();
+  created->line = lexer_.line_number();
+  List node = single(NODE_RANGE);
+  node.first->payload.range = created;
+  if (!lexer_.match_keyword("from")) lexer_.input_error("missing 'from' in range");
+  open(OpenExpression{Waiting::RANGE, node});
+}
+
+// call      = function-name "(" arguments ")"
+// arguments = the coils, then the numbers (expressions), that the
+//             function's row names, separated by ","; optional numbers at
+//             the end may be left out with their ","
+bool Parser::call(const FunctionRow& row, List& operand) {
+  OpenExpression call{Waiting::CALL};
+  call.row = &row;
+  for (int i = 0; i < row.shape.coils; ++i) {
+    if (i > 0 && !lexer_.expect_char(',')) lexer_.input_error("%s", row.faulty_arguments);
+    append(call.coils, coil_reference());
+  }
+  return go_on_with_call(call, operand);
+}
+
+// After its coils or one of its numbers, a call opens the expression of its
+// next number, or ends in `operand`.
+bool Parser::go_on_with_call(const OpenExpression& call, List& operand) {
+  if (another_number(call)) {
+    open(call);
+    return false;
+  }
+  operand = finish_call(call);
+  return true;
+}
+
+// Whether the call goes on with a number; the "," before it is read here.
+bool Parser::another_number(const OpenExpression& call) {
+  const FunctionShape& shape = call.row->shape;
+  const bool first_argument = shape.coils == 0 && call.count == 0;
+  if (call.count < shape.numbers) {
+    if (!first_argument && !lexer_.expect_char(','))
+      lexer_.input_error("%s", call.row->faulty_arguments);
     return true;
   }
-  for (const PairFuncName& entry : kPairFuncNames) {
-    if (std::strcmp(name, entry.name) != 0) continue;
-    if (!lexer_.expect_char('(')) return false;
-    result = coil_reference();
-    if (!lexer_.expect_char(',')) lexer_.input_error("%s", entry.faulty_arguments);
-    append(result, coil_reference());
-    List node = single(NODE_PAIR_FUNC);
-    node.first->payload.pair_func = entry.func;
-    append(result, node);
-    return true;
+  return call.count < shape.numbers + shape.optional_numbers && lexer_.expect_char(',');
+}
+
+// One of a call's numbers has been read.
+bool Parser::next_call_number(OpenExpression& call, List& value) {
+  append(call.held, value);
+  ++call.count;
+  return go_on_with_call(call, value);
+}
+
+// The call's list: its numbers come first, then its coils and the call: the
+// numbers are computed before the coils are pushed, so numbers that call
+// further coil functions never pile coils up on the coil stack. Being part
+// of the call's list, they are seen by the queries (ranges, S, coils named).
+List Parser::finish_call(const OpenExpression& call) {
+  if (!lexer_.expect_char(')')) lexer_.input_error("missing closing ')'");
+  List result = call.held;
+  append(result, call.coils);
+  List node = single(NODE_CALL);
+  node.first->payload.call = {call.row->id, static_cast<int16_t>(call.count)};
+  append(result, node);
+  return result;
+}
+
+// One of a range's bounds has been read. The bounds are lists of their
+// own, held by the range; the range's node is the operand.
+bool Parser::next_range_bound(OpenExpression& range, List& value) {
+  Range& record = *range.held.first->payload.range;
+  switch (range.count++) {
+    case 0:
+      record.from = value.first;
+      if (!lexer_.match_keyword("to")) lexer_.input_error("missing 'to' in range");
+      open(range);
+      return false;
+    case 1:
+      record.to = value.first;
+      if (!lexer_.match_keyword("step")) lexer_.input_error("missing 'step' in range");
+      open(range);
+      return false;
+    default:
+      record.step = value.first;
+      if (!lexer_.expect_char(']')) lexer_.input_error("range missing closing ']'");
+      value = range.held;
+      return true;
   }
-  return false;
+}
+
+List Parser::symbol(const char* name) {
+  Symbol* symbol = model_.find_symbol(name);
+  if (symbol == nullptr) lexer_.input_error("undefined symbol [%s]", name);
+  List node = single(NODE_SYMBOL);
+  node.first->payload.symbol = symbol;
+  return node;
 }
 
 List Parser::coil_reference() {

@@ -1,4 +1,4 @@
-// The expression parser: a descent with one rule per precedence level,
+// The expression parser: one loop over a table of operator priorities,
 // compiling an expression at the lexer's cursor into a postfix node list.
 // Names are bound to their records as they are read.
 #pragma once

@@ -25,25 +25,28 @@ enum NodeKind : int16_t {
   NODE_SYMBOL = 3,
   NODE_COIL = 4,
   NODE_RANGE = 5,
-  NODE_FUNC = 6,
-  NODE_COIL_FUNC = 7,
-  NODE_PAIR_FUNC = 8,
-  NODE_UNIT = 9,
-  NODE_RF_FUNC = 10,
+  NODE_CALL = 6,
+  NODE_UNIT = 7,
 };
 
 // The functions an expression can call, named by enumeration so that nodes
-// stay plain data; the evaluator dispatches on them.
-enum class MathFunc : int16_t { SQRT, SIN, COS, EXP, LN, ABS };
-enum class CoilFunc : int16_t { SELF, RESISTANCE, LENGTH };
-enum class PairFunc : int16_t { MUTUAL, COUPLING };
-// The radio-frequency quantities of one coil. ACRESISTANCE and QUALITY also
-// take a frequency in hertz, written after the coil; its list comes first
-// in the call's list (frequency, coil, function).
-enum class RfFunc : int16_t { ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE };
-constexpr bool rf_function_takes_frequency(RfFunc func) {
-  return func == RfFunc::ACRESISTANCE || func == RfFunc::QUALITY;
-}
+// stay plain data. Each is a row of one table (expr/function_table.h), in
+// this order, which gives its name and the arguments it takes.
+enum class Function : int16_t {
+  SQRT, SIN, COS, EXP, LN, ABS,  // of a number
+  SELF, RESISTANCE, LENGTH,      // of a coil
+  MUTUAL, COUPLING,              // of two coils
+  // of a coil at radio frequency, the first two at a frequency in hertz
+  ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE,
+};
+constexpr int kFunctionCount = static_cast<int>(Function::RESONANCE) + 1;  // the last
+
+// A call of a function: its arguments come before it in the list, the
+// numbers first, then the coils, each in the order written.
+struct FunctionCall {
+  Function function;
+  int16_t numbers;  // as many as were written: trailing ones may be optional
+};
 
 // One node of a compiled expression. An expression is the first node of a
 // singly linked list in postfix order; lists are never changed once built,
@@ -56,10 +59,7 @@ struct ExprNode {
     Symbol* symbol;
     Coil* coil;
     Range* range;
-    MathFunc math_func;
-    CoilFunc coil_func;
-    PairFunc pair_func;
-    RfFunc rf_func;
+    FunctionCall call;
     UnitSpec* unit;
   } payload{0.0};
   ExprNode* next = nullptr;

@@ -282,8 +282,8 @@ double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
   nodes[0].kind = NODE_COIL;
   nodes[0].payload.coil = const_cast<Coil*>(&coil);
   nodes[0].next = &nodes[1];
-  nodes[1].kind = NODE_COIL_FUNC;
-  nodes[1].payload.coil_func = CoilFunc::SELF;
+  nodes[1].kind = NODE_CALL;
+  nodes[1].payload.call = {Function::SELF, 0};
   return evaluator.evaluate(nodes);
 }
 

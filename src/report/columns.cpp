@@ -31,23 +31,23 @@ void add_dimension(Model& model, const Coil& coil, ExprNode* expr,
              heading_format, coil.short_name);
 }
 
-ExprNode* coil_function_expr(Model& model, Coil& coil, CoilFunc func) {
+ExprNode* coil_function_expr(Model& model, Coil& coil, Function func) {
   ExprNode* reference = model.new_node(NODE_COIL);
   reference->payload.coil = &coil;
-  ExprNode* call = model.new_node(NODE_COIL_FUNC);
-  call->payload.coil_func = func;
+  ExprNode* call = model.new_node(NODE_CALL);
+  call->payload.call = {func, 0};
   reference->next = call;
   return reference;
 }
 
 ExprNode* pair_function_expr(Model& model, Coil& first, Coil& second,
-                             PairFunc func) {
+                             Function func) {
   ExprNode* reference1 = model.new_node(NODE_COIL);
   reference1->payload.coil = &first;
   ExprNode* reference2 = model.new_node(NODE_COIL);
   reference2->payload.coil = &second;
-  ExprNode* call = model.new_node(NODE_PAIR_FUNC);
-  call->payload.pair_func = func;
+  ExprNode* call = model.new_node(NODE_CALL);
+  call->payload.call = {func, 0};
   reference1->next = reference2;
   reference2->next = call;
   return reference1;
@@ -95,10 +95,10 @@ void build_default_columns(Model& model, const ColumnOptions& options) {
   for (Coil& coil : model.coils) add_dimension_columns(model, coil);
   if (options.self) {
     for (Coil& coil : model.coils) {
-      add_column(model, coil_function_expr(model, coil, CoilFunc::SELF),
+      add_column(model, coil_function_expr(model, coil, Function::SELF),
                  kSelfInductanceWidth, "", CellPrinter::INDUCTANCE, "%s.L",
                  coil.short_name);
-      add_column(model, coil_function_expr(model, coil, CoilFunc::RESISTANCE),
+      add_column(model, coil_function_expr(model, coil, Function::RESISTANCE),
                  kResistanceWidth, "7.2", CellPrinter::NONE, "%s.R",
                  coil.short_name);
     }
@@ -107,11 +107,11 @@ void build_default_columns(Model& model, const ColumnOptions& options) {
     for (auto first = model.coils.begin(); first != model.coils.end(); ++first) {
       for (auto second = first + 1; second != model.coils.end(); ++second) {
         add_column(model,
-                   pair_function_expr(model, *first, *second, PairFunc::MUTUAL),
+                   pair_function_expr(model, *first, *second, Function::MUTUAL),
                    kPairWidth, "", CellPrinter::INDUCTANCE, "%s-%s.M",
                    first->short_name, second->short_name);
         add_column(model,
-                   pair_function_expr(model, *first, *second, PairFunc::COUPLING),
+                   pair_function_expr(model, *first, *second, Function::COUPLING),
                    kPairWidth, "6.4", CellPrinter::NONE, "%s-%s.K",
                    first->short_name, second->short_name);
       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "coil/reference_quantities.h"
 #include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
@@ -26,27 +27,29 @@ class RecordingCalculator : public CoilCalculator {
  public:
   std::vector<std::string> calls;
 
-  double coil_function(CoilFunc func, const Coil& coil) override {
-    static const char* const kNames[] = {"SELF", "RESISTANCE", "LENGTH"};
-    static const double kScales[] = {10, 100, 1000};
-    calls.push_back(std::string(kNames[int(func)]) + " " + coil.name);
-    return kScales[int(func)] * code(coil);
-  }
-  double pair_function(PairFunc func, const Coil& first,
-                       const Coil& second) override {
-    static const char* const kNames[] = {"MUTUAL", "COUPLING"};
-    static const double kScales[] = {10, 100};
-    calls.push_back(std::string(kNames[int(func)]) + " " + first.name + " " +
-                    second.name);
-    return kScales[int(func)] * code(first) + code(second);
-  }
-  double rf_function(RfFunc func, const Coil& coil, double frequency) override {
-    static const char* const kNames[] = {"ACRESISTANCE", "QUALITY", "CAPACITANCE",
-                                         "RESONANCE"};
-    std::string call = std::string(kNames[int(func)]) + " " + coil.name;
-    if (rf_function_takes_frequency(func)) call += " " + std::to_string(int(frequency));
-    calls.push_back(call);
-    return 10000 * code(coil) + frequency;
+  double coil_function(Function func, const CallArguments& arguments) override {
+    const Coil& coil = *arguments.coils[0];
+    std::string call = function_row(func).name;
+    for (const Coil* named : arguments.coils)
+      if (named != nullptr) call += std::string(" ") + named->name;
+    switch (func) {
+      case Function::SELF: calls.push_back(call); return 10 * code(coil);
+      case Function::RESISTANCE: calls.push_back(call); return 100 * code(coil);
+      case Function::LENGTH: calls.push_back(call); return 1000 * code(coil);
+      case Function::MUTUAL:
+        calls.push_back(call);
+        return 10 * code(coil) + code(*arguments.coils[1]);
+      case Function::COUPLING:
+        calls.push_back(call);
+        return 100 * code(coil) + code(*arguments.coils[1]);
+      default: {
+        // The radio-frequency functions: 10000 per coil, plus the frequency.
+        const double frequency = arguments.numbers_given > 0 ? arguments.numbers[0] : 0;
+        if (arguments.numbers_given > 0) call += " " + std::to_string(int(frequency));
+        calls.push_back(call);
+        return 10000 * code(coil) + frequency;
+      }
+    }
   }
 
  private:
@@ -58,11 +61,10 @@ class RecordingCalculator : public CoilCalculator {
 class NestingCalculator : public CoilCalculator {
  public:
   explicit NestingCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc, const Coil& coil) override {
-    return evaluator_.evaluate(coil.turns);
-  }
-  double pair_function(PairFunc, const Coil& first, const Coil& second) override {
-    return evaluator_.evaluate(first.turns) - evaluator_.evaluate(second.turns);
+  double coil_function(Function, const CallArguments& arguments) override {
+    const Coil& first = *arguments.coils[0];
+    if (arguments.coils[1] == nullptr) return evaluator_.evaluate(first.turns);
+    return evaluator_.evaluate(first.turns) - evaluator_.evaluate(arguments.coils[1]->turns);
   }
 
  private:
@@ -269,15 +271,15 @@ class SideEffectCalculator : public CoilCalculator {
       : evaluator_(evaluator), s_list_(s_list) {}
   int self_calls = 0;
   int mutual_calls = 0;
-  double coil_function(CoilFunc, const Coil&) override {
+  double coil_function(Function, const CallArguments& arguments) override {
+    if (arguments.coils[1] != nullptr) {
+      ++mutual_calls;
+      return 100 * evaluator_.evaluate(s_list_);
+    }
     ++self_calls;
     evaluator_.model().set_s(0.5);
     evaluator_.model().set_s(0.75);
     return 10;
-  }
-  double pair_function(PairFunc, const Coil&, const Coil&) override {
-    ++mutual_calls;
-    return 100 * evaluator_.evaluate(s_list_);
   }
 
  private:
@@ -344,7 +346,9 @@ TEST(Evaluator, ChainsThroughCoilFunctionsTakeLinearTime) {
    public:
     explicit FilamentCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
     int calls = 0;
-    double coil_function(CoilFunc, const Coil& coil) override {
+    double coil_function(Function, const CallArguments& arguments) override {
+      if (arguments.coils[1] != nullptr) return 0;
+      const Coil& coil = *arguments.coils[0];
       ++calls;
       double sum = 0;
       for (int k = 0; k < 10; ++k) {
@@ -353,7 +357,6 @@ TEST(Evaluator, ChainsThroughCoilFunctionsTakeLinearTime) {
       }
       return sum / 10;
     }
-    double pair_function(PairFunc, const Coil&, const Coil&) override { return 0; }
 
    private:
     Evaluator& evaluator_;
@@ -392,7 +395,7 @@ TEST(Evaluator, RadioFrequencyFunctionsAreComputedOncePerCombinationAndFrequency
 
 TEST(Evaluator, ACalculatorOfInductancesAloneRefusesRadioFrequency) {
   Workspace workspace;
-  NestingCalculator inductances(workspace.evaluator);
+  ReferenceCalculator inductances(workspace.evaluator);
   workspace.evaluator.set_calculator(&inductances);
   EXPECT_EQ(error_message([&] { workspace.value("QUALITY(B, 1)"); }),
             "QUALITY of B needs the radio-frequency calculator\n");
@@ -518,11 +521,11 @@ TEST(Evaluator, TheCoilStackHoldsThreeCoils) {
   // A B C MUTUAL SELF *: three coils at once, the most the stack holds.
   ExprNode* times = model.new_node(NODE_OP);
   times->payload.op = '*';
-  ExprNode* self = model.new_node(NODE_COIL_FUNC);
-  self->payload.coil_func = CoilFunc::SELF;
+  ExprNode* self = model.new_node(NODE_CALL);
+  self->payload.call = {Function::SELF, 0};
   self->next = times;
-  ExprNode* mutual = model.new_node(NODE_PAIR_FUNC);
-  mutual->payload.pair_func = PairFunc::MUTUAL;
+  ExprNode* mutual = model.new_node(NODE_CALL);
+  mutual->payload.call = {Function::MUTUAL, 0};
   mutual->next = self;
   ExprNode* three = coil_node(0, coil_node(1, coil_node(2, mutual)));
   EXPECT_EQ(workspace.evaluator.evaluate(three), (10 * 2 + 3) * 10);

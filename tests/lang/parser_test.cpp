@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "expr/evaluator.h"
 #include "expr/expression_text.h"
+#include "expr/function_table.h"
 #include "expr/queries.h"
 #include "lang/statements.h"
 #include "model/error.h"
@@ -114,6 +116,44 @@ TEST(Parser, ConstructsCompileToTheirPostfixLists) {
   }
 }
 
+// Every row of the function table is read by its shape: coils first, then
+// numbers, with a "," between arguments; the list holds the numbers, then
+// the coils, then the call, which prints as the row's name. Without its
+// "," a call of more than one argument gives the row's message, and
+// without its "(" the name is an ordinary one.
+TEST(Parser, EveryFunctionIsReadByItsRow) {
+  const char* const coils[] = {"A", "B"};
+  const char* const numbers[] = {"7", "8"};
+  for (const FunctionRow& row : kFunctions) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> arguments;
+    std::string postfix;
+    for (int i = 0; i < row.shape.numbers; ++i)
+      postfix += std::string(numbers[i]) + " ";
+    for (int i = 0; i < row.shape.coils; ++i) {
+      arguments.push_back(coils[i]);
+      postfix += std::string("coil:") + coils[i] + " ";
+    }
+    for (int i = 0; i < row.shape.numbers; ++i) arguments.push_back(numbers[i]);
+    postfix += row.name;
+    std::string with_commas;
+    std::string second_comma_missing;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      with_commas += (i > 0 ? ", " : "") + arguments[i];
+      second_comma_missing += (i == 1 ? " " : i > 0 ? ", " : "") + arguments[i];
+    }
+    Workspace workspace;
+    EXPECT_EQ(expression_text(workspace.parse(std::string(row.name) + "(" + with_commas + ")")),
+              postfix);
+    if (arguments.size() > 1) {
+      EXPECT_EQ(workspace.error(std::string(row.name) + "(" + second_comma_missing + ")"),
+                std::string("input file, line 1: ") + row.faulty_arguments + "\n");
+    }
+    EXPECT_EQ(workspace.error(row.name),
+              std::string("input file, line 1: undefined symbol [") + row.name + "]\n");
+  }
+}
+
 TEST(Parser, NamesAreBoundToTheirRecordsAtOnce) {
   Workspace workspace;
   Model& model = workspace.model;
@@ -126,8 +166,8 @@ TEST(Parser, NamesAreBoundToTheirRecordsAtOnce) {
   EXPECT_EQ(pair->payload.coil, &model.coils[1]);
   ASSERT_EQ(pair->next->kind, NODE_COIL);
   EXPECT_EQ(pair->next->payload.coil, &model.coils[0]);
-  EXPECT_EQ(pair->next->next->kind, NODE_PAIR_FUNC);
-  EXPECT_EQ(pair->next->next->payload.pair_func, PairFunc::MUTUAL);
+  EXPECT_EQ(pair->next->next->kind, NODE_CALL);
+  EXPECT_EQ(pair->next->next->payload.call.function, Function::MUTUAL);
   EXPECT_EQ(pair->next->next->next, nullptr);
 
   // A range's bounds are lists of their own, outside the list that holds

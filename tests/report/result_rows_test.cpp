@@ -21,11 +21,8 @@ using test_support::error_message;
 class TurnsCalculator : public CoilCalculator {
  public:
   explicit TurnsCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc, const Coil& coil) override {
-    return evaluator_.evaluate(coil.turns);
-  }
-  double pair_function(PairFunc, const Coil& first, const Coil&) override {
-    return evaluator_.evaluate(first.turns);
+  double coil_function(Function, const CallArguments& arguments) override {
+    return evaluator_.evaluate(arguments.coils[0]->turns);
   }
 
  private:

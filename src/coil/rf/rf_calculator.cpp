@@ -58,7 +58,7 @@ void check_frequency(const char* function, const Coil& coil, double frequency) {
 double RfCalculator::ac_resistance(const Coil& coil, double frequency) {
   check_frequency("ACRESISTANCE", coil, frequency);
   check_rf_turns(evaluator_, coil);
-  double resistance = inductance_.coil_function(CoilFunc::RESISTANCE, coil);
+  double resistance = inductance_.coil_function(Function::RESISTANCE, CallArguments(coil));
   if (frequency == 0) return resistance;
   check_coil_values(evaluator_, coil);
   check_rf_temperature(evaluator_, "ACRESISTANCE", coil);
@@ -94,7 +94,7 @@ double RfCalculator::quality(const Coil& coil, double frequency) {
   check_frequency("QUALITY", coil, frequency);
   check_rf_turns(evaluator_, coil);
   if (frequency > 0) check_rf_temperature(evaluator_, "QUALITY", coil);
-  double inductance = inductance_.coil_function(CoilFunc::SELF, coil);
+  double inductance = inductance_.coil_function(Function::SELF, CallArguments(coil));
   double resistance = ac_resistance(coil, frequency);
   return finite_rf_result("QUALITY", coil, quality_factor(frequency, inductance, resistance));
 }
@@ -120,14 +120,15 @@ double RfCalculator::resonance(const Coil& coil) {
                                                  solenoid.length / solenoid.turns));
 }
 
-double RfCalculator::rf_function(RfFunc func, const Coil& coil, double frequency) {
-  switch (func) {
-    case RfFunc::ACRESISTANCE: return ac_resistance(coil, frequency);
-    case RfFunc::QUALITY: return quality(coil, frequency);
-    case RfFunc::CAPACITANCE: return capacitance(coil);
-    case RfFunc::RESONANCE: return resonance(coil);
+double RfCalculator::coil_function(Function function, const CallArguments& arguments) {
+  const Coil& coil = *arguments.coils[0];
+  switch (function) {
+    case Function::ACRESISTANCE: return ac_resistance(coil, arguments.numbers[0]);
+    case Function::QUALITY: return quality(coil, arguments.numbers[0]);
+    case Function::CAPACITANCE: return capacitance(coil);
+    case Function::RESONANCE: return resonance(coil);
+    default: return inductance_.coil_function(function, arguments);
   }
-  return 0.0;
 }
 
 }  // namespace ulvo

@@ -21,13 +21,7 @@ class RfCalculator : public CoilCalculator {
                ChunkRunner runner = ChunkRunner(1))
       : evaluator_(evaluator), inductance_(inductance), field_cache_(std::move(runner)) {}
 
-  double coil_function(CoilFunc func, const Coil& coil) override {
-    return inductance_.coil_function(func, coil);
-  }
-  double pair_function(PairFunc func, const Coil& first, const Coil& second) override {
-    return inductance_.pair_function(func, first, second);
-  }
-  double rf_function(RfFunc func, const Coil& coil, double frequency) override;
+  double coil_function(Function function, const CallArguments& arguments) override;
 
   // Ohms: RESISTANCE times the AC factor of the winding's copper at the
   // frequency in hertz (RESISTANCE itself at 0).

@@ -292,11 +292,10 @@ TEST(RfQuantities, SolenoidByHand) {
 class FixedSelfCalculator : public CoilCalculator {
  public:
   explicit FixedSelfCalculator(Evaluator& evaluator) : evaluator_(evaluator) {}
-  double coil_function(CoilFunc func, const Coil& coil) override {
-    if (func == CoilFunc::SELF) return 7e-6;
-    return coil_resistance(evaluator_, coil);
+  double coil_function(Function func, const CallArguments& arguments) override {
+    if (func == Function::SELF) return 7e-6;
+    return coil_resistance(evaluator_, *arguments.coils[0]);
   }
-  double pair_function(PairFunc, const Coil&, const Coil&) override { return 0; }
 
  private:
   Evaluator& evaluator_;
