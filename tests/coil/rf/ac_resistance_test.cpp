@@ -224,40 +224,43 @@ TEST(RfQuantities, RefuseWhatHasNoFiniteValue) {
   const std::string coil = "{ radius 25mm height1 0 height2 50mm turns 17 conductor 0.5mm }\n";
   struct Case {
     std::string input;
-    RfFunc func;
+    Function func;
     double frequency;
     const char* message;
   } cases[] = {
       {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
-       RfFunc::CAPACITANCE, 0, "C has turns that are not a number\n"},
+       Function::CAPACITANCE, 0, "C has turns that are not a number\n"},
       {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
-       RfFunc::RESONANCE, 0, "C has turns that are not a number\n"},
+       Function::RESONANCE, 0, "C has turns that are not a number\n"},
       {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
-       RfFunc::ACRESISTANCE, 0, "C has turns that are not a number\n"},
+       Function::ACRESISTANCE, 0, "C has turns that are not a number\n"},
       {"C { radius 25mm height1 0 height2 50mm turns 0/0 conductor 0.5mm }\n",
-       RfFunc::QUALITY, 1e6, "C has turns that are not a number\n"},
-      {"AMBIENT 0-1000\nC " + coil, RfFunc::ACRESISTANCE, 1e6,
+       Function::QUALITY, 1e6, "C has turns that are not a number\n"},
+      {"AMBIENT 0-1000\nC " + coil, Function::ACRESISTANCE, 1e6,
        "ACRESISTANCE of C: the ambient temperature -1000 C is below absolute zero\n"},
-      {"AMBIENT 0-1000\nC " + coil, RfFunc::QUALITY, 1e6,
+      {"AMBIENT 0-1000\nC " + coil, Function::QUALITY, 1e6,
        "QUALITY of C: the ambient temperature -1000 C is below absolute zero\n"},
       // (T / 25 * 0.17 + 1.58) is zero at -232.35 C.
-      {"AMBIENT 0-250\nC " + coil, RfFunc::ACRESISTANCE, 1e6,
+      {"AMBIENT 0-250\nC " + coil, Function::ACRESISTANCE, 1e6,
        "ACRESISTANCE of C: copper has no positive resistivity at -250 C\n"},
-      {"AMBIENT 0/0\nC " + coil, RfFunc::QUALITY, 1e6,
+      {"AMBIENT 0/0\nC " + coil, Function::QUALITY, 1e6,
        "QUALITY of C: the ambient temperature is not a finite number\n"},
-      {"AMBIENT 1/0\nC " + coil, RfFunc::ACRESISTANCE, 1e6,
+      {"AMBIENT 1/0\nC " + coil, Function::ACRESISTANCE, 1e6,
        "ACRESISTANCE of C: the ambient temperature is not a finite number\n"},
       // A conductor radius of 1e-160 m: its DC resistance is already
       // beyond the largest double.
       {"C { radius 25mm height1 0 height2 50mm turns 17 conductor 1e-157mm }\n",
-       RfFunc::ACRESISTANCE, 1e6, "ACRESISTANCE of C is too large for a number\n"},
+       Function::ACRESISTANCE, 1e6, "ACRESISTANCE of C is too large for a number\n"},
       // RESISTANCE takes any temperature, and so does ACRESISTANCE at 0 Hz.
-      {"AMBIENT 0-1000\nC " + coil, RfFunc::ACRESISTANCE, 0, "no error"},
-      {"AMBIENT 0-250\nC " + coil, RfFunc::QUALITY, 0, "no error"},
+      {"AMBIENT 0-1000\nC " + coil, Function::ACRESISTANCE, 0, "no error"},
+      {"AMBIENT 0-250\nC " + coil, Function::QUALITY, 0, "no error"},
   };
   for (const Case& c : cases) {
     RfRun run(c.input);
-    EXPECT_EQ(error_message([&] { run.rf.rf_function(c.func, run.input.coil("C"), c.frequency); }),
+    CallArguments arguments(run.input.coil("C"));
+    arguments.numbers[0] = c.frequency;
+    arguments.numbers_given = c.func == Function::ACRESISTANCE || c.func == Function::QUALITY;
+    EXPECT_EQ(error_message([&] { run.rf.coil_function(c.func, arguments); }),
               c.message)
         << c.input;
   }
