@@ -52,12 +52,12 @@ RingFields ring_fields(const std::vector<CoilRing>& rings, const ChunkRunner& ru
   std::vector<double> closest(chunks, INFINITY);
   RingFields result;
   result.field_squared.assign(count, 0.0);
-  runner.run(chunks, [&](int chunk) {
-    int end = std::min(count, (chunk + 1) * kRingsPerChunk);
-    for (int i = chunk * kRingsPerChunk; i < end; ++i) {
+  run_fixed_chunks(runner, count, kRingsPerChunk, [&](int begin, int end) {
+    double& chunk_closest = closest[begin / kRingsPerChunk];
+    for (int i = begin; i < end; ++i) {
       RingResult ring = field_at_ring(rings, i);
       result.field_squared[i] = ring.field_squared;
-      if (ring.closest_spacing < closest[chunk]) closest[chunk] = ring.closest_spacing;
+      if (ring.closest_spacing < chunk_closest) chunk_closest = ring.closest_spacing;
     }
   });
   result.closest_spacing = INFINITY;
