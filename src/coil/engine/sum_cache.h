@@ -12,12 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace ulvo {
+#include "model/same_bits.h"
 
-// A key of doubles as these caches compare it: by the bits of every value,
-// so that -0 and 0 differ and a NaN matches its own pattern.
-std::uint64_t hash_of_bits(const std::vector<double>& key);
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b);
+namespace ulvo {
 
 class SumCache {
  public:
