@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/engine/sum_cache.h"
 #include "coil/loop_field.h"
 #include "model/constants.h"
 
@@ -70,18 +69,8 @@ const RingFields& RingFieldCache::fields(const std::vector<CoilRing>& rings) {
   key_.clear();
   for (const CoilRing& ring : rings)
     key_.insert(key_.end(), {ring.radius, ring.height, ring.weight, ring.current});
-  std::uint64_t hash = hash_of_bits(key_);
-  for (const Entry& entry : entries_)
-    if (entry.hash == hash && same_bits(entry.key, key_)) return entry.fields;
-  Entry entry{hash, key_, ring_fields(rings, runner_)};
-  if (static_cast<int>(entries_.size()) < capacity_) {
-    entries_.push_back(std::move(entry));
-    return entries_.back().fields;
-  }
-  Entry& replaced = entries_[oldest_];
-  replaced = std::move(entry);
-  oldest_ = (oldest_ + 1) % capacity_;
-  return replaced.fields;
+  if (const RingFields* found = entries_.find(key_)) return *found;
+  return *entries_.store(key_, ring_fields(rings, runner_));
 }
 
 }  // namespace ulvo

@@ -5,10 +5,10 @@
 // frequency computes it once.
 #pragma once
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "coil/engine/bounded_cache.h"
 #include "coil/engine/chunk_runner.h"
 #include "coil/rings.h"
 
@@ -39,24 +39,17 @@ constexpr int kMaxFieldRings = 20000;
 
 // Ring fields by geometry (radius, height, weight and current of every
 // ring, compared bit for bit); holds a fixed number of geometries,
-// replacing the oldest.
+// replacing the one used longest ago.
 class RingFieldCache {
  public:
   explicit RingFieldCache(ChunkRunner runner, int capacity = 8)
-      : runner_(std::move(runner)), capacity_(capacity) {}
+      : runner_(std::move(runner)), entries_(capacity < 1 ? 1 : capacity) {}
   // The fields of these rings; the reference holds until the next call.
   const RingFields& fields(const std::vector<CoilRing>& rings);
 
  private:
-  struct Entry {
-    std::uint64_t hash;
-    std::vector<double> key;
-    RingFields fields;
-  };
   ChunkRunner runner_;
-  int capacity_;
-  std::vector<Entry> entries_;
-  int oldest_ = 0;
+  BoundedCache<RingFields> entries_;
   std::vector<double> key_;  // reused between calls
 };
 
