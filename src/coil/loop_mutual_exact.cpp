@@ -3,17 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "coil/agm_series.h"
 #include "model/constants.h"
 
 namespace ulvo {
-
-namespace {
-
-// The AGM converges quadratically; even filaments 1e-300 apart (k' tiny)
-// need fewer than 20 steps.
-constexpr int kMaxAgmSteps = 40;
-
-}  // namespace
 
 double loop_mutual_exact(double a, double b, double d) {
   double sum_radii_squared = (a + b) * (a + b) + d * d;
@@ -22,23 +15,9 @@ double loop_mutual_exact(double a, double b, double d) {
   if (kp2 == 0) return std::numeric_limits<double>::infinity();
   double kp = std::sqrt(kp2);
 
-  double an = (1.0 + kp) / 2.0;  // a_1
-  double bn = std::sqrt(kp);     // b_1
-  double cn = k2 / (4.0 * an);   // c_1 = k^2 / (2 (1 + k'))
-  double series = cn * cn;
-  double power = 1.0;            // 2^(n-1)
-  for (int step = 0; step < kMaxAgmSteps; ++step) {
-    // c_{n+1} = (a_n - b_n)/2 is below 1e-9 a_n: every later term of the
-    // series is below 1e-36 of this one, and a_n is the mean to rounding.
-    if (cn <= 1e-9 * an) break;
-    double next_a = (an + bn) / 2.0;
-    bn = std::sqrt(an * bn);
-    an = next_a;
-    cn = cn * cn / (4.0 * an);
-    power *= 2.0;
-    series += power * cn * cn;
-  }
-  return kMu0Exact * kPi * std::sqrt(sum_radii_squared) * series / (2.0 * an);
+  // c_1 = k^2 / (2 (1 + k')) = k^2 / (4 a_1).
+  const AgmSeries agm = agm_series(kp, k2 / (4.0 * ((1.0 + kp) / 2.0)), 1.0);
+  return kMu0Exact * kPi * std::sqrt(sum_radii_squared) * agm.series / (2.0 * agm.mean);
 }
 
 double ring_self_exact(double a, double rho) {
