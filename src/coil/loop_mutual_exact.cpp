@@ -20,6 +20,8 @@ double loop_mutual_exact(double a, double b, double d) {
   return kMu0Exact * kPi * std::sqrt(sum_radii_squared) * agm.series / (2.0 * agm.mean);
 }
 
+// The filament kernel has the same term with kMu0, added in another order
+// (kernel_detail::coincident_loop).
 double ring_self_exact(double a, double rho) {
   return kMu0Exact * a * (std::log(8.0 * a / rho) - 1.75);
 }
