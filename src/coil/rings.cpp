@@ -109,8 +109,4 @@ std::optional<UniformSolenoid> uniform_solenoid(Evaluator& evaluator,
   return solenoid;
 }
 
-bool is_uniform_solenoid(Evaluator& evaluator, const Coil& coil) {
-  return uniform_solenoid(evaluator, coil).has_value();
-}
-
 }  // namespace ulvo

@@ -85,11 +85,6 @@ ExprNode* Model::new_unit_node(ExprNode* list, double factor,
   return node;
 }
 
-ExprNode* last_node(ExprNode* list) {
-  while (list->next != nullptr) list = list->next;
-  return list;
-}
-
 UnitSpec* find_unit(const ExprNode* list) {
   for (; list != nullptr; list = list->next)
     if (list->kind == NODE_UNIT) return list->payload.unit;

@@ -124,12 +124,10 @@ TEST(Model, UnitNodesComeFirstAndCarryTheirUnit) {
   number->payload.number = 3;
   EXPECT_EQ(find_unit(number), nullptr);
   EXPECT_EQ(find_unit(nullptr), nullptr);
-  EXPECT_EQ(last_node(number), number);
 
   ExprNode* length = model.new_unit_node(number, 0.0, half, "awg");
   EXPECT_EQ(length->kind, NODE_UNIT);
   EXPECT_EQ(length->next, number);
-  EXPECT_EQ(last_node(length), number);
   const UnitSpec* unit = find_unit(length);
   ASSERT_EQ(unit, length->payload.unit);
   EXPECT_EQ(unit->factor, 0.0);
