@@ -57,6 +57,9 @@ TEST(FormatCell, ColumnValues) {
       {"7.3", kNaN, "    nan"},
       {"7.3", kInf, "    inf"},
       {"7.3 mm", -kInf, "   -inf mm"},
+      // A number part SHOW would refuse converts as the default "7.3".
+      {"*.*", 1.5, "  1.500"},
+      {"12.3", 1.5, "  1.5003"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(cell(column_with(c.format), c.value), c.expected) << '"' << c.format << '"';
