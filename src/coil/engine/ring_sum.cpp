@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "coil/engine/banded_ring_sum.h"
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +8,7 @@
 
 namespace ulvo {
 
-double loop_mutual_exact(double a, double b, double d) {
+double loop_mutual_maxwell(double a, double b, double d) {
   double sum_radii_squared = (a + b) * (a + b) + d * d;
   double k2 = 4.0 * a * b / sum_radii_squared;
   double kp2 = ((a - b) * (a - b) + d * d) / sum_radii_squared;
