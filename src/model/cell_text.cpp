@@ -28,9 +28,9 @@ int stored_length(int length) {
   return length > kCellCapacity - 1 ? kCellCapacity - 1 : length;
 }
 
-// The suffix is literal text. "%%" still prints one "%", as it did when
-// formats were handed to printf, so inputs written that way print the same;
-// any other "%" is printed as it stands. Appended at `length`; returns the
+// The suffix is literal text, except that "%%" prints one "%" as printf
+// would, so a suffix written for printf ("%%") prints the same; any other
+// "%" is printed as it stands. Appended at `length`; returns the
 // new length.
 int append_suffix(const char* format, char (&text)[kCellCapacity], int length) {
   const std::size_t format_length = strnlen(format, kFormatCapacity);

@@ -9,8 +9,8 @@ namespace ulvo {
 
 namespace {
 
-// Every record starts cleared; running out of memory ends the run with the
-// one message the design gives for it.
+// Every record starts cleared; running out of memory ends the run with
+// kOutOfMemoryMessage, as every other allocation failure does.
 template <typename T>
 T* alloc_cleared(std::deque<T>& pool) {
   try {
