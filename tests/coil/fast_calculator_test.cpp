@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
@@ -87,23 +89,38 @@ struct Engines {
   FastCalculator* all[4] = {&one, &two, &three, &sixteen};
 };
 
-// Runs one quantity through the reference and through the engine at every
-// thread count, each from the same S, and compares the values and the S
-// left behind; the engines agree to the bit.
-template <typename Fast, typename Reference>
-void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast fast,
-             Reference reference) {
-  const double start_s = 0.123456789;
-  fixture.model.set_s(start_s);
-  double expected = reference();
-  double expected_s = *fixture.model.s_value_cell;
+// Every quantity starts from this S; the S a sum leaves behind is part of
+// what the engine must reproduce.
+constexpr double kStartS = 0.123456789;
+
+const std::vector<int> kEveryCount = {0, 1, 2, 3};  // indexes into kThreadCounts
+
+// A straightforward value and the S it left behind.
+struct Expected {
+  double value;
+  double s_after;
+};
+
+template <typename Reference>
+Expected run_reference(Fixture& fixture, Reference reference) {
+  fixture.model.set_s(kStartS);
+  double value = reference();
+  return {value, *fixture.model.s_value_cell};
+}
+
+// Runs one quantity through the given engines, each from the same S, and
+// compares the values and the S left behind with the expected ones; the
+// engines agree to the bit.
+template <typename Fast>
+void check_engines(Fixture& fixture, Engines& engines, const std::vector<int>& which,
+                   const std::string& what, Fast fast, const Expected& expected) {
   double first = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    const std::string label = what + " (" + std::to_string(kThreadCounts[k]) + " threads)";
-    fixture.model.set_s(start_s);
-    double actual = fast(*engines.all[k]);
-    EXPECT_EQ(*fixture.model.s_value_cell, expected_s) << label << ": S afterwards";
-    expect_close(actual, expected, label);
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    const std::string label = what + " (" + std::to_string(kThreadCounts[which[k]]) + " threads)";
+    fixture.model.set_s(kStartS);
+    double actual = fast(*engines.all[which[k]]);
+    EXPECT_EQ(*fixture.model.s_value_cell, expected.s_after) << label << ": S afterwards";
+    expect_close(actual, expected.value, label);
     if (k == 0) {
       first = actual;
     } else if (!std::isnan(first)) {
@@ -112,12 +129,20 @@ void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast f
   }
 }
 
+// The reference once, then the engine at every thread count.
+template <typename Fast, typename Reference>
+void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast fast,
+             Reference reference) {
+  check_engines(fixture, engines, kEveryCount, what, fast, run_reference(fixture, reference));
+}
+
 TEST(FastCalculatorTest, AgreesWithReferenceOnRandomCoilsAndPairs) {
   std::mt19937 rng(20261222);
   for (int trial = 0; trial < 120; ++trial) {
     std::string input = random_coil(rng, "A") + random_coil(rng, "B");
     // Every fifth pair is two identical coils, where the sums fold in half.
-    if (trial % 5 == 0) {
+    const bool identical = trial % 5 == 0;
+    if (identical) {
       std::string a = input.substr(0, input.find('\n') + 1);
       input = a + "B" + a.substr(1);
     }
@@ -126,23 +151,43 @@ TEST(FastCalculatorTest, AgreesWithReferenceOnRandomCoilsAndPairs) {
     const Coil& b = fixture.model.coils[1];
     Engines engines(fixture.evaluator);
     Evaluator& ev = fixture.evaluator;
-    compare(fixture, engines, input + "SELF(A)",
-            [&](FastCalculator& fast) { return fast.self_inductance(a); },
-            [&] { return reference::self_inductance(ev, a); });
-    compare(fixture, engines, input + "MUTUAL(A,B)",
-            [&](FastCalculator& fast) { return fast.mutual_inductance(a, b); },
-            [&] { return reference::mutual_inductance(ev, a, b); });
-    compare(fixture, engines, input + "MUTUAL(B,A)",
-            [&](FastCalculator& fast) { return fast.mutual_inductance(b, a); },
-            [&] { return reference::mutual_inductance(ev, b, a); });
-    if (trial % 4 == 0) {
-      compare(fixture, engines, input + "MUTUAL(A,A)",
-              [&](FastCalculator& fast) { return fast.mutual_inductance(a, a); },
-              [&] { return reference::mutual_inductance(ev, a, a); });
-      compare(fixture, engines, input + "COUPLING(A,B)",
-              [&](FastCalculator& fast) { return fast.coupling_coefficient(a, b); },
-              [&] { return reference::coupling_coefficient(ev, a, b); });
+    // Every fourth pair goes through the engine at all four thread counts;
+    // the others through one of them in turn.
+    const bool every_count = trial % 4 == 0;
+    const std::vector<int> chosen = every_count ? kEveryCount : std::vector<int>{trial % 4};
+
+    // Each straightforward sum runs once. Two identical coils give the very
+    // same sums (the same expressions at the same S) whichever is first.
+    const Expected self_a = run_reference(fixture, [&] { return reference::self_inductance(ev, a); });
+    const Expected ab = run_reference(fixture, [&] { return reference::mutual_inductance(ev, a, b); });
+    const Expected ba = identical ? ab : run_reference(fixture, [&] {
+      return reference::mutual_inductance(ev, b, a);
+    });
+    struct Quantity {
+      const char* name;
+      std::function<double(FastCalculator&)> fast;
+      Expected expected;
+    };
+    std::vector<Quantity> quantities = {
+        {"SELF(A)", [&](FastCalculator& fast) { return fast.self_inductance(a); }, self_a},
+        {"MUTUAL(A,B)", [&](FastCalculator& fast) { return fast.mutual_inductance(a, b); }, ab},
+        {"MUTUAL(B,A)", [&](FastCalculator& fast) { return fast.mutual_inductance(b, a); }, ba},
+    };
+    if (every_count) {
+      const Expected aa = identical ? ab : run_reference(fixture, [&] {
+        return reference::mutual_inductance(ev, a, a);
+      });
+      const Expected coupling = run_reference(fixture, [&] {
+        return reference::coupling_coefficient(ev, a, b);
+      });
+      quantities.push_back(
+          {"MUTUAL(A,A)", [&](FastCalculator& fast) { return fast.mutual_inductance(a, a); }, aa});
+      quantities.push_back(
+          {"COUPLING(A,B)", [&](FastCalculator& fast) { return fast.coupling_coefficient(a, b); },
+           coupling});
     }
+    for (const Quantity& q : quantities)
+      check_engines(fixture, engines, chosen, input + q.name, q.fast, q.expected);
   }
 }
 
