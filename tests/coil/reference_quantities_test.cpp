@@ -52,7 +52,7 @@ TEST(ReferenceQuantities, SelfScalesWithTheSquareOfTheTurns) {
 // Copies X, Y of the pair A, B that differ only in what the sums must not
 // see: both moved up by 1 m (only differences of heights count; the sums
 // round a little differently), or carrying currents that do not follow S
-// (the rings are referred to a constant current: nothing changes at all).
+// (a constant current divided by itself is 1: nothing changes at all).
 TEST(ReferenceQuantities, ChangesTheSumsDoNotSee) {
   struct Case {
     const char* what;
