@@ -4,6 +4,7 @@
 // entries stay decides only what is computed again, never a result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,10 +16,12 @@ namespace ulvo {
 template <typename Value>
 class BoundedCache {
  public:
-  explicit BoundedCache(int capacity) : capacity_(capacity) {}
+  explicit BoundedCache(int capacity) : capacity_(capacity) {
+    if (capacity > 0) entries_.reserve(static_cast<std::size_t>(capacity));
+  }
 
   // The value stored under the key, or null; a value found counts as just
-  // used. The pointer holds until the next store.
+  // used. A value stays where it is until a store replaces it.
   Value* find(const std::vector<double>& key) {
     std::uint64_t hash = hash_of_bits(key);
     for (Entry& entry : entries_) {
