@@ -34,6 +34,7 @@
 #include <cmath>
 #include <limits>
 
+#include "coil/agm_series.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -42,33 +43,15 @@ namespace {
 // Above this m the direct form of F loses less than the series form.
 constexpr double kDirectFormFrom = 0.7;
 
-// The AGM stops once a_n and b_n agree and the last term of tau is below
-// this part of the sum; it converges quadratically, so a handful of steps.
-constexpr double kAgmTolerance = 1e-17;
-constexpr int kAgmMaxSteps = 64;
-
 struct EllipticTerms {
   double k;    // K(k)
   double tau;  // sum of 2^(n-1) (c_n / m)^2
 };
 
 EllipticTerms agm_terms(double m, double k_prime) {
-  double a = 0.5 * (1.0 + k_prime);
-  double b = std::sqrt(k_prime);
-  double scaled_c = 1.0 / (2.0 * (1.0 + k_prime));  // c_1 / m
-  double weight = 1.0;
-  double tau = scaled_c * scaled_c;
-  for (int step = 0; step < kAgmMaxSteps; ++step) {
-    const double term_limit = kAgmTolerance * tau;
-    if (a - b <= kAgmTolerance * a && weight * scaled_c * scaled_c <= term_limit) break;
-    const double a_next = 0.5 * (a + b);
-    b = std::sqrt(a * b);
-    scaled_c = m * scaled_c * scaled_c / (4.0 * a_next);
-    a = a_next;
-    weight *= 2.0;
-    tau += weight * scaled_c * scaled_c;
-  }
-  return {kPi / (2.0 * a), tau};
+  // The c_n counted in units of m: c_1 / m = 1 / (2 (1 + k')).
+  const AgmSeries agm = agm_series(k_prime, 1.0 / (2.0 * (1.0 + k_prime)), m);
+  return {kPi / (2.0 * agm.mean), agm.series};
 }
 
 }  // namespace

@@ -25,10 +25,4 @@ inline double loop_separation(double a, double b, double d) {
 // radii and a positive w. Special cases are listed in loop_mutual_inline.h.
 double loop_mutual(double a, double b, double d, double w);
 
-// loop_mutual(a, b, d, w) and loop_mutual(b, a, d, w) at the cost of one
-// call: they differ only for coincident loops, where each is the self
-// inductance of its own loop.
-void loop_mutual_both_ways(double a, double b, double d, double w,
-                           double& a_to_b, double& b_to_a);
-
 }  // namespace ulvo

@@ -95,7 +95,12 @@ constexpr int kMidFirstHundredths = 10;  // row 0 of mid_table: q = 0.10
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 
-// The self inductance of one loop of radius a made of wire of radius w.
+// The self inductance of one loop of radius a made of wire of radius w:
+// the ring self term mu0 a (ln(8a/w) - 7/4) of ring_self_exact with kMu0,
+// written as the outer part (ln(8a/w) - 2) mu0 a plus the wire's inner
+// mu0 a / 4. The filament results depend on this order of operations: in
+// ring_self_exact's order about one argument in four differs in the last
+// bit, so the two forms stay apart.
 inline double coincident_loop(double a, double w) {
   return (std::log(8.0 * a / w) - 2.0) * (kMu0 * a) + kMu0 * a / 4.0;
 }

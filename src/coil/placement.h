@@ -32,7 +32,7 @@ inline double value_at(Evaluator& evaluator, const ExprNode* expr, double s) {
   return evaluator.evaluate(expr);
 }
 
-// A current that varies along the winding is referred to the larger of its
+// A current that varies along the winding is divided by the larger of its
 // two end values: S = 0 is evaluated first, then S = 1.
 inline double larger_end_current(Evaluator& evaluator, const ExprNode* current) {
   double start = value_at(evaluator, current, 0.0);

@@ -49,10 +49,10 @@ CoilWinding coil_winding(Evaluator& evaluator, const Coil& coil) {
     ring.current = current_on_s ? value_at(evaluator, coil.current, s) : 1.0;
   }
   if (current_on_s) {
-    double reference = larger_end_current(evaluator, coil.current);
-    if (reference == 0 || !std::isfinite(reference))
+    double larger_end = larger_end_current(evaluator, coil.current);
+    if (larger_end == 0 || !std::isfinite(larger_end))
       fatal_error("%s has no finite, nonzero end current to refer to\n", coil.name);
-    for (CoilRing& ring : rings) ring.current /= reference;
+    for (CoilRing& ring : rings) ring.current /= larger_end;
   }
   return winding;
 }
@@ -107,10 +107,6 @@ std::optional<UniformSolenoid> uniform_solenoid(Evaluator& evaluator,
   solenoid.turns = evaluator.evaluate(coil.turns);
   solenoid.conductor = evaluator.evaluate_length(coil.conductor);
   return solenoid;
-}
-
-bool is_uniform_solenoid(Evaluator& evaluator, const Coil& coil) {
-  return uniform_solenoid(evaluator, coil).has_value();
 }
 
 }  // namespace ulvo

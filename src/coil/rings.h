@@ -76,6 +76,4 @@ struct UniformSolenoid {
 std::optional<UniformSolenoid> uniform_solenoid(Evaluator& evaluator,
                                                 const Coil& coil);
 
-bool is_uniform_solenoid(Evaluator& evaluator, const Coil& coil);
-
 }  // namespace ulvo

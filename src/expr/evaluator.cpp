@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <iterator>
 
 #include "expr/function_table.h"
 #include "expr/queries.h"
 #include "model/error.h"
+#include "model/same_bits.h"
 
 namespace ulvo {
 
@@ -38,10 +38,6 @@ double apply_op(char op, double a, double b) {
     default: return a == b ? 1.0 : 0.0;  // '='
   }
 }
-
-// S is compared bit for bit: 0.0 and -0.0 differ for 1/S, and a NaN equals
-// itself.
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

@@ -52,8 +52,8 @@ class Lexer {
   // line_[line_.size()] gives the terminator.
   std::string line_;
   std::size_t cursor_ = 0;
-  // Counts every successful read; wider than the 16 bits of old so that an
-  // input of more than 32767 lines still reports the right line.
+  // Counts every successful read; an int, so that inputs of millions of
+  // lines still report the right line.
   int line_number_ = 0;
   bool end_of_input_ = false;
 };

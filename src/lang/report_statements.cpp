@@ -9,8 +9,6 @@ namespace ulvo {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 void read_heading_clause(Lexer& lexer, Column& column) {
   if (lexer.read_quoted(column.heading, kHeadingCapacity, "heading") > 0) return;
   if (lexer.read_word(column.heading) > 0) return;
@@ -40,8 +38,7 @@ Coil* read_coil_name(Lexer& lexer, Model& model, const char* missing_name,
 int column_width(const Column& column) {
   int width = column.printer == CellPrinter::INDUCTANCE
                   ? kInductanceColumnWidth
-                  : (column.format[0] - '0') +
-                        static_cast<int>(std::strlen(column.format)) - 3;
+                  : column_format_width(column.format);
   int heading_length = static_cast<int>(std::strlen(column.heading));
   return heading_length > width ? heading_length : width;
 }
@@ -62,10 +59,7 @@ bool show_statement(Lexer& lexer, Model& model) {
   if (column->printer != CellPrinter::INDUCTANCE) {
     if (column->format[0] == '\0')
       copy_text(column->format, kFormatCapacity, kDefaultColumnFormat);
-    // One digit of field width, ".", one digit of decimals, then a suffix.
-    if (!is_digit(column->format[0]) || column->format[1] != '.' ||
-        !is_digit(column->format[2]))
-      lexer.input_error("invalid format specifier");
+    if (!is_column_format(column->format)) lexer.input_error("invalid format specifier");
   }
   column->width = static_cast<int16_t>(column_width(*column));
   return true;

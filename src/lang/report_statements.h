@@ -4,12 +4,10 @@
 #pragma once
 
 #include "lang/lexer.h"
+#include "model/column_format.h"
 #include "model/model.h"
 
 namespace ulvo {
-
-constexpr const char* kDefaultColumnFormat = "7.3";
-constexpr int kInductanceColumnWidth = 10;
 
 bool show_statement(Lexer& lexer, Model& model);
 bool profile_statement(Lexer& lexer, Model& model);

@@ -3,40 +3,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/column_format.h"
+
 namespace ulvo {
 
 namespace {
 
-// The default column format, used for a number part that printf could not
-// read safely (SHOW never lets one through; see number_conversion).
-constexpr char kDefaultConversion[] = "%7.3f";
-
-// The number part of a column format is its first three characters, padded
-// on the left with blanks to three, read as printf's flags, width and
-// precision of a fixed-point conversion: "7.3" is "%7.3f". Only flags,
-// digits and one point followed by digits are let through, so nothing a user
-// wrote can make printf read an argument that is not there ("*") or convert
-// something other than the one double.
+// The number part "W.D" of a column format as printf's fixed-point
+// conversion: "7.3" is "%7.3f". A format of another form (SHOW lets none
+// through) converts as the default does, so nothing a user wrote can make
+// printf read an argument that is not there or convert anything but the one
+// double.
 void number_conversion(const char* format, char (&conversion)[8]) {
-  const std::size_t given = strnlen(format, 3);
-  char number_part[3] = {' ', ' ', ' '};
-  std::memcpy(number_part + (3 - given), format, given);
-
-  int i = 0;
-  while (i < 3 && std::strchr(" -+#0", number_part[i]) != nullptr) ++i;
-  while (i < 3 && number_part[i] >= '0' && number_part[i] <= '9') ++i;
-  if (i < 3 && number_part[i] == '.') {
-    ++i;
-    while (i < 3 && number_part[i] >= '0' && number_part[i] <= '9') ++i;
-  }
-  if (i != 3) {
-    std::memcpy(conversion, kDefaultConversion, sizeof kDefaultConversion);
-    return;
-  }
+  const char* number_part = is_column_format(format) ? format : kDefaultColumnFormat;
   conversion[0] = '%';
-  std::memcpy(conversion + 1, number_part, 3);
-  conversion[4] = 'f';
-  conversion[5] = '\0';
+  std::memcpy(conversion + 1, number_part, kNumberPartLength);
+  conversion[1 + kNumberPartLength] = 'f';
+  conversion[2 + kNumberPartLength] = '\0';
 }
 
 // snprintf's result as the length actually stored.
@@ -45,13 +28,13 @@ int stored_length(int length) {
   return length > kCellCapacity - 1 ? kCellCapacity - 1 : length;
 }
 
-// The suffix is literal text. "%%" still prints one "%", as it did when
-// formats were handed to printf, so inputs written that way print the same;
-// any other "%" is printed as it stands. Appended at `length`; returns the
+// The suffix is literal text, except that "%%" prints one "%" as printf
+// would, so a suffix written for printf ("%%") prints the same; any other
+// "%" is printed as it stands. Appended at `length`; returns the
 // new length.
 int append_suffix(const char* format, char (&text)[kCellCapacity], int length) {
   const std::size_t format_length = strnlen(format, kFormatCapacity);
-  for (std::size_t i = 3; i < format_length && length < kCellCapacity - 1;
+  for (std::size_t i = kNumberPartLength; i < format_length && length < kCellCapacity - 1;
        ++i) {
     if (format[i] == '%' && i + 1 < format_length && format[i + 1] == '%') {
       ++i;

@@ -10,12 +10,11 @@
 namespace ulvo {
 
 // Room for any cell text without cutting it. The largest is a column value: a
-// fixed-point number whose conversion takes its width and decimals from three
-// characters (a field of at most 999, or at most 1 + 309 + 1 + 99 characters
-// for the largest double with 99 decimals), followed by a suffix of at most
-// kFormatCapacity - 4 characters.
+// fixed-point number of one digit of width and one of decimals (at most
+// 1 + 309 + 1 + 9 characters, for the largest double with 9 decimals),
+// followed by a suffix of at most kFormatCapacity - 4 characters.
 constexpr int kCellCapacity = 1088;
-static_assert(kCellCapacity > 999 + (kFormatCapacity - 4),
+static_assert(kCellCapacity > 1 + 309 + 1 + 9 + (kFormatCapacity - 4),
               "a column value must fit its cell buffer whole");
 
 // How inductances are written: by magnitude in uH, mH or H for people, or in

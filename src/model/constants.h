@@ -4,6 +4,8 @@
 namespace ulvo {
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kFourPi = 4.0 * kPi;
 
 // The magnetic constant in henries per metre, to the digits the coil
 // quantities and the field plot have always used: their printed values

@@ -32,86 +32,114 @@ struct MessageText {
   }
 };
 
+// One printf conversion of a message format: the text from "%" to the
+// conversion letter, and the "*" widths, read from the arguments, that go
+// before its value.
+struct Directive {
+  char text[32] = {'%'};
+  std::size_t length = 1;
+  int star_values[2] = {0, 0};
+  int stars = 0;
+  char conversion = '\0';  // '\0': the format ended inside the directive
+  bool is_long = false;
+};
+
+// Reads the directive whose "%" is at `percent`; returns where it ends (its
+// conversion letter, or the format's terminating '\0').
+const char* read_directive(const char* percent, Directive& directive, std::va_list* args) {
+  const char* c = percent + 1;
+  while (*c != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *c)) {
+    if (*c == '*' && directive.stars < 2) directive.star_values[directive.stars++] = va_arg(*args, int);
+    if (directive.length < sizeof directive.text - 2) directive.text[directive.length++] = *c;
+    ++c;
+  }
+  if (*c == '\0') return c;
+  directive.conversion = *c;
+  directive.text[directive.length++] = *c;
+  directive.text[directive.length] = '\0';
+  directive.is_long = std::strstr(directive.text, "l") != nullptr ||
+                      std::strstr(directive.text, "z") != nullptr;
+  return c;
+}
+
+// Fetches the directive's argument with its own type and appends it; a text
+// argument longer than kMessageNameLength is shortened first.
+void add_argument(MessageText& out, const Directive& directive, std::va_list* args) {
+  // snprintf is handed the conversion as ulvo's own code wrote it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+  auto add_value = [&](auto value) {
+    if (directive.stars == 2)
+      out.add(directive.text, directive.star_values[0], directive.star_values[1], value);
+    else if (directive.stars == 1)
+      out.add(directive.text, directive.star_values[0], value);
+    else
+      out.add(directive.text, value);
+  };
+  switch (directive.conversion) {
+    case '%':
+      out.add("%%");
+      break;
+    case 's': {
+      const char* argument = va_arg(*args, const char*);
+      char shortened[kMessageNameLength + 4];
+      if (std::strlen(argument) > static_cast<std::size_t>(kMessageNameLength)) {
+        std::snprintf(shortened, sizeof shortened, "%.*s...", kMessageNameLength,
+                      argument);
+        argument = shortened;
+      }
+      add_value(argument);
+      break;
+    }
+    case 'c':
+    case 'd':
+    case 'i':
+      if (directive.is_long) add_value(va_arg(*args, long)); else add_value(va_arg(*args, int));
+      break;
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+      if (directive.is_long) add_value(va_arg(*args, unsigned long));
+      else add_value(va_arg(*args, unsigned));
+      break;
+    case 'p':
+      add_value(va_arg(*args, void*));
+      break;
+    default:  // e, f, g, a and their capitals
+      add_value(va_arg(*args, double));
+      break;
+  }
+#pragma GCC diagnostic pop
+}
+
 }  // namespace
 
 // The format is walked one conversion at a time, so that each argument is
 // fetched with its own type and a text argument can be shortened before it
 // is written. The conversions are those of printf; "*" widths are read too.
 void format_message(char* text, const char* format, std::va_list args) {
+  std::va_list rest;
+  va_copy(rest, args);
   MessageText out{text};
   text[0] = '\0';
   const char* plain = format;
   for (const char* c = format; *c != '\0'; ++c) {
     if (*c != '%') continue;
     out.add("%.*s", static_cast<int>(c - plain), plain);
-    char directive[32] = {'%'};
-    std::size_t directive_length = 1;
-    int star_values[2];
-    int stars = 0;
-    const char* conversion = c + 1;
-    while (*conversion != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *conversion)) {
-      if (*conversion == '*' && stars < 2) star_values[stars++] = va_arg(args, int);
-      if (directive_length < sizeof directive - 2) directive[directive_length++] = *conversion;
-      ++conversion;
-    }
-    if (*conversion == '\0') {
-      plain = conversion;
-      c = conversion - 1;
+    Directive directive;
+    const char* end = read_directive(c, directive, &rest);
+    if (*end == '\0') {
+      plain = end;
+      c = end - 1;
       continue;
     }
-    directive[directive_length++] = *conversion;
-    directive[directive_length] = '\0';
-    const bool is_long = std::strstr(directive, "l") != nullptr || std::strstr(directive, "z") != nullptr;
-    // snprintf is handed the conversion as ulvo's own code wrote it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-    auto add_value = [&](auto value) {
-      if (stars == 2)
-        out.add(directive, star_values[0], star_values[1], value);
-      else if (stars == 1)
-        out.add(directive, star_values[0], value);
-      else
-        out.add(directive, value);
-    };
-    switch (*conversion) {
-      case '%':
-        out.add("%%");
-        break;
-      case 's': {
-        const char* argument = va_arg(args, const char*);
-        char shortened[kMessageNameLength + 4];
-        if (std::strlen(argument) > static_cast<std::size_t>(kMessageNameLength)) {
-          std::snprintf(shortened, sizeof shortened, "%.*s...", kMessageNameLength,
-                        argument);
-          argument = shortened;
-        }
-        add_value(argument);
-        break;
-      }
-      case 'c':
-      case 'd':
-      case 'i':
-        if (is_long) add_value(va_arg(args, long)); else add_value(va_arg(args, int));
-        break;
-      case 'u':
-      case 'x':
-      case 'X':
-      case 'o':
-        if (is_long) add_value(va_arg(args, unsigned long));
-        else add_value(va_arg(args, unsigned));
-        break;
-      case 'p':
-        add_value(va_arg(args, void*));
-        break;
-      default:  // e, f, g, a and their capitals
-        add_value(va_arg(args, double));
-        break;
-    }
-#pragma GCC diagnostic pop
-    plain = conversion + 1;
-    c = conversion;
+    add_argument(out, directive, &rest);
+    plain = end + 1;
+    c = end;
   }
+  va_end(rest);
   out.add("%s", plain);
   // A cut message still ends its line.
   const std::size_t format_length = std::strlen(format);

@@ -1,6 +1,11 @@
-// The one error type of ulvo. Every failure ends the run: the code that finds
-// it formats the message and throws; run_program() catches it once, flushes
-// standard output and writes "ERROR: " and the message to standard error.
+// The one error type of ulvo. The code that finds a failure formats the
+// message and throws; run_program() catches it, flushes standard output and
+// writes "ERROR: " and the message to standard error, which ends the run.
+// A few callers catch it to ask whether something can be computed at all
+// and go on without it (the row count of a sweep, report/sweep_count.cpp;
+// the profile's step count, app/run_modes.cpp; the Python helpers' check of
+// a value, python/coil_helpers.cpp); the Python module turns the rest into
+// Python exceptions.
 #pragma once
 
 #include <cstdarg>

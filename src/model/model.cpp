@@ -9,8 +9,8 @@ namespace ulvo {
 
 namespace {
 
-// Every record starts cleared; running out of memory ends the run with the
-// one message the design gives for it.
+// Every record starts cleared; running out of memory ends the run with
+// kOutOfMemoryMessage, as every other allocation failure does.
 template <typename T>
 T* alloc_cleared(std::deque<T>& pool) {
   try {
@@ -83,11 +83,6 @@ ExprNode* Model::new_unit_node(ExprNode* list, double factor,
   node->payload.unit = unit;
   node->next = list;
   return node;
-}
-
-ExprNode* last_node(ExprNode* list) {
-  while (list->next != nullptr) list = list->next;
-  return list;
 }
 
 UnitSpec* find_unit(const ExprNode* list) {

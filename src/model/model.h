@@ -78,7 +78,6 @@ class Model {
   std::deque<UnitSpec> units_;
 };
 
-ExprNode* last_node(ExprNode* list);
 UnitSpec* find_unit(const ExprNode* list);
 
 // Copies a text into a fixed field, cutting it to the field's capacity.

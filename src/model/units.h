@@ -1,11 +1,13 @@
-// Length units: the exact factors of the language and the suffixes a length
-// may carry, in the order they are tested.
+// Length units: the exact factors of the language and the labels of the
+// suffixes a length may carry. Which suffix is tried first is up to the
+// length reader (parse_length, lang/parser.cpp).
 #pragma once
 
 namespace ulvo {
 
-// Metres per inch and per foot, as the language has always defined them
-// (not the international 0.0254 and 0.3048).
+// Metres per inch and per foot of the US survey units, in which a metre is
+// exactly 39.37 inches: 100/3937 and 1200/3937 m, each rounded once to a
+// double (not the international 0.0254 and 0.3048).
 constexpr double kInchToMetre = 0.0254000508001016;
 constexpr double kFootToMetre = 0.3048006096012192;
 constexpr double kMillimetreToMetre = 0.001;

@@ -13,8 +13,6 @@
 
 namespace ulvo {
 
-constexpr double kFourPi = 4.0 * kPi;
-constexpr double kTwoPi = 2.0 * kPi;
 constexpr int kSegmentsPerTurn = 2000;
 constexpr int kGridPoints = 50;  // per axis
 // A segment adds nothing to a grid point closer to it than this fraction of

@@ -84,7 +84,8 @@ void write_header(const Coil& coil, std::FILE* out) {
        "/$F2psBegin {$F2psDict begin /$F2psEnteredState save def} def\n");
   emit(out, "/$F2psEnd {$F2psEnteredState restore end} def\n");
   emit(out, "$F2psBegin\n%%%%Page: 1 1\n10 setmiterlimit 0.06000 0.06000 sc\n");
-  // The page comment is written a second time, as the page always had it.
+  // The page comment comes twice, before and after the scale: part of the
+  // page's fixed bytes.
   emit(out, "%%%%Page: 1 1\n");
 }
 

@@ -1,5 +1,5 @@
 // The field of a coil taken as its rings (one circular loop per turn, the
-// part turn weighted), each ring's current referred to the coil's larger end
+// part turn weighted), each ring's current divided by the coil's larger end
 // current: tesla per ampere of that end current.
 #pragma once
 

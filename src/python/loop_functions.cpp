@@ -4,7 +4,7 @@
 
 #include "coil/loop_field.h"
 #include "coil/loop_mutual.h"
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "python/elementwise.h"
 
 namespace ulvo::python {
@@ -31,7 +31,7 @@ void bind_loop_functions(py::module_& module) {
       [](py::object a, py::object b, py::object d) {
         return apply_elementwise<3, 1>(
             [](const std::array<double, 3>& x) {
-              return std::array<double, 1>{loop_mutual_exact(x[0], x[1], x[2])};
+              return std::array<double, 1>{loop_mutual_maxwell(x[0], x[1], x[2])};
             },
             {a, b, d}, {"a", "b", "d"}, {Domain::kPositive, Domain::kPositive, Domain::kAny});
       },

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "expr/queries.h"
+#include "model/column_format.h"
 
 namespace ulvo {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kDimensionWidth = 7;
 constexpr int kResistanceWidth = 7;
-constexpr int kSelfInductanceWidth = 10;
 constexpr int kPairWidth = 11;
 constexpr int kMinimumDefinitionWidth = 7;
 
@@ -26,7 +26,8 @@ void add_column(Model& model, ExprNode* expr, int width, const char* format,
 }
 
 void add_dimension(Model& model, const Coil& coil, ExprNode* expr,
-                   const char* heading_format, const char* format = "7.3") {
+                   const char* heading_format,
+                   const char* format = kDefaultColumnFormat) {
   add_column(model, expr, kDimensionWidth, format, CellPrinter::NONE,
              heading_format, coil.short_name);
 }
@@ -62,7 +63,7 @@ void add_definition_columns(Model& model, const ColumnOptions& options) {
     reference->payload.symbol = &symbol;
     int width = static_cast<int>(std::strlen(symbol.name));
     if (width < kMinimumDefinitionWidth) width = kMinimumDefinitionWidth;
-    add_column(model, reference, width, "7.3", CellPrinter::NONE, "%s",
+    add_column(model, reference, width, kDefaultColumnFormat, CellPrinter::NONE, "%s",
                symbol.name);
   }
 }
@@ -84,7 +85,7 @@ void add_dimension_columns(Model& model, Coil& coil) {
     if (!is_constant(coil.height1)) add_dimension(model, coil, coil.height1, "%s.h1");
     if (!is_constant(coil.height2)) add_dimension(model, coil, coil.height2, "%s.h2");
   }
-  if (!is_constant(coil.turns)) add_dimension(model, coil, coil.turns, "%s.n", "7.2");
+  if (!is_constant(coil.turns)) add_dimension(model, coil, coil.turns, "%s.n", kTwoDecimalsFormat);
   if (!is_constant(coil.conductor)) add_dimension(model, coil, coil.conductor, "%s.w");
 }
 
@@ -96,10 +97,10 @@ void build_default_columns(Model& model, const ColumnOptions& options) {
   if (options.self) {
     for (Coil& coil : model.coils) {
       add_column(model, coil_function_expr(model, coil, Function::SELF),
-                 kSelfInductanceWidth, "", CellPrinter::INDUCTANCE, "%s.L",
+                 kInductanceColumnWidth, "", CellPrinter::INDUCTANCE, "%s.L",
                  coil.short_name);
       add_column(model, coil_function_expr(model, coil, Function::RESISTANCE),
-                 kResistanceWidth, "7.2", CellPrinter::NONE, "%s.R",
+                 kResistanceWidth, kTwoDecimalsFormat, CellPrinter::NONE, "%s.R",
                  coil.short_name);
     }
   }

@@ -81,18 +81,6 @@ void TableWriter::print_text_cell(int width, const char* text) {
   write_cell(width, text);
 }
 
-void TableWriter::print_formatted_value(const Column& column, double value) {
-  format_column_value(column, value, cell_);
-  write_cell(column.width, cell_);
-}
-
-// The csv/ssv test is made on the options, not on the winning style: it holds
-// even when HTML markup wins the table.
-void TableWriter::print_inductance(int width, double henries) {
-  format_inductance(henries, inductance_text(options_), cell_);
-  write_cell(width, cell_);
-}
-
 void TableWriter::flush() { std::fflush(out_); }
 
 void TableWriter::write_cell(int width, const char* text) {

@@ -13,8 +13,8 @@ namespace ulvo {
 
 // The output options as given on the command line. More than one may be on:
 // HTML wins over CSV, CSV over SSV, and with none of them the table is plain
-// text. The inductance printer looks at csv and ssv themselves, not at the
-// winner (see print_inductance).
+// text. Inductances look at csv and ssv themselves, not at the winner (see
+// inductance_text).
 struct OutputFormat {
   bool html = false;
   bool csv = false;
@@ -44,11 +44,6 @@ class TableWriter {
       __attribute__((format(printf, 3, 4)));
   // One cell whose contents are the text as it stands; no formatting applied.
   void print_text_cell(int width, const char* text);
-  // One cell holding a value in its column's format: "W.D" for a fixed-point
-  // number of width W with D decimals, then a literal suffix such as " mm".
-  void print_formatted_value(const Column& column, double value);
-  // One cell holding an inductance, in a unit chosen by its magnitude.
-  void print_inductance(int width, double henries);
 
   void flush();
   OutputFormat format() const { return options_; }

@@ -12,16 +12,16 @@
 #include "coil/engine/banded_ring_sum.h"
 #include "coil/engine/ring_sum.h"
 #include "coil/exact/exact_calculator.h"
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "coil/rings.h"
 #include "model/constants.h"
-#include "support/maxwell_reference.h"
+#include "support/maxwell_long_double.h"
 #include "support/test_support.h"
 
 namespace ulvo {
 namespace {
 
-using test_support::maxwell_mutual_reference;
+using test_support::maxwell_mutual_long_double;
 using test_support::ParsedInput;
 using Profile = std::function<double(double)>;
 
@@ -56,7 +56,7 @@ long double reference_term(const ModelRing& a, const ModelRing& b, long double r
   if (a.radius == b.radius && a.height == b.height)
     return static_cast<long double>(kMu0Exact) * a.radius *
            (std::log(8.0L * a.radius / rho) - 1.75L);
-  return maxwell_mutual_reference(a.radius, b.radius, a.height - b.height);
+  return maxwell_mutual_long_double(a.radius, b.radius, a.height - b.height);
 }
 
 double reference_sum(const std::vector<ModelRing>& a, const std::vector<ModelRing>& b,

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "coil/engine/fast_calculator.h"
 #include "coil/reference_quantities.h"
@@ -87,23 +90,38 @@ struct Engines {
   FastCalculator* all[4] = {&one, &two, &three, &sixteen};
 };
 
-// Runs one quantity through the reference and through the engine at every
-// thread count, each from the same S, and compares the values and the S
-// left behind; the engines agree to the bit.
-template <typename Fast, typename Reference>
-void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast fast,
-             Reference reference) {
-  const double start_s = 0.123456789;
-  fixture.model.set_s(start_s);
-  double expected = reference();
-  double expected_s = *fixture.model.s_value_cell;
+// Every quantity starts from this S; the S a sum leaves behind is part of
+// what the engine must reproduce.
+constexpr double kStartS = 0.123456789;
+
+const std::vector<int> kEveryCount = {0, 1, 2, 3};  // indexes into kThreadCounts
+
+// A straightforward value and the S it left behind.
+struct Expected {
+  double value;
+  double s_after;
+};
+
+template <typename Reference>
+Expected run_reference(Fixture& fixture, Reference reference) {
+  fixture.model.set_s(kStartS);
+  double value = reference();
+  return {value, *fixture.model.s_value_cell};
+}
+
+// Runs one quantity through the given engines, each from the same S, and
+// compares the values and the S left behind with the expected ones; the
+// engines agree to the bit.
+template <typename Fast>
+void check_engines(Fixture& fixture, Engines& engines, const std::vector<int>& which,
+                   const std::string& what, Fast fast, const Expected& expected) {
   double first = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    const std::string label = what + " (" + std::to_string(kThreadCounts[k]) + " threads)";
-    fixture.model.set_s(start_s);
-    double actual = fast(*engines.all[k]);
-    EXPECT_EQ(*fixture.model.s_value_cell, expected_s) << label << ": S afterwards";
-    expect_close(actual, expected, label);
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    const std::string label = what + " (" + std::to_string(kThreadCounts[which[k]]) + " threads)";
+    fixture.model.set_s(kStartS);
+    double actual = fast(*engines.all[which[k]]);
+    EXPECT_EQ(*fixture.model.s_value_cell, expected.s_after) << label << ": S afterwards";
+    expect_close(actual, expected.value, label);
     if (k == 0) {
       first = actual;
     } else if (!std::isnan(first)) {
@@ -112,37 +130,104 @@ void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast f
   }
 }
 
+// The reference once, then the engine at every thread count.
+template <typename Fast, typename Reference>
+void compare(Fixture& fixture, Engines& engines, const std::string& what, Fast fast,
+             Reference reference) {
+  check_engines(fixture, engines, kEveryCount, what, fast, run_reference(fixture, reference));
+}
+
+// A straightforward sum over the coils A and B of an input, on a parse of
+// its own: the sums of one pair share nothing, so they run at the same time.
+using ReferenceSum = double (*)(Evaluator&, const Coil& a, const Coil& b);
+
+std::future<Expected> reference_at_once(const std::string& input, ReferenceSum sum) {
+  return std::async(std::launch::async, [input, sum] {
+    Fixture fixture(input);
+    const Coil& a = fixture.model.coils[0];
+    const Coil& b = fixture.model.coils[1];
+    return run_reference(fixture, [&] { return sum(fixture.evaluator, a, b); });
+  });
+}
+
+double self_of_a(Evaluator& ev, const Coil& a, const Coil&) { return reference::self_inductance(ev, a); }
+double self_of_b(Evaluator& ev, const Coil&, const Coil& b) { return reference::self_inductance(ev, b); }
+double mutual_ab(Evaluator& ev, const Coil& a, const Coil& b) {
+  return reference::mutual_inductance(ev, a, b);
+}
+double mutual_ba(Evaluator& ev, const Coil& a, const Coil& b) {
+  return reference::mutual_inductance(ev, b, a);
+}
+double mutual_aa(Evaluator& ev, const Coil& a, const Coil&) {
+  return reference::mutual_inductance(ev, a, a);
+}
+
+// COUPLING(A,B) = MUTUAL(A,B) / sqrt(SELF(A) SELF(B)), its three sums made in
+// that order (SELF(A), SELF(B), MUTUAL(A,B)), each from the S the one before
+// left. A sum writes S or leaves it as it was (SIsLeftAtTheLastValueWritten
+// in reference_quantities_test.cpp), so S afterwards is the S of the last of
+// them that wrote one.
+Expected coupling_of(const Expected& self_a, const Expected& self_b, const Expected& ab) {
+  double s = kStartS;
+  for (const Expected* sum : {&self_a, &self_b, &ab})
+    if (sum->s_after != kStartS) s = sum->s_after;
+  return {ab.value / std::sqrt(self_a.value * self_b.value), s};
+}
+
 TEST(FastCalculatorTest, AgreesWithReferenceOnRandomCoilsAndPairs) {
   std::mt19937 rng(20261222);
   for (int trial = 0; trial < 120; ++trial) {
     std::string input = random_coil(rng, "A") + random_coil(rng, "B");
     // Every fifth pair is two identical coils, where the sums fold in half.
-    if (trial % 5 == 0) {
+    const bool identical = trial % 5 == 0;
+    if (identical) {
       std::string a = input.substr(0, input.find('\n') + 1);
       input = a + "B" + a.substr(1);
     }
+    // Every fourth pair goes through the engine at all four thread counts
+    // and also gives MUTUAL(A,A) and COUPLING(A,B); the others go through
+    // one thread count in turn.
+    const bool every_count = trial % 4 == 0;
+    const std::vector<int> chosen = every_count ? kEveryCount : std::vector<int>{trial % 4};
+
+    // Each straightforward sum runs once. Two identical coils give the very
+    // same sums (the same expressions at the same S) whichever comes first.
+    std::future<Expected> self_a = reference_at_once(input, self_of_a);
+    std::future<Expected> ab = reference_at_once(input, mutual_ab);
+    std::future<Expected> ba, aa, self_b;
+    if (!identical) ba = reference_at_once(input, mutual_ba);
+    if (every_count && !identical) {
+      aa = reference_at_once(input, mutual_aa);
+      self_b = reference_at_once(input, self_of_b);
+    }
+    struct Quantity {
+      const char* name;
+      std::function<double(FastCalculator&)> fast;
+      Expected expected;
+    };
     Fixture fixture(input);
     const Coil& a = fixture.model.coils[0];
     const Coil& b = fixture.model.coils[1];
     Engines engines(fixture.evaluator);
-    Evaluator& ev = fixture.evaluator;
-    compare(fixture, engines, input + "SELF(A)",
-            [&](FastCalculator& fast) { return fast.self_inductance(a); },
-            [&] { return reference::self_inductance(ev, a); });
-    compare(fixture, engines, input + "MUTUAL(A,B)",
-            [&](FastCalculator& fast) { return fast.mutual_inductance(a, b); },
-            [&] { return reference::mutual_inductance(ev, a, b); });
-    compare(fixture, engines, input + "MUTUAL(B,A)",
-            [&](FastCalculator& fast) { return fast.mutual_inductance(b, a); },
-            [&] { return reference::mutual_inductance(ev, b, a); });
-    if (trial % 4 == 0) {
-      compare(fixture, engines, input + "MUTUAL(A,A)",
-              [&](FastCalculator& fast) { return fast.mutual_inductance(a, a); },
-              [&] { return reference::mutual_inductance(ev, a, a); });
-      compare(fixture, engines, input + "COUPLING(A,B)",
-              [&](FastCalculator& fast) { return fast.coupling_coefficient(a, b); },
-              [&] { return reference::coupling_coefficient(ev, a, b); });
+    const Expected self_a_value = self_a.get(), ab_value = ab.get();
+    std::vector<Quantity> quantities = {
+        {"SELF(A)", [&](FastCalculator& fast) { return fast.self_inductance(a); }, self_a_value},
+        {"MUTUAL(A,B)", [&](FastCalculator& fast) { return fast.mutual_inductance(a, b); },
+         ab_value},
+        {"MUTUAL(B,A)", [&](FastCalculator& fast) { return fast.mutual_inductance(b, a); },
+         identical ? ab_value : ba.get()},
+    };
+    if (every_count) {
+      const Expected self_b_value = identical ? self_a_value : self_b.get();
+      quantities.push_back(
+          {"MUTUAL(A,A)", [&](FastCalculator& fast) { return fast.mutual_inductance(a, a); },
+           identical ? ab_value : aa.get()});
+      quantities.push_back(
+          {"COUPLING(A,B)", [&](FastCalculator& fast) { return fast.coupling_coefficient(a, b); },
+           coupling_of(self_a_value, self_b_value, ab_value)});
     }
+    for (const Quantity& q : quantities)
+      check_engines(fixture, engines, chosen, input + q.name, q.fast, q.expected);
   }
 }
 

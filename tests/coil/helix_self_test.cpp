@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "coil/exact/gauss_legendre.h"
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "model/constants.h"
 
 namespace ulvo {

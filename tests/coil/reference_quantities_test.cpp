@@ -49,27 +49,37 @@ TEST(ReferenceQuantities, SelfScalesWithTheSquareOfTheTurns) {
               1e-14 * single);
 }
 
-TEST(ReferenceQuantities, OnlyDifferencesOfHeightsCount) {
-  Coils coils(std::string(kPair) +
-              "A2 { radius 0.1 height1 1 height2 1.1 turns 100 conductor 0.0005 }\n"
-              "B2 { radius 0.05 height1 1.2 height2 1.25 turns 50 conductor 0.0003 }\n");
-  Evaluator& ev = coils.evaluator;
-  double self = reference::self_inductance(ev, coils["A"]);
-  double mutual = reference::mutual_inductance(ev, coils["A"], coils["B"]);
-  EXPECT_NEAR(reference::self_inductance(ev, coils["A2"]), self, 1e-12 * self);
-  EXPECT_NEAR(reference::mutual_inductance(ev, coils["A2"], coils["B2"]), mutual,
-              1e-9 * mutual);
-}
-
-TEST(ReferenceQuantities, CurrentsThatDoNotFollowSChangeNothing) {
-  Coils coils(std::string(kPair) +
-              "AI { radius 0.1 height1 0 height2 0.1 turns 100 conductor 0.0005 current 7 }\n"
-              "BI { radius 0.05 height1 0.2 height2 0.25 turns 50 conductor 0.0003 current 3 }\n");
-  Evaluator& ev = coils.evaluator;
-  EXPECT_EQ(reference::self_inductance(ev, coils["AI"]),
-            reference::self_inductance(ev, coils["A"]));
-  EXPECT_EQ(reference::mutual_inductance(ev, coils["A"], coils["BI"]),
-            reference::mutual_inductance(ev, coils["A"], coils["B"]));
+// Copies X, Y of the pair A, B that differ only in what the sums must not
+// see: both moved up by 1 m (only differences of heights count; the sums
+// round a little differently), or carrying currents that do not follow S
+// (a constant current divided by itself is 1: nothing changes at all).
+TEST(ReferenceQuantities, ChangesTheSumsDoNotSee) {
+  struct Case {
+    const char* what;
+    const char* copies;
+    double self_tolerance, mutual_tolerance;  // relative
+  };
+  const Case cases[] = {
+      {"moved up together",
+       "X { radius 0.1 height1 1 height2 1.1 turns 100 conductor 0.0005 }\n"
+       "Y { radius 0.05 height1 1.2 height2 1.25 turns 50 conductor 0.0003 }\n",
+       1e-12, 1e-9},
+      {"currents that ignore S",
+       "X { radius 0.1 height1 0 height2 0.1 turns 100 conductor 0.0005 current 7 }\n"
+       "Y { radius 0.05 height1 0.2 height2 0.25 turns 50 conductor 0.0003 current 3 }\n",
+       0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    Coils coils(std::string(kPair) + c.copies);
+    Evaluator& ev = coils.evaluator;
+    double self = reference::self_inductance(ev, coils["A"]);
+    double mutual = reference::mutual_inductance(ev, coils["A"], coils["B"]);
+    EXPECT_NEAR(reference::self_inductance(ev, coils["X"]), self, c.self_tolerance * self)
+        << c.what;
+    EXPECT_NEAR(reference::mutual_inductance(ev, coils["X"], coils["Y"]), mutual,
+                c.mutual_tolerance * mutual)
+        << c.what;
+  }
 }
 
 TEST(ReferenceQuantities, CurrentAlongTheWindingWeightsThePairs) {

@@ -109,7 +109,7 @@ TEST(UniformSolenoid, WhichCoilsAreOne) {
   };
   for (const Case& c : cases) {
     ParsedInput input(std::string(c.coil) + "\n");
-    EXPECT_EQ(is_uniform_solenoid(input.evaluator, input.coil("C")), c.solenoid) << c.coil;
+    EXPECT_EQ(uniform_solenoid(input.evaluator, input.coil("C")).has_value(), c.solenoid) << c.coil;
   }
   ParsedInput input("C { radius 25 mm height1 0.1 height2 0 turns 10.5 conductor 0.5 mm }\n");
   std::optional<UniformSolenoid> solenoid = uniform_solenoid(input.evaluator, input.coil("C"));

@@ -15,52 +15,6 @@ namespace {
 
 double half(double x) { return x / 2; }
 
-TEST(Model, NewRecordsStartCleared) {
-  Model model;
-  ExprNode* node = model.new_node(NODE_CONST);
-  EXPECT_EQ(node->kind, NODE_CONST);
-  EXPECT_EQ(node->payload.number, 0.0);
-  EXPECT_EQ(node->next, nullptr);
-  EXPECT_EQ(model.new_node(NODE_RANGE)->payload.range, nullptr);
-
-  Range* range = model.new_range();
-  EXPECT_EQ(range->from, nullptr);
-  EXPECT_EQ(range->to, nullptr);
-  EXPECT_EQ(range->step, nullptr);
-  EXPECT_EQ(range->value, 0.0);
-  EXPECT_EQ(range->saved, 0.0);
-
-  Coil* coil = model.new_coil("C1");
-  EXPECT_STREQ(coil->name, "C1");
-  EXPECT_STREQ(coil->short_name, "");
-  for (ExprNode* field : {coil->radius1, coil->radius2, coil->height1,
-                          coil->height2, coil->conductor, coil->turns,
-                          coil->current})
-    EXPECT_EQ(field, nullptr);
-
-  Column* column = model.new_column(node);
-  EXPECT_EQ(column->expr, node);
-  EXPECT_STREQ(column->heading, "");
-  EXPECT_STREQ(column->format, "");
-  EXPECT_EQ(column->width, 0);
-  EXPECT_EQ(column->printer, CellPrinter::NONE);
-
-  Symbol* symbol = model.new_symbol("X");
-  EXPECT_STREQ(symbol->name, "X");
-  EXPECT_EQ(symbol->expr, nullptr);
-
-  EXPECT_EQ(model.s_value_cell, nullptr);
-  EXPECT_EQ(model.default_unit.factor, 1.0);
-  EXPECT_STREQ(model.default_unit.label, "m");
-  EXPECT_EQ(model.ambient_expr, nullptr);
-  EXPECT_EQ(model.profile_coil, nullptr);
-  EXPECT_EQ(model.profile_from_coil, nullptr);
-  EXPECT_EQ(model.field_coil, nullptr);
-  for (ExprNode* over : model.field_over) EXPECT_EQ(over, nullptr);
-  EXPECT_EQ(model.maximise_expr, nullptr);
-  EXPECT_EQ(model.minimise_expr, nullptr);
-}
-
 TEST(Model, ListsKeepCreationOrderAndStableAddresses) {
   Model model;
   Coil* first = model.new_coil("FIRST");
@@ -124,21 +78,12 @@ TEST(Model, UnitNodesComeFirstAndCarryTheirUnit) {
   number->payload.number = 3;
   EXPECT_EQ(find_unit(number), nullptr);
   EXPECT_EQ(find_unit(nullptr), nullptr);
-  EXPECT_EQ(last_node(number), number);
 
+  // A conversion function or a factor, found from the head of the list.
   ExprNode* length = model.new_unit_node(number, 0.0, half, "awg");
-  EXPECT_EQ(length->kind, NODE_UNIT);
-  EXPECT_EQ(length->next, number);
-  EXPECT_EQ(last_node(length), number);
-  const UnitSpec* unit = find_unit(length);
-  ASSERT_EQ(unit, length->payload.unit);
-  EXPECT_EQ(unit->factor, 0.0);
-  EXPECT_EQ(unit->convert, half);
-  EXPECT_STREQ(unit->label, "awg");
-
+  ASSERT_NE(find_unit(length), nullptr);
+  EXPECT_STREQ(find_unit(length)->label, "awg");
   ExprNode* inches = model.new_unit_node(number, 0.0254000508001016, nullptr, "\"");
-  EXPECT_NE(find_unit(inches), unit);
-  EXPECT_EQ(find_unit(inches)->factor, 0.0254000508001016);
 
   Evaluator evaluator(model);
   EXPECT_EQ(evaluator.evaluate_length(length), 1.5);

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "support/test_support.h"
@@ -48,6 +46,14 @@ std::string one_cell(OutputFormat format,
   });
 }
 
+// One cell as the program writes it: the text format_cell gives, aligned in
+// the column's width.
+void print_value(TableWriter& w, const Column& column, double value) {
+  char text[kCellCapacity];
+  format_cell(column, value, inductance_text(w.format()), text);
+  w.print_text_cell(column.width, text);
+}
+
 // A small results table: a radius (width 7, "7.3"), a self inductance
 // (width 10, inductance printer) and a resistance (width 7, "7.2").
 void write_results_table(TableWriter& w) {
@@ -63,9 +69,9 @@ void write_results_table(TableWriter& w) {
   w.end_row();
   w.end_heading();
   w.begin_row();
-  w.print_formatted_value(radius, 1.5);
-  w.print_inductance(self.width, 0.000125);
-  w.print_formatted_value(resistance, 2.25);
+  print_value(w, radius, 1.5);
+  print_value(w, self, 0.000125);
+  print_value(w, resistance, 2.25);
   w.end_row();
   w.end_table();
 }
@@ -176,114 +182,15 @@ TEST(TableWriterTest, Separators) {
   }
 }
 
-TEST(TableWriterTest, Inductance) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    OutputFormat format;
-    int width;
-    double henries;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {kPlain, 0, 0.000125, "125.00 uH"},
-      {kPlain, 0, 0.0123, "12.30 mH"},
-      {kPlain, 0, 2.5, "2.500 H"},
-      {kPlain, 0, -0.02, "-20000.00 uH"},  // negative: always microhenries
-      {kPlain, 0, 0.00999, "9990.00 uH"},
-      {kPlain, 0, 0.01, "10.00 mH"},  // the thresholds belong to the upper unit
-      {kPlain, 0, 0.999, "999.00 mH"},
-      {kPlain, 0, 1.0, "1.000 H"},
-      {kPlain, 0, nan, "nan H"},  // every comparison with NaN is false
-      {kPlain, 10, 2.5, "   2.500 H"},
-      {kCsv, 0, 0.0123, "1.2300e-02"},
-      {kSsv, 10, 2.5, "2.5000e+00"},
-      {kHtml, 10, 0.0123, "<tr>\n<td align=right>12.30 mH</td>"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(one_cell(c.format,
-                       [&](TableWriter& w) {
-                         w.print_inductance(c.width, c.henries);
-                       }),
-              c.expected)
-        << c.henries;
-  }
-}
-
-TEST(TableWriterTest, FormattedValue) {
-  const std::string longest_suffix(kFormatCapacity - 4, 'x');
-  const std::string longest_format = "7.3" + longest_suffix;
-  struct Case {
-    std::string format;
-    int width;
-    double value;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"7.3", 7, 1.5, "  1.500"},
-      {"7.3", 7, -1.5, " -1.500"},
-      {"7.2", 7, 2.25, "   2.25"},
-      {"6.4", 11, 0.5, "     0.5000"},  // "%6.4f" then aligned in 11
-      {"0.3", 0, 1.5, "1.500"},
-      {"5.1 mm", 8, 12.34, " 12.3 mm"},
-      {"5.1 mm", 0, 12.34, " 12.3 mm"},
-      // A suffix is literal text; only "%%" collapses to "%".
-      {"7.3%%", 0, 1.5, "  1.500%"},
-      {"7.3 %s", 0, 1.5, "  1.500 %s"},
-      {"7.3%n%d", 0, 1.5, "  1.500%n%d"},
-      {"7.3 100%%%", 0, 1.5, "  1.500 100%%"},
-      {"7.3%", 0, 1.5, "  1.500%"},
-      // Shorter number parts are padded on the left with blanks: "%  7f",
-      // and the blanks act as printf's space flag.
-      {"7", 0, 1.5, " 1.500000"},
-      {"", 0, 1.5, " 1.500000"},
-      // A number part printf could not read safely falls back to "7.3".
-      {"*.*", 0, 1.5, "  1.500"},
-      {"%s. mm", 0, 1.5, "  1.500 mm"},
-      {longest_format, 0, 1.5, "  1.500" + longest_suffix},
-  };
-  for (const Case& c : cases) {
-    const Column column = make_column("X", c.format.c_str(), c.width);
-    EXPECT_EQ(one_cell(kPlain,
-                       [&](TableWriter& w) {
-                         w.print_formatted_value(column, c.value);
-                       }),
-              c.expected)
-        << '"' << c.format << '"';
-  }
-}
-
-// 1e300 in "%7.3f" is 301 digits, a point and three decimals: far wider
-// than the column, and written whole in every format.
-TEST(TableWriterTest, HugeValueIsWrittenWhole) {
-  const Column column = make_column("X", "7.3 mm", 7);
-  for (OutputFormat format : {kPlain, kCsv, kSsv}) {
-    const std::string text = one_cell(format, [&](TableWriter& w) {
-      w.print_formatted_value(column, 1e300);
-    });
-    ASSERT_EQ(text.size(), 301u + 4u + 3u);
-    EXPECT_EQ(text.substr(0, 16), "1000000000000000");
-    EXPECT_EQ(text.find_first_not_of("0123456789"), 301u);
-    EXPECT_EQ(text.substr(301), ".000 mm");
-  }
-  // The widest cells three characters allow, with the longest suffix.
-  const std::string suffix(kFormatCapacity - 4, 'x');
-  const Column widest = make_column("X", ("999" + suffix).c_str(), 0);
-  const Column most_decimals = make_column("X", (".99" + suffix).c_str(), 0);
-  const auto cell_size = [](const Column& c, double value) {
-    return one_cell(kPlain, [&](TableWriter& w) {
-             w.print_formatted_value(c, value);
-           }).size();
-  };
-  EXPECT_EQ(cell_size(widest, 1.5), 999u + suffix.size());
-  // DBL_MAX has 309 digits before the point.
-  EXPECT_EQ(cell_size(most_decimals, std::numeric_limits<double>::max()),
-            309u + 1u + 99u + suffix.size());
-  // The same for a long text through print_cell.
+// A text far wider than its column is written whole.
+TEST(TableWriterTest, LongTextIsWrittenWhole) {
   const std::string long_text(600, 'a');
   EXPECT_EQ(one_cell(kPlain,
                      [&](TableWriter& w) {
                        w.print_cell(7, "%s", long_text.c_str());
                      }),
+            long_text);
+  EXPECT_EQ(one_cell(kPlain, [&](TableWriter& w) { w.print_text_cell(7, long_text.c_str()); }),
             long_text);
 }
 
@@ -325,8 +232,8 @@ TEST(TableWriterTest, CsvQuotesOnlyWhatNeedsIt) {
                       w.end_row();
                       w.end_heading();
                       w.begin_row();
-                      w.print_formatted_value(column, 1.5);
-                      w.print_formatted_value(column, 2.0);
+                      print_value(w, column, 1.5);
+                      print_value(w, column, 2.0);
                       w.end_row();
                     }),
             "\"L, uH\",A.r\n\"  1.500 a,b\",\"  2.000 a,b\"\n");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 
 namespace ulvo {
 
@@ -137,7 +137,7 @@ double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkR
       for (const Node& p : nodes[band])
         for (const Node& q : nodes[other])
           far += p.weight * q.weight *
-                 loop_mutual_exact(p.radius, q.radius, p.height - q.height);
+                 loop_mutual_maxwell(p.radius, q.radius, p.height - q.height);
     return sum + 2.0 * far;
   });
 

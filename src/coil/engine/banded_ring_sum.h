@@ -12,7 +12,7 @@
 // for nodes and weights), exact for polynomials of degree 2m - 1 in the
 // ring index. The error falls like (band width / band distance)^(2m); with
 // the constants in banded_ring_sum.cpp the sum stays within 1e-8 of the
-// ring sum (bench/ and tests/coil/ring_sum_test.cpp measure it) where up to
+// ring sum (bench/ and tests/coil/exact_ring_sum_test.cpp measure it) where up to
 // 2e-6 would be allowed. A part turn's ring is summed exactly against all.
 #pragma once
 

@@ -4,12 +4,6 @@
 
 namespace ulvo {
 
-namespace {
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
-
 // The tables are made by the first sum that needs them: most runs need none.
 void KernelMemo::clear() {
   if (!slots_) slots_.reset(new Slot[kSlots]);

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <memory>
 
+#include "model/same_bits.h"
+
 namespace ulvo {
 
 class KernelMemo {
@@ -78,11 +80,6 @@ class KernelMemo {
   // search on.
   static constexpr int kMaxProbes = 32;
 
-  static std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-  }
   static double from_bits(std::uint64_t bits) {
     double value;
     std::memcpy(&value, &bits, sizeof value);

@@ -62,14 +62,6 @@ double evenly_spaced_constant_radius_sum(const PairSumInput& in) {
 // order of k, from -(n - 1) to n - 1.
 constexpr int kDiagonalsPerChunk = 20;
 
-struct Diagonals {
-  explicit Diagonals(int n) : count(2 * n - 1) {}
-  int chunks() const { return (count + kDiagonalsPerChunk - 1) / kDiagonalsPerChunk; }
-  int first_of(int chunk) const { return chunk * kDiagonalsPerChunk; }
-  int end_of(int chunk) const { return std::min(count, (chunk + 1) * kDiagonalsPerChunk); }
-  int count;
-};
-
 // Calls term(i, j) along diagonal d (k = d - (n - 1)), i rising.
 template <typename Term>
 void walk_diagonal(int n, int d, Term term) {
@@ -79,21 +71,14 @@ void walk_diagonal(int n, int d, Term term) {
   for (; i < n && j < n; ++i, ++j) term(i, j);
 }
 
-double add_in_order(const std::vector<double>& diagonal_sums) {
-  double total = 0.0;
-  for (double diagonal : diagonal_sums) total += diagonal;
-  return total;
-}
-
 // Each diagonal remembers its last two kernel values: z repeats along most
 // diagonals of evenly wound coils. A repeated z gives the very value the
 // kernel would.
-double constant_radius_direct_sum(const PairSumInput& in, const ChunkRunner& runner,
-                                  const Diagonals& diagonals) {
+double constant_radius_direct_sum(const PairSumInput& in, const ChunkRunner& runner) {
   const int n = in.count;
-  std::vector<double> sums(diagonals.count, 0.0);
-  runner.run(diagonals.chunks(), [&](int chunk) {
-    for (int d = diagonals.first_of(chunk); d < diagonals.end_of(chunk); ++d) {
+  std::vector<double> sums(2 * n - 1, 0.0);
+  run_fixed_chunks(runner, 2 * n - 1, kDiagonalsPerChunk, [&](int first, int last) {
+    for (int d = first; d < last; ++d) {
       double seen_z[2] = {NAN, NAN}, seen_m[2] = {0.0, 0.0};
       double diagonal = 0.0;
       walk_diagonal(n, d, [&](int i, int j) {
@@ -120,13 +105,13 @@ double constant_radius_direct_sum(const PairSumInput& in, const ChunkRunner& run
 // for later sums of the same radii. Only for heights given filament by
 // filament (evenly spaced ones take evenly_spaced_constant_radius_sum).
 double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runner,
-                                const Diagonals& diagonals, KernelMemo& memo) {
+                                KernelMemo& memo) {
   const int n = in.count;
   memo.begin(in.ra[0], in.rb[0], in.conductor);
-  std::vector<double> sums(diagonals.count, 0.0);
-  runner.run(diagonals.chunks(), [&](int chunk) {
+  std::vector<double> sums(2 * n - 1, 0.0);
+  run_fixed_chunks(runner, 2 * n - 1, kDiagonalsPerChunk, [&](int first, int last) {
     int calls = 0;
-    for (int d = diagonals.first_of(chunk); d < diagonals.end_of(chunk); ++d) {
+    for (int d = first; d < last; ++d) {
       // Diagonal k = d - (n - 1): i - j = k, i rising.
       const int k = d - (n - 1);
       const int first_i = k > 0 ? k : 0;
@@ -151,22 +136,8 @@ double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runne
 
 double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,
                            KernelMemo* memo) {
-  const Diagonals diagonals(in.count);
-  if (memo != nullptr) return constant_radius_memo_sum(in, runner, diagonals, *memo);
-  return constant_radius_direct_sum(in, runner, diagonals);
-}
-
-// Sums whole chunks of rows on the runner's threads, then adds the chunks in
-// order, so the result is the same for any number of threads.
-template <typename RowSum>
-double chunked_sum(int rows, const ChunkRunner& runner, RowSum row_sum) {
-  int chunks = (rows + kRowsPerChunk - 1) / kRowsPerChunk;
-  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
-    double sum = 0.0;
-    int end = std::min(rows, (chunk + 1) * kRowsPerChunk);
-    for (int i = chunk * kRowsPerChunk; i < end; ++i) sum += row_sum(i);
-    return sum;
-  });
+  if (memo != nullptr) return constant_radius_memo_sum(in, runner, *memo);
+  return constant_radius_direct_sum(in, runner);
 }
 
 // Term sources for the hot loops, fixed at compile time so that the loops
@@ -188,7 +159,7 @@ double weighted(const PairSumInput& in, double term, int j) {
 template <bool kEvenSpacing, bool kWeighted>
 double symmetric_sum(const PairSumInput& in, const ChunkRunner& runner) {
   int n = in.count;
-  return chunked_sum(n, runner, [&](int i) {
+  return sum_rows_in_fixed_chunks(runner, n, kRowsPerChunk, [&](int i) {
     double row = weighted<kWeighted>(
         in, loop_mutual_inline(in.ra[i], in.ra[i], separation<kEvenSpacing>(in, i, i), in.conductor), i);
     for (int j = i + 1; j < n; ++j) {
@@ -205,7 +176,7 @@ double symmetric_sum(const PairSumInput& in, const ChunkRunner& runner) {
 template <bool kWeighted>
 double full_sum(const PairSumInput& in, const ChunkRunner& runner) {
   int n = in.count;
-  return chunked_sum(n, runner, [&](int i) {
+  return sum_rows_in_fixed_chunks(runner, n, kRowsPerChunk, [&](int i) {
     double row = 0.0;
     for (int j = 0; j < n; ++j)
       row += weighted<kWeighted>(

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "coil/engine/banded_ring_sum.h"
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 
 namespace ulvo {
 
@@ -12,17 +12,6 @@ namespace {
 
 constexpr int kRowsPerChunk = 16;
 constexpr int kDistancesPerChunk = 1024;
-
-// Sums work(begin, end) over fixed chunks of [0, items) on the runner's
-// threads and adds the chunks in order.
-template <typename Work>
-double chunked_sum(int items, int per_chunk, const ChunkRunner& runner, Work work) {
-  int chunks = (items + per_chunk - 1) / per_chunk;
-  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
-    int begin = chunk * per_chunk;
-    return work(begin, std::min(items, begin + per_chunk));
-  });
-}
 
 double term(const RingSide& a, int i, const RingSide& b, int j, double conductor) {
   return ring_pair_exact(a.radius[i], b.radius[j], a.height[i] - b.height[j], conductor);
@@ -41,24 +30,17 @@ double row_sum(const RingSide& a, int i, const RingSide& b, int begin, int end,
 double even_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int even = side.even_count;
   double radius = side.radius[0];
-  return chunked_sum(even, kDistancesPerChunk, runner, [&](int begin, int end) {
-    double sum = 0.0;
-    for (int k = begin; k < end; ++k) {
-      double pairs = k == 0 ? even : 2.0 * (even - k);
-      sum += pairs * ring_pair_exact(radius, radius, k * side.pitch, conductor);
-    }
-    return sum;
+  return sum_rows_in_fixed_chunks(runner, even, kDistancesPerChunk, [&](int k) {
+    double pairs = k == 0 ? even : 2.0 * (even - k);
+    return pairs * ring_pair_exact(radius, radius, k * side.pitch, conductor);
   });
 }
 
 double symmetric_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int n = side.count();
-  return chunked_sum(n, kRowsPerChunk, runner, [&](int begin, int end) {
-    double sum = 0.0;
-    for (int i = begin; i < end; ++i)
-      sum += row_sum(side, i, side, i, i + 1, conductor) +
-             2.0 * row_sum(side, i, side, i + 1, n, conductor);
-    return sum;
+  return sum_rows_in_fixed_chunks(runner, n, kRowsPerChunk, [&](int i) {
+    return row_sum(side, i, side, i, i + 1, conductor) +
+           2.0 * row_sum(side, i, side, i + 1, n, conductor);
   });
 }
 
@@ -70,25 +52,18 @@ double even_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
   int ea = a.even_count, eb = b.even_count;
   double offset = a.height[0] - b.height[0];
   int distances = ea + eb - 1;
-  return chunked_sum(distances, kDistancesPerChunk, runner, [&](int begin, int end) {
-    double sum = 0.0;
-    for (int index = begin; index < end; ++index) {
-      int k = index - (eb - 1);
-      double pairs = std::min(ea, eb + k) - std::max(0, k);
-      sum += pairs * ring_pair_exact(a.radius[0], b.radius[0], offset + k * a.pitch, conductor);
-    }
-    return sum;
+  return sum_rows_in_fixed_chunks(runner, distances, kDistancesPerChunk, [&](int index) {
+    int k = index - (eb - 1);
+    double pairs = std::min(ea, eb + k) - std::max(0, k);
+    return pairs * ring_pair_exact(a.radius[0], b.radius[0], offset + k * a.pitch, conductor);
   });
 }
 
 double full_mutual_sum(const RingSide& a, int a_begin, const RingSide& b, int b_begin,
                        double conductor, const ChunkRunner& runner) {
   int rows = a.count() - a_begin;
-  return chunked_sum(rows, kRowsPerChunk, runner, [&](int begin, int end) {
-    double sum = 0.0;
-    for (int i = a_begin + begin; i < a_begin + end; ++i)
-      sum += row_sum(a, i, b, b_begin, b.count(), conductor);
-    return sum;
+  return sum_rows_in_fixed_chunks(runner, rows, kRowsPerChunk, [&](int row) {
+    return row_sum(a, a_begin + row, b, b_begin, b.count(), conductor);
   });
 }
 
@@ -160,12 +135,9 @@ double ring_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
 std::vector<double> ring_row_sums(const RingSide& rows, int begin, int end,
                                   const RingSide& against, double conductor,
                                   const ChunkRunner& runner) {
-  int n = end - begin;
-  std::vector<double> sums(n, 0.0);
-  int chunks = (n + kRowsPerChunk - 1) / kRowsPerChunk;
-  runner.run(chunks, [&](int chunk) {
-    int last = std::min(n, (chunk + 1) * kRowsPerChunk);
-    for (int k = chunk * kRowsPerChunk; k < last; ++k)
+  std::vector<double> sums(end - begin, 0.0);
+  run_fixed_chunks(runner, end - begin, kRowsPerChunk, [&](int first, int last) {
+    for (int k = first; k < last; ++k)
       sums[k] = row_sum(rows, begin + k, against, 0, against.count(), conductor);
   });
   return sums;

@@ -9,37 +9,28 @@
 // stay while each row's new ones come and go.
 #pragma once
 
-#include <cstdint>
 #include <vector>
+
+#include "coil/engine/bounded_cache.h"
 
 namespace ulvo {
 
-// A key of doubles as these caches compare it: by the bits of every value,
-// so that -0 and 0 differ and a NaN matches its own pattern.
-std::uint64_t hash_of_bits(const std::vector<double>& key);
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b);
-
 class SumCache {
  public:
-  explicit SumCache(int capacity = 64) : capacity_(capacity) {}
+  explicit SumCache(int capacity = 64) : sums_(capacity) {}
 
   // Returns true and sets `sum` when the key has been stored; a found sum
   // counts as just used.
-  bool find(const std::vector<double>& key, double& sum);
+  bool find(const std::vector<double>& key, double& sum) {
+    const double* found = sums_.find(key);
+    if (found != nullptr) sum = *found;
+    return found != nullptr;
+  }
   // Stores a sum, replacing the least recently used when the cache is full.
-  void store(const std::vector<double>& key, double sum);
+  void store(const std::vector<double>& key, double sum) { sums_.store(key, sum); }
 
  private:
-  struct Entry {
-    std::uint64_t hash;
-    std::vector<double> key;
-    double sum;
-    std::uint64_t last_use;
-  };
-
-  int capacity_;
-  std::vector<Entry> entries_;
-  std::uint64_t uses_ = 0;  // a clock that ticks at every find and store
+  BoundedCache<double> sums_;
 };
 
 }  // namespace ulvo

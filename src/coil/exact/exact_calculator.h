@@ -1,6 +1,6 @@
 // The coil quantities of the accurate mode ("-exact"): each coil is one
 // circular ring of round wire per turn (coil/rings.h), summed pair by pair
-// with Maxwell's exact kernel (coil/loop_mutual_exact.h), except that a
+// with Maxwell's closed-form kernel (coil/loop_mutual_maxwell.h), except that a
 // uniform solenoid's SELF is that of the helix it is wound as
 // (coil/exact/helix_self.h). MUTUAL of a coil with itself is its SELF, so
 // COUPLING(A, A) is 1. LENGTH and RESISTANCE are those of the design's

@@ -157,24 +157,15 @@ double helix_self_inductance(const HelixGeometry& geometry, const ChunkRunner& r
   // 2 pi m to 2 pi m + pi, each clipped at Phi.
   double half_turns = std::ceil((h.total - kPi) / kPi);
   int count = half_turns > 0 ? static_cast<int>(half_turns) : 0;
-  int chunks = (count + kHalfTurnsPerChunk - 1) / kHalfTurnsPerChunk;
-  std::vector<double> partial(chunks, 0.0);
-  runner.run(chunks, [&](int chunk) {
-    int end = (chunk + 1) * kHalfTurnsPerChunk < count ? (chunk + 1) * kHalfTurnsPerChunk : count;
-    double sum = 0.0;
-    for (int k = chunk * kHalfTurnsPerChunk + 1; k <= end; ++k) {
-      int m = (k + 1) / 2;
-      double centre = 2.0 * kPi * m;
-      double width = m * pitch / wire_scale;
-      double past = h.total - centre;  // how far Phi lies past the centre
-      if (k % 2 == 1)
-        sum += half_turn(h, centre, width, -1.0, std::fmin(kPi, kPi + past));
-      else
-        sum += half_turn(h, centre, width, 1.0, std::fmin(kPi, past));
-    }
-    partial[chunk] = sum;
-  });
-  for (double sum : partial) integral += sum;
+  integral = sum_rows_in_fixed_chunks(runner, count, kHalfTurnsPerChunk, [&](int index) {
+    int k = index + 1;
+    int m = (k + 1) / 2;
+    double centre = 2.0 * kPi * m;
+    double width = m * pitch / wire_scale;
+    double past = h.total - centre;  // how far Phi lies past the centre
+    if (k % 2 == 1) return half_turn(h, centre, width, -1.0, std::fmin(kPi, kPi + past));
+    return half_turn(h, centre, width, 1.0, std::fmin(kPi, past));
+  }, integral);
 
   return kMu0Exact / (4.0 * kPi) * (2.0 * integral + wire_length / 2.0);
 }

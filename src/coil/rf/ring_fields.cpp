@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/engine/sum_cache.h"
 #include "coil/loop_field.h"
 #include "model/constants.h"
 
@@ -52,12 +51,12 @@ RingFields ring_fields(const std::vector<CoilRing>& rings, const ChunkRunner& ru
   std::vector<double> closest(chunks, INFINITY);
   RingFields result;
   result.field_squared.assign(count, 0.0);
-  runner.run(chunks, [&](int chunk) {
-    int end = std::min(count, (chunk + 1) * kRingsPerChunk);
-    for (int i = chunk * kRingsPerChunk; i < end; ++i) {
+  run_fixed_chunks(runner, count, kRingsPerChunk, [&](int begin, int end) {
+    double& chunk_closest = closest[begin / kRingsPerChunk];
+    for (int i = begin; i < end; ++i) {
       RingResult ring = field_at_ring(rings, i);
       result.field_squared[i] = ring.field_squared;
-      if (ring.closest_spacing < closest[chunk]) closest[chunk] = ring.closest_spacing;
+      if (ring.closest_spacing < chunk_closest) chunk_closest = ring.closest_spacing;
     }
   });
   result.closest_spacing = INFINITY;
@@ -70,18 +69,8 @@ const RingFields& RingFieldCache::fields(const std::vector<CoilRing>& rings) {
   key_.clear();
   for (const CoilRing& ring : rings)
     key_.insert(key_.end(), {ring.radius, ring.height, ring.weight, ring.current});
-  std::uint64_t hash = hash_of_bits(key_);
-  for (const Entry& entry : entries_)
-    if (entry.hash == hash && same_bits(entry.key, key_)) return entry.fields;
-  Entry entry{hash, key_, ring_fields(rings, runner_)};
-  if (static_cast<int>(entries_.size()) < capacity_) {
-    entries_.push_back(std::move(entry));
-    return entries_.back().fields;
-  }
-  Entry& replaced = entries_[oldest_];
-  replaced = std::move(entry);
-  oldest_ = (oldest_ + 1) % capacity_;
-  return replaced.fields;
+  if (const RingFields* found = entries_.find(key_)) return *found;
+  return *entries_.store(key_, ring_fields(rings, runner_));
 }
 
 }  // namespace ulvo

@@ -5,10 +5,10 @@
 // frequency computes it once.
 #pragma once
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "coil/engine/bounded_cache.h"
 #include "coil/engine/chunk_runner.h"
 #include "coil/rings.h"
 
@@ -16,8 +16,8 @@ namespace ulvo {
 
 struct RingFields {
   // Per ring: (|B| / mu0)^2 at the ring's wire centre, from every other
-  // ring's weight times current, per ampere squared of the reference
-  // current ((A/m)^2 per A^2). B is transverse to the wire: B_r and B_z.
+  // ring's weight times current, per ampere squared of the coil's larger
+  // end current ((A/m)^2 per A^2; see CoilRing::current). B is transverse to the wire: B_r and B_z.
   std::vector<double> field_squared;
   // The smallest distance between two ring centres, in steps of a whole
   // turn: a part turn's ring (weight f < 1) sits only (1 + f)/2 of a step
@@ -39,24 +39,17 @@ constexpr int kMaxFieldRings = 20000;
 
 // Ring fields by geometry (radius, height, weight and current of every
 // ring, compared bit for bit); holds a fixed number of geometries,
-// replacing the oldest.
+// replacing the one used longest ago.
 class RingFieldCache {
  public:
   explicit RingFieldCache(ChunkRunner runner, int capacity = 8)
-      : runner_(std::move(runner)), capacity_(capacity) {}
-  // The fields of these rings; the reference holds until the next call.
+      : runner_(std::move(runner)), entries_(capacity < 1 ? 1 : capacity) {}
+  // The fields of these rings, valid until the next call.
   const RingFields& fields(const std::vector<CoilRing>& rings);
 
  private:
-  struct Entry {
-    std::uint64_t hash;
-    std::vector<double> key;
-    RingFields fields;
-  };
   ChunkRunner runner_;
-  int capacity_;
-  std::vector<Entry> entries_;
-  int oldest_ = 0;
+  BoundedCache<RingFields> entries_;
   std::vector<double> key_;  // reused between calls
 };
 

@@ -111,6 +111,26 @@ TEST(RingFields, SameBitsOnAnyNumberOfThreads) {
   }
 }
 
+// A sweep over frequency asks for the same geometry on every row, among
+// others that come and go: it stays, and a geometry is found only by the
+// very bits of its rings.
+TEST(RingFieldCache, KeepsTheGeometryInUse) {
+  RingFieldCache cache(ChunkRunner(1), 2);
+  auto rings_at = [](double height) {
+    return std::vector<CoilRing>{{0.25, 1.0, 0.05, height, 1.0}, {0.75, 1.0, 0.06, 0.0, 1.0}};
+  };
+  const std::vector<CoilRing> used = rings_at(0.01);
+  const RingFields* first = &cache.fields(used);
+  const std::vector<double> used_fields = first->field_squared;
+  EXPECT_EQ(used_fields, ring_fields(used).field_squared);
+  for (int row = 0; row < 5; ++row) {
+    EXPECT_EQ(&cache.fields(used), first) << row;  // found, not computed again
+    cache.fields(rings_at(0.02 + row * 0.01));
+  }
+  // One bit higher is another geometry, with fields of its own.
+  EXPECT_NE(cache.fields(rings_at(std::nextafter(0.01, 1.0))).field_squared, used_fields);
+}
+
 TEST(AcResistance, TwoRingSpiralByHand) {
   // Rings at s = 1/4 and 3/4: radii 55 and 65 mm, both at height 0.
   RfRun run("P { radius1 50mm radius2 70mm height 0 turns 2 conductor 0.5mm }\n");

@@ -1,4 +1,4 @@
-// The exact kernel of the accurate calculations: Maxwell's mutual
+// The closed-form kernel of the accurate calculations: Maxwell's mutual
 // inductance of two coaxial circular filaments, and the self inductance of
 // one circular ring of round wire.
 //
@@ -33,7 +33,7 @@
 
 namespace ulvo {
 
-double loop_mutual_exact(double a, double b, double d);
+double loop_mutual_maxwell(double a, double b, double d);
 
 // Self inductance of one circular ring of radius a (of its wire's centre)
 // made of round wire of radius rho, with uniform current:
@@ -44,7 +44,7 @@ double ring_self_exact(double a, double rho);
 
 // Either of the two: the ring term of rings i and j in the accurate sums.
 inline double ring_pair_exact(double a, double b, double d, double rho) {
-  return (a == b && d == 0) ? ring_self_exact(a, rho) : loop_mutual_exact(a, b, d);
+  return (a == b && d == 0) ? ring_self_exact(a, rho) : loop_mutual_maxwell(a, b, d);
 }
 
 }  // namespace ulvo

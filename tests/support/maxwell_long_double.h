@@ -57,7 +57,7 @@ inline long double carlson_rd(long double x, long double y, long double z) {
 }
 
 // In henries, for loops of radii a, b (metres) whose planes are d apart.
-inline long double maxwell_mutual_reference(long double a, long double b, long double d) {
+inline long double maxwell_mutual_long_double(long double a, long double b, long double d) {
   const long double pi = 3.141592653589793238462643383279502884L;
   long double denominator = (a + b) * (a + b) + d * d;
   long double k2 = 4 * a * b / denominator;
