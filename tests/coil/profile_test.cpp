@@ -116,5 +116,63 @@ TEST(Profile, SameRowsOnAnyThreadsAsTurnByTurn) {
   }
 }
 
+// The rows a profile hands on are not looked at.
+class NoRows : public ProfileRowWriter {
+ public:
+  void write_profile_row(int, double, double) override {}
+};
+
+void profile_rows(const Coil& profiled, const Coil& source, ParsedInput& input,
+                  unsigned threads) {
+  NoRows rows;
+  print_profile(input.evaluator, profiled, source, rows, ChunkRunner(threads));
+}
+
+// The turn-by-turn loop of the profile runs over turn t and filament j,
+// evaluating turn t's height, filament j's height, turn t's radius and
+// filament j's radius, each that follows S with S written first. So S ends
+// at the winding fraction of the last of those that follows S, in that
+// order, at the last pair: turn n - 1 at (n - 0.5) / n, filament 299 at
+// 299.5 / 300; with nothing on S it keeps the value it had.
+TEST(Profile, LeavesSAsTheTurnByTurnLoopDoes) {
+  const double last_turn = 3.5 / 4;       // A has 4 turns
+  const double last_filament = 299.5 / 300;
+  struct Case {
+    const char* a_radius;
+    const char* a_height;
+    const char* b_radius;
+    const char* b_height;
+    double s_after;
+  } cases[] = {
+      {"0.1", "0.02", "0.06", "0.04", 0.125},
+      {"0.1", "0.02*S", "0.06", "0.04", last_turn},
+      {"0.1", "0.02", "0.06", "0.04 + 0.01*S", last_filament},
+      {"0.1 + 0.01*S", "0.02", "0.06", "0.04", last_turn},
+      {"0.1", "0.02", "0.06 + 0.01*S", "0.04", last_filament},
+      // The turn's radius comes after the filament's height.
+      {"0.1 + 0.01*S", "0.02", "0.06", "0.04 + 0.01*S", last_turn},
+      {"0.1", "0.02*S", "0.06 + 0.01*S", "0.04", last_filament},
+      {"0.1", "0.02*S", "0.06", "0.04 + 0.01*S", last_filament},
+      {"0.1 + 0.01*S", "0.02*S", "0.06 + 0.01*S", "0.04 + 0.01*S", last_filament},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("A { radius ") + c.a_radius + " height " + c.a_height +
+                             " turns 4 conductor 1 mm }\nB { radius " + c.b_radius +
+                             " height " + c.b_height + " turns 10 conductor 1 mm }\n";
+    SCOPED_TRACE(text);
+    ParsedInput input(text);
+    input.model.set_s(0.125);
+    profile_rows(input.coil("A"), input.coil("B"), input, 3);
+    EXPECT_EQ(*input.model.s_value_cell, c.s_after);
+  }
+  // Past the first block of turns: the last turn is placed long before the
+  // last row is written, and S still ends at it.
+  ParsedInput input(
+      "A { radius 0.1 + 0.01*S height 0.2*S turns 2500 conductor 0.1 mm }\n"
+      "B { radius 0.06 height 0.04 turns 10 conductor 1 mm }\n");
+  profile_rows(input.coil("A"), input.coil("B"), input, 3);
+  EXPECT_EQ(*input.model.s_value_cell, 2499.5 / 2500);
+}
+
 }  // namespace
 }  // namespace ulvo
