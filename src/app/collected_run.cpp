@@ -1,30 +1,11 @@
 #include "app/collected_run.h"
 
 #include "app/loaded_input.h"
-#include "coil/profile.h"
+#include "coil/profile_rows.h"
 #include "report/columns.h"
 #include "report/result_rows.h"
 
 namespace ulvo {
-
-namespace {
-
-class CollectedProfile : public ProfileRowWriter {
- public:
-  CollectedProfile(CollectedRows& rows, StepWatch* watch) : rows_(rows), watch_(watch) {}
-  void write_profile_row(int turn, double turn_mutual,
-                         double running_total) override {
-    const double values[] = {static_cast<double>(turn), turn_mutual, running_total};
-    rows_.add_row(values);
-    if (watch_ != nullptr) watch_->steps_done(1);
-  }
-
- private:
-  CollectedRows& rows_;
-  StepWatch* watch_;
-};
-
-}  // namespace
 
 void run_collected(std::istream& input, const RunSettings& settings,
                    CollectedRun& run, StepWatch* watch) {
@@ -37,11 +18,12 @@ void run_collected(std::istream& input, const RunSettings& settings,
                                 watch != nullptr ? *watch : quiet);
   } else if (model.profile_coil != nullptr) {
     run.kind = RunKind::PROFILE;
-    run.rows.width = 3;
-    if (settings.headings)
-      run.rows.columns = {{"turn", false}, {"dV", true}, {"V", true}};
-    CollectedProfile rows(run.rows, watch);
-    print_chosen_profile(settings.engine, loaded.evaluator, model, rows, loaded.runner);
+    CollectingRowSink sink(run.rows);
+    StepWatch quiet;
+    sink.begin_rows(profile_columns());
+    if (!settings.headings) run.rows.columns.clear();
+    ProfileRows rows(sink, watch != nullptr ? *watch : quiet);
+    loaded.calculator().profile_rows(*model.profile_coil, *model.profile_from_coil, rows);
   } else {
     run.kind = RunKind::RESULTS;
     if (model.columns.empty())

@@ -19,7 +19,7 @@ struct RunSettings {
   bool all = false;            // "-all"
   bool self_columns = true;    // off: "-L"
   bool mutual_columns = true;  // off: "-M"
-  EngineChoice engine;         // exact: "-exact"
+  EngineChoice engine;         // mode EXACT: "-exact"
 };
 
 enum class RunKind { RESULTS, PROFILE, FIELD };

@@ -29,7 +29,6 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"--version", &Options::opt_version, 1},
     {"-svg", &Options::opt_svg, 1},
     {"-json", &Options::opt_json, 1},
-    {"-exact", &Options::opt_exact, 1},
 };
 
 }  // namespace
@@ -44,6 +43,7 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       known = true;
       break;
     }
+    if (!known) known = calculation_mode_option(argv[i], options.mode);
     if (!known) {
       print_usage(err);
       fatal_error("unrecognised option: %s\n", argv[i]);

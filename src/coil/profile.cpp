@@ -81,7 +81,7 @@ ProfilePlacement place_profile(Evaluator& evaluator, const Coil& profiled,
 class FilamentProfile {
  public:
   FilamentProfile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
-                  ProfileRowWriter& rows, const ChunkRunner& runner)
+                  ProfileRows& rows, const ChunkRunner& runner)
       : evaluator_(evaluator), source_(source), rows_(rows), runner_(runner),
         placed_(place_profile(evaluator, profiled, source)),
         blocks_{TurnBlock(std::min(placed_.turns, kTurnsPerBlock)),
@@ -110,7 +110,7 @@ class FilamentProfile {
 
   Evaluator& evaluator_;
   const Coil& source_;
-  ProfileRowWriter& rows_;
+  ProfileRows& rows_;
   const ChunkRunner& runner_;
   const ProfilePlacement placed_;
   double filament_height_[FILAMENTS], filament_radius_[FILAMENTS];
@@ -164,7 +164,7 @@ void FilamentProfile::write_rows(const TurnBlock& block) {
     if (block.first + k == placed_.turns - 1) order_.repeat_last_evaluation();
     double turn_mutual = evaluator_.evaluate(source_.turns) / FILAMENTS * block.sums[k];
     total_ = total_ + turn_mutual;
-    rows_.write_profile_row(block.first + k + 1, turn_mutual, total_);
+    rows_.write_row(block.first + k + 1, turn_mutual, total_);
   }
 }
 
@@ -172,6 +172,7 @@ void FilamentProfile::write_rows(const TurnBlock& block) {
 // error while placing a turn comes after the rows of the turns before it,
 // as it would turn by turn.
 void FilamentProfile::run() {
+  rows_.expect_rows(placed_.turns);
   order_.meet_first_row();
   const TurnBlock* previous = nullptr;
   for (int first = 0, index = 0; first < placed_.turns; first += kTurnsPerBlock, index ^= 1) {
@@ -191,8 +192,8 @@ void FilamentProfile::run() {
 
 }  // namespace
 
-void print_profile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
-                   ProfileRowWriter& rows, const ChunkRunner& runner) {
+void filament_profile_rows(Evaluator& evaluator, const Coil& profiled, const Coil& source,
+                           ProfileRows& rows, const ChunkRunner& runner) {
   FilamentProfile(evaluator, profiled, source, rows, runner).run();
 }
 

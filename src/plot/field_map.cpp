@@ -287,7 +287,8 @@ double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
   return evaluator.evaluate(nodes);
 }
 
-void write_title(SvgDocument& svg, const Coil& coil, double turns, double self, bool exact,
+void write_title(SvgDocument& svg, const Coil& coil, double turns, double self,
+                 const char* mode_name,
                  const PlotExtent& extent, const FieldMapLayout& layout, const AxisUnit& unit) {
   char inductance[kCellCapacity] = "not finite";
   if (std::isfinite(self)) format_inductance(self, InductanceText::BY_MAGNITUDE, inductance);
@@ -297,7 +298,7 @@ void write_title(SvgDocument& svg, const Coil& coil, double turns, double self, 
   svg.escaped(coil.name);
   svg.markup(": %s turns, SELF ", turns_text);
   svg.escaped(inductance);
-  if (exact) svg.markup(" (-exact)");
+  if (*mode_name != '\0') svg.markup(" (%s)", mode_name);
   svg.end_title();
   char region[200];
   std::snprintf(region, sizeof region,
@@ -339,7 +340,7 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
 }
 
 void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                   const ChunkRunner& runner, bool exact) {
+                   const ChunkRunner& runner, const char* mode_name) {
   const RingFieldRegion region = ring_field_region(evaluator, coil);
   const PlotExtent& extent = region.extent;
   const std::vector<CoilRing>& rings = region.rings;
@@ -353,7 +354,7 @@ void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   const AxisUnit unit = axis_unit_for(evaluator.model(), extent);
 
   SvgDocument svg(out, layout.page_width, layout.page_height);
-  write_title(svg, coil, turns, self, exact, extent, layout, unit);
+  write_title(svg, coil, turns, self, mode_name, extent, layout, unit);
   svg.markup("<defs><clipPath id=\"plot-area\"><rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" "
              "height=\"%.2f\"/></clipPath></defs>\n",
              layout.left, layout.top, layout.plot_width, layout.plot_height);

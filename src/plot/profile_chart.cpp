@@ -27,13 +27,15 @@ constexpr const char* kLineColour = "#d55e00";
 ProfileChart::ProfileChart(std::FILE* out, const Coil& profiled, const Coil& source)
     : out_(out), profiled_(profiled), source_(source) {}
 
-void ProfileChart::write_profile_row(int turn, double turn_mutual, double running_total) {
-  turns_.push_back(turn);
-  turn_mutuals_.push_back(turn_mutual);
-  running_totals_.push_back(running_total);
+void ProfileChart::begin_rows(const std::deque<Column>& columns) { (void)columns; }
+
+void ProfileChart::write_row(const ResultRow& row) {
+  turns_.push_back(row.cells[0].value);
+  turn_mutuals_.push_back(row.cells[1].value);
+  running_totals_.push_back(row.cells[2].value);
 }
 
-void ProfileChart::finish() {
+void ProfileChart::end_rows() {
   if (turns_.empty()) fatal_error("the profile has no turns to draw\n");
   const double plot_width = kPageWidth - kLeft - kRight;
   const double bottom = kPageHeight - kBottom;

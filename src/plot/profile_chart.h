@@ -1,21 +1,27 @@
 // The turn profile as an SVG chart: each turn's dV as a bar on the left
 // axis, the running total V as a line on the right axis, against the turn
-// number. Keeps the rows and draws the chart once they are all in.
+// number. Keeps the numbers it plots and draws the chart once the rows are
+// all in.
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <vector>
 
-#include "coil/profile.h"
+#include "model/records.h"
+#include "model/row_sink.h"
 
 namespace ulvo {
 
-class ProfileChart : public ProfileRowWriter {
+// A row sink of the profile's columns (coil/profile_rows.h): the turn, dV
+// and V of each row.
+class ProfileChart : public RowSink {
  public:
   ProfileChart(std::FILE* out, const Coil& profiled, const Coil& source);
-  void write_profile_row(int turn, double turn_mutual, double running_total) override;
+  void begin_rows(const std::deque<Column>& columns) override;
+  void write_row(const ResultRow& row) override;
   // Draws the chart; a profile of no rows is refused.
-  void finish();
+  void end_rows() override;
 
  private:
   std::FILE* out_;

@@ -134,7 +134,7 @@ class Coil {
 // The one value of the one row of an input that SHOWs one expression.
 double shown_value(const std::string& input, bool exact) {
   RunSettings settings;
-  settings.engine.exact = exact;
+  settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
   CollectedRun run = run_text(input, settings);
   return run.rows.values.at(0);
 }

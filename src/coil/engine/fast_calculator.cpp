@@ -7,6 +7,7 @@
 #include "coil/conductor.h"
 #include "coil/pair_loop_order.h"
 #include "coil/placement.h"
+#include "coil/profile.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -138,6 +139,11 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
 
   if (weighted) sum /= larger_end_current(evaluator, second.current);
   return finish_mutual(first, second, sum);
+}
+
+void FastCalculator::profile_rows(const Coil& profiled, const Coil& source,
+                                  ProfileRows& rows) {
+  filament_profile_rows(evaluator_, profiled, source, rows, runner_);
 }
 
 double FastCalculator::finish_mutual(const Coil& first, const Coil& second, double sum) {
