@@ -49,15 +49,6 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       fatal_error("unrecognised option: %s\n", argv[i]);
     }
   }
-  // JSON and a picture each replace the table, so no table format goes
-  // with either, nor the two together. Help and the version stop before
-  // any output of a run, so they go with anything.
-  const bool runs = !options.opt_help && !options.opt_version;
-  const bool table_format = options.opt_html || options.opt_csv || options.opt_ssv;
-  if (runs && options.opt_json && (table_format || options.opt_svg))
-    fatal_error("-json writes JSON instead of a table: it cannot go with -html, -csv, -ssv or -svg\n");
-  if (runs && options.opt_svg && table_format)
-    fatal_error("-svg draws a picture instead of a table: it cannot go with -html, -csv or -ssv\n");
   return options;
 }
 

@@ -29,6 +29,8 @@ struct Options {
 
 // Reads the arguments after the program name. An argument that is no
 // option prints the usage text to `err` and ends the run with an error.
+// Which output formats go together is the format table's to check
+// (app/output_formats.h).
 Options read_options(int argc, const char* const* argv, std::FILE* err);
 
 void print_usage(std::FILE* err);

@@ -1,16 +1,8 @@
 #include "app/run_modes.h"
 
-#include "app/field_json.h"
 #include "coil/profile_rows.h"
-#include "plot/field_map.h"
-#include "plot/field_plot.h"
-#include "plot/profile_chart.h"
-#include "plot/sweep_chart.h"
 #include "report/columns.h"
-#include "report/json_sink.h"
 #include "report/result_rows.h"
-#include "report/table_sink.h"
-#include "report/table_writer.h"
 
 namespace ulvo {
 
@@ -43,17 +35,6 @@ class WatchedRows : public RowSink {
   StepWatch& watch_;
 };
 
-// The profile of the input's PROFILE statement into `sink`, as the run's
-// calculator computes it.
-void run_profile_into(LoadedInput& loaded, RowSink& sink, StepWatch& watch) {
-  const Model& model = loaded.model;
-  WatchedRows rows_out(sink, watch);
-  rows_out.begin_rows(profile_columns());
-  ProfileRows rows(rows_out, watch);
-  loaded.calculator().profile_rows(*model.profile_coil, *model.profile_from_coil, rows);
-  rows_out.end_rows();
-}
-
 // The default columns, when no SHOW statement made any; before any sink is
 // made, as a sink may look at the columns.
 void make_columns(Model& model, const Options& options) {
@@ -62,80 +43,49 @@ void make_columns(Model& model, const Options& options) {
                                   options.opt_all != 0});
 }
 
-// The rows go to `sink`: the table, the JSON document or the chart.
-void run_results_into(Model& model, Evaluator& evaluator, InductanceText style,
-                      RowSink& sink, ProgramWatch& watch) {
-  WatchedRows rows(sink, watch);
+void run_results_mode(LoadedInput& loaded, const OutputFormatRow& format,
+                      const OutputPlace& place, StepWatch& watch) {
+  Model& model = loaded.model;
+  make_columns(model, place.options);
+  const TableOutput table = format.table_sink(place, RunKind::RESULTS);
+  WatchedRows rows(*table.sink, watch);
   const bool optimising =
       model.maximise_expr != nullptr || model.minimise_expr != nullptr;
   watch.set_unit(optimising ? "combinations" : "rows");
-  run_results(model, evaluator, style, rows, &watch);
+  run_results(model, loaded.evaluator, table.style, rows, &watch);
 }
 
-OutputFormat table_format(const Options& options) {
-  return {options.opt_html != 0, options.opt_csv != 0, options.opt_ssv != 0};
-}
-
-// The turn profile drawn (-svg), as JSON (-json) or as the table.
-void run_profile_mode(LoadedInput& loaded, const Options& options, std::FILE* out,
-                      ProgramWatch& watch) {
+// The profile of the input's PROFILE statement, as the run's calculator
+// computes it.
+void run_profile_mode(LoadedInput& loaded, const OutputFormatRow& format,
+                      const OutputPlace& place, StepWatch& watch) {
+  const Model& model = loaded.model;
   watch.set_unit("turns");
-  if (options.opt_svg) {
-    ProfileChart chart(out, *loaded.model.profile_coil, *loaded.model.profile_from_coil);
-    run_profile_into(loaded, chart, watch);
-  } else if (options.opt_json) {
-    JsonRowSink json(out);
-    run_profile_into(loaded, json, watch);
-  } else {
-    TableWriter writer(out, table_format(options));
-    TableRowSink table(writer, options.opt_headings != 0);
-    run_profile_into(loaded, table, watch);
-  }
-}
-
-// The results drawn (-svg), as JSON (-json) or as the table.
-void run_results_mode(Model& model, Evaluator& evaluator, const Options& options,
-                      std::FILE* out, ProgramWatch& watch) {
-  make_columns(model, options);
-  if (options.opt_svg) {
-    SweepChart chart(model, out, options.opt_headings != 0);
-    run_results_into(model, evaluator, InductanceText::BY_MAGNITUDE, chart, watch);
-  } else if (options.opt_json) {
-    JsonRowSink json(out);
-    run_results_into(model, evaluator, InductanceText::HENRIES, json, watch);
-  } else {
-    TableWriter writer(out, table_format(options));
-    TableRowSink table(writer, options.opt_headings != 0);
-    run_results_into(model, evaluator, inductance_text(writer.format()), table, watch);
-  }
+  const TableOutput table = format.table_sink(place, RunKind::PROFILE);
+  WatchedRows sink(*table.sink, watch);
+  sink.begin_rows(profile_columns());
+  ProfileRows rows(sink, watch);
+  loaded.calculator().profile_rows(*model.profile_coil, *model.profile_from_coil, rows);
+  sink.end_rows();
 }
 
 }  // namespace
 
-void run_chosen_mode(LoadedInput& loaded, const Options& options, EngineChoice engine,
-                     std::FILE* out, ProgramWatch& watch) {
-  Model& model = loaded.model;
-  Evaluator& evaluator = loaded.evaluator;
-  if (model.field_coil != nullptr) {
-    if (options.opt_svg) {
-      run_field_map(evaluator, *model.field_coil, out, loaded.runner,
-                    loaded.calculator().name());
+void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
+                     const OutputPlace& place, EngineChoice engine, StepWatch& watch) {
+  switch (run_kind(loaded.model)) {
+    case RunKind::FIELD:
+      format.field_sink(place)->write_field({loaded.evaluator, *loaded.model.field_coil,
+                                             loaded.runner, watch, loaded.calculator().name(),
+                                             engine.field_segment_by_segment});
       return;
-    }
-    if (options.opt_json) {
-      watch.set_unit("points");
-      run_field_json(evaluator, *model.field_coil, out, watch);
+    case RunKind::PROFILE:
+      run_profile_mode(loaded, format, place, watch);
       return;
-    }
-    watch.set_unit("segments");
-    run_field_plot(evaluator, *model.field_coil, out, loaded.runner,
-                   engine.field_segment_by_segment, &watch);
-    return;
+    case RunKind::RESULTS:
+      run_results_mode(loaded, format, place, watch);
+      return;
   }
-  if (model.profile_coil != nullptr)
-    run_profile_mode(loaded, options, out, watch);
-  else
-    run_results_mode(model, evaluator, options, out, watch);
 }
 
 }  // namespace ulvo

@@ -382,4 +382,8 @@ void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   svg.finish();
 }
 
+void SvgFieldMap::write_field(const FieldRun& run) {
+  run_field_map(run.evaluator, run.coil, out_, run.runner, run.mode_name);
+}
+
 }  // namespace ulvo

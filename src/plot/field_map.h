@@ -9,6 +9,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "expr/evaluator.h"
+#include "plot/field_sink.h"
 #include "plot/plot_extent.h"
 
 namespace ulvo {
@@ -47,5 +48,12 @@ FieldMapLayout field_map_layout(const PlotExtent& extent);
 // calculator computes it).
 void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                    const ChunkRunner& runner, const char* mode_name = "");
+
+// The field map as a field run's output.
+class SvgFieldMap : public FieldDocument {
+ public:
+  using FieldDocument::FieldDocument;
+  void write_field(const FieldRun& run) override;
+};
 
 }  // namespace ulvo

@@ -40,4 +40,9 @@ void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   write_field_postscript(coil, field.extent, field.grid, field.outlines, out);
 }
 
+void PostScriptFieldPage::write_field(const FieldRun& run) {
+  run.watch.set_unit("segments");
+  run_field_plot(run.evaluator, run.coil, out_, run.runner, run.segment_by_segment, &run.watch);
+}
+
 }  // namespace ulvo

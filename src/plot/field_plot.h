@@ -11,6 +11,7 @@
 #include "model/step_watch.h"
 #include "plot/coil_outlines.h"
 #include "plot/field_grid.h"
+#include "plot/field_sink.h"
 #include "plot/plot_extent.h"
 
 namespace ulvo {
@@ -44,5 +45,13 @@ void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
 void run_field_plot(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                     const ChunkRunner& runner, bool segment_by_segment = false,
                     StepWatch* watch = nullptr);
+
+// The field plot as a field run's output: the whole page, its field summed
+// as the run says, the watch hearing of the segments.
+class PostScriptFieldPage : public FieldDocument {
+ public:
+  using FieldDocument::FieldDocument;
+  void write_field(const FieldRun& run) override;
+};
 
 }  // namespace ulvo
