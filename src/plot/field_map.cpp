@@ -277,14 +277,8 @@ void write_axes(SvgDocument& svg, const FieldMapLayout& layout, const AxisUnit& 
   draw_side_axis(svg, r_scale, r_step, layout.left, true, r_style);
 }
 
-double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
-  ExprNode nodes[2];
-  nodes[0].kind = NODE_COIL;
-  nodes[0].payload.coil = const_cast<Coil*>(&coil);
-  nodes[0].next = &nodes[1];
-  nodes[1].kind = NODE_COIL_FUNC;
-  nodes[1].payload.coil_func = CoilFunc::SELF;
-  return evaluator.evaluate(nodes);
+double coil_self_inductance(Evaluator& evaluator, Coil& coil) {
+  return evaluator.evaluate(coil_function_expr(evaluator.model(), coil, CoilFunc::SELF));
 }
 
 void write_title(SvgDocument& svg, const Coil& coil, double turns, double self,
@@ -339,7 +333,7 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
   return layout;
 }
 
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
                    const ChunkRunner& runner, const char* mode_name) {
   const RingFieldRegion region = ring_field_region(evaluator, coil);
   const PlotExtent& extent = region.extent;

@@ -46,7 +46,7 @@ FieldMapLayout field_map_layout(const PlotExtent& extent);
 // the field's nodes; any number draws the same picture. A `mode_name` other
 // than "" says in the title which calculation SELF is (the evaluator's
 // calculator computes it).
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
+void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
                    const ChunkRunner& runner, const char* mode_name = "");
 
 // The field map as a field run's output.

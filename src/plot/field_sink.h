@@ -15,7 +15,7 @@ namespace ulvo {
 // What a field run computes with.
 struct FieldRun {
   Evaluator& evaluator;
-  const Coil& coil;
+  Coil& coil;
   const ChunkRunner& runner;  // the run's threads
   StepWatch& watch;           // hears of the steps of the sum, where it has steps
   const char* mode_name;      // the calculation mode's name for titles ("" for none)

@@ -31,15 +31,6 @@ void add_dimension(Model& model, const Coil& coil, ExprNode* expr,
              heading_format, coil.short_name);
 }
 
-ExprNode* coil_function_expr(Model& model, Coil& coil, CoilFunc func) {
-  ExprNode* reference = model.new_node(NODE_COIL);
-  reference->payload.coil = &coil;
-  ExprNode* call = model.new_node(NODE_COIL_FUNC);
-  call->payload.coil_func = func;
-  reference->next = call;
-  return reference;
-}
-
 ExprNode* pair_function_expr(Model& model, Coil& first, Coil& second,
                              PairFunc func) {
   ExprNode* reference1 = model.new_node(NODE_COIL);
