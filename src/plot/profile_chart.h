@@ -10,6 +10,9 @@
 
 #include "model/records.h"
 #include "model/row_sink.h"
+#include "plot/chart_parts.h"
+#include "plot/svg_axes.h"
+#include "plot/svg_document.h"
 
 namespace ulvo {
 
@@ -24,6 +27,17 @@ class ProfileChart : public RowSink {
   void end_rows() override;
 
  private:
+  // Where the turns, dV and V fall on the page.
+  struct ProfileAxes {
+    LinearScale x;
+    ValueAxis bars, line;
+    double bar_width;
+  };
+  void write_title(SvgDocument& svg) const;
+  ProfileAxes write_axes(SvgDocument& svg) const;
+  void write_bars(SvgDocument& svg, const ProfileAxes& axes) const;
+  void write_running_total(SvgDocument& svg, const ProfileAxes& axes) const;
+
   std::FILE* out_;
   const Coil& profiled_;
   const Coil& source_;
