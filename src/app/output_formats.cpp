@@ -95,11 +95,16 @@ constexpr OutputFormatRow kOutputFormats[] = {
     {&Options::opt_svg, svg_chart, svg_field_map,
      {&Options::opt_html, &Options::opt_csv, &Options::opt_ssv, nullptr},
      "-svg draws a picture instead of a table: it cannot go with -html, -csv or -ssv\n"},
+    // The default: the text table, plain, HTML, CSV or SSV.
     {nullptr, text_table, postscript_page, {nullptr}, nullptr},
+    // What an embedding program is given: the numbers, nothing written.
+    {nullptr, collected_table, collected_field, {nullptr}, nullptr},
 };
-
-constexpr OutputFormatRow kCollectedFormat = {
-    nullptr, collected_table, collected_field, {nullptr}, nullptr};
+constexpr int kTextTableRow = 2;
+constexpr int kCollectedRow = 3;
+static_assert(kOutputFormats[kTextTableRow].table_sink == text_table &&
+                  kOutputFormats[kCollectedRow].table_sink == collected_table,
+              "the default and the collected format are the rows named for them");
 
 }  // namespace
 
@@ -121,10 +126,10 @@ void check_output_formats(const Options& options) {
 
 const OutputFormatRow& chosen_output_format(const Options& options) {
   for (const OutputFormatRow& format : kOutputFormats)
-    if (format.flag == nullptr || options.*format.flag != 0) return format;
-  return kOutputFormats[0];
+    if (format.flag != nullptr && options.*format.flag != 0) return format;
+  return kOutputFormats[kTextTableRow];
 }
 
-const OutputFormatRow& collected_output_format() { return kCollectedFormat; }
+const OutputFormatRow& collected_output_format() { return kOutputFormats[kCollectedRow]; }
 
 }  // namespace ulvo
