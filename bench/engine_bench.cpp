@@ -102,8 +102,8 @@ void run_whole(const std::string& input, EngineChoice engine) {
 void whole_run_side_by_side(benchmark::State& state, const std::string& input,
                             unsigned threads) {
   side_by_side(
-      state, [&] { run_whole(input, {true, 1}); },
-      [&] { run_whole(input, {false, threads}); });
+      state, [&] { run_whole(input, {CalculationMode::REFERENCE, 1, true}); },
+      [&] { run_whole(input, {CalculationMode::FAST, threads}); });
 }
 
 void BM_PrimaryTurnsSweep100Rows(benchmark::State& state) {

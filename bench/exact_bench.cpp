@@ -1,6 +1,6 @@
 // The accurate mode ("-exact"): its SELF of a cone and of uniform solenoids
 // on two threads, the banded sum against every pair, and the bundled
-// resonant transformer's default table against the design's mode.
+// resonant transformer's default table against the 300-filament model's.
 //
 //   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=Exact
 #include <benchmark/benchmark.h>
@@ -104,13 +104,13 @@ double whole_run_seconds(const std::string& text, EngineChoice engine) {
 }
 
 // The whole run of the bundled example, default table, each mode from a
-// fresh start: target no more than 5 times the design's mode.
+// fresh start: target no more than 5 times the 300-filament model's.
 void BM_ExactResonantTransformerTable(benchmark::State& state) {
   std::string text = example("resonant_transformer.in");
   double design = 0, exact = 0;
   for (auto _ : state) {
-    design += whole_run_seconds(text, {false, 2, false});
-    exact += whole_run_seconds(text, {false, 2, true});
+    design += whole_run_seconds(text, {CalculationMode::FAST, 2});
+    exact += whole_run_seconds(text, {CalculationMode::EXACT, 2});
   }
   double n = static_cast<double>(state.iterations());
   state.counters["design_ms"] = design / n * 1e3;

@@ -24,7 +24,7 @@ void run_whole(const std::string& input) {
   std::istringstream in(input);
   std::FILE* sink = std::fopen("/dev/null", "w");
   const char* argv[] = {"ulvo"};
-  int status = run_program(1, argv, in, sink, sink, EngineChoice{false, 0});
+  int status = run_program(1, argv, in, sink, sink, EngineChoice{});
   std::fclose(sink);
   if (status != 0) std::abort();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/field_json.h"
+#include "app/output_formats.h"
 #include "app/run.h"
 #include "model/step_watch.h"
 #include "report/collected_rows.h"
@@ -19,10 +20,8 @@ struct RunSettings {
   bool all = false;            // "-all"
   bool self_columns = true;    // off: "-L"
   bool mutual_columns = true;  // off: "-M"
-  EngineChoice engine;         // exact: "-exact"
+  EngineChoice engine;         // mode EXACT: "-exact"
 };
-
-enum class RunKind { RESULTS, PROFILE, FIELD };
 
 struct CollectedRun {
   RunKind kind = RunKind::RESULTS;

@@ -49,4 +49,13 @@ void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   write_json_field(out, {kFieldNote, grid.r, grid.z, grid.b_r, grid.b_z});
 }
 
+void JsonFieldDocument::write_field(const FieldRun& run) {
+  run.watch.set_unit("points");
+  run_field_json(run.evaluator, run.coil, out_, run.watch);
+}
+
+void CollectedField::write_field(const FieldRun& run) {
+  grid_ = ring_field_grid(run.evaluator, run.coil, run.watch);
+}
+
 }  // namespace ulvo

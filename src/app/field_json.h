@@ -7,6 +7,7 @@
 
 #include "expr/evaluator.h"
 #include "model/step_watch.h"
+#include "plot/field_sink.h"
 
 namespace ulvo {
 
@@ -25,5 +26,22 @@ RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch&
 // The ring field grid, and only then the document.
 void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
                     StepWatch& watch);
+
+// The ring field grid as a field run's output: the JSON document (-json).
+class JsonFieldDocument : public FieldDocument {
+ public:
+  using FieldDocument::FieldDocument;
+  void write_field(const FieldRun& run) override;
+};
+
+// The ring field grid kept as numbers, for programs that embed ulvo.
+class CollectedField : public FieldSink {
+ public:
+  explicit CollectedField(RingFieldGrid& grid) : grid_(grid) {}
+  void write_field(const FieldRun& run) override;
+
+ private:
+  RingFieldGrid& grid_;
+};
 
 }  // namespace ulvo

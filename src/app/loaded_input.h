@@ -1,27 +1,20 @@
 // What every run mode starts from, in the program and in programs that embed
 // ulvo: the input read and checked into a model, and an evaluator whose coil
-// functions go to the calculator the run asked for (the radio-frequency
-// functions on top of it).
+// functions go to the calculator of the run's calculation mode (the
+// radio-frequency functions on top of it).
 #pragma once
 
 #include <istream>
+#include <memory>
 
 #include "app/run.h"
 #include "coil/engine/chunk_runner.h"
-#include "coil/engine/fast_calculator.h"
-#include "coil/exact/exact_calculator.h"
-#include "coil/profile.h"
-#include "coil/reference_quantities.h"
+#include "coil/inductance_calculator.h"
 #include "coil/rf/rf_calculator.h"
 #include "expr/evaluator.h"
 #include "model/model.h"
 
 namespace ulvo {
-
-// The turn profile of the model's PROFILE statement into `rows`, as the
-// engine choice computes it: the design's filaments, or the accurate rings.
-void print_chosen_profile(EngineChoice engine, Evaluator& evaluator, const Model& model,
-                          ProfileRowWriter& rows, const ChunkRunner& runner);
 
 class LoadedInput {
  public:
@@ -29,6 +22,10 @@ class LoadedInput {
   LoadedInput(std::istream& input, EngineChoice engine);
   LoadedInput(const LoadedInput&) = delete;
   LoadedInput& operator=(const LoadedInput&) = delete;
+
+  // The calculator of the run's mode, the one built: SELF, MUTUAL, the turn
+  // profile and the mode's name.
+  InductanceCalculator& calculator() { return *calculator_; }
 
   Model model;
   Evaluator evaluator{model};
@@ -38,12 +35,7 @@ class LoadedInput {
   ChunkRunner runner;
 
  private:
-  // The calculator the radio-frequency functions build on.
-  CoilCalculator& base_calculator(EngineChoice engine);
-
-  FastCalculator fast_;
-  ReferenceCalculator reference_;
-  ExactCalculator exact_;
+  std::unique_ptr<InductanceCalculator> calculator_;
   RfCalculator radio_frequency_;
 };
 

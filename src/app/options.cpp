@@ -29,7 +29,6 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"--version", &Options::opt_version, 1},
     {"-svg", &Options::opt_svg, 1},
     {"-json", &Options::opt_json, 1},
-    {"-exact", &Options::opt_exact, 1},
 };
 
 }  // namespace
@@ -44,20 +43,12 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       known = true;
       break;
     }
+    if (!known) known = calculation_mode_option(argv[i], options.mode);
     if (!known) {
       print_usage(err);
       fatal_error("unrecognised option: %s\n", argv[i]);
     }
   }
-  // JSON and a picture each replace the table, so no table format goes
-  // with either, nor the two together. Help and the version stop before
-  // any output of a run, so they go with anything.
-  const bool runs = !options.opt_help && !options.opt_version;
-  const bool table_format = options.opt_html || options.opt_csv || options.opt_ssv;
-  if (runs && options.opt_json && (table_format || options.opt_svg))
-    fatal_error("-json writes JSON instead of a table: it cannot go with -html, -csv, -ssv or -svg\n");
-  if (runs && options.opt_svg && table_format)
-    fatal_error("-svg draws a picture instead of a table: it cannot go with -html, -csv or -ssv\n");
   return options;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/calculation_mode.h"
 #include "model/version.h"
 
 namespace ulvo {
@@ -21,11 +22,15 @@ struct Options {
   int16_t opt_version = 0;
   int16_t opt_svg = 0;  // an SVG picture instead of the table or the PostScript page
   int16_t opt_json = 0;  // one JSON document instead of the table
-  int16_t opt_exact = 0;  // the accurate calculations instead of the design's model
+  // The calculation mode an option chose ("-exact": one ring per turn
+  // instead of the 300-filament model).
+  CalculationMode mode = CalculationMode::FAST;
 };
 
 // Reads the arguments after the program name. An argument that is no
 // option prints the usage text to `err` and ends the run with an error.
+// Which output formats go together is the format table's to check
+// (app/output_formats.h).
 Options read_options(int argc, const char* const* argv, std::FILE* err);
 
 void print_usage(std::FILE* err);

@@ -55,7 +55,7 @@ class ProgressLine {
 class ProgramWatch : public StepWatch {
  public:
   explicit ProgramWatch(ProgressLine& line) : line_(line) {}
-  void set_unit(const char* unit) { line_.set_unit(unit); }
+  void set_unit(const char* unit) override { line_.set_unit(unit); }
   bool wants_total() const override { return line_.enabled(); }
   void expect_steps(std::uint64_t total) override { line_.set_total(total); }
   void steps_done(std::uint64_t count) override;

@@ -51,13 +51,14 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       print_version(out);
       return 0;
     }
-    if (options.opt_exact) engine.exact = true;
+    check_output_formats(options);
+    engine.mode = combined_calculation_mode(engine.mode, options.mode);
     LoadedInput loaded(input, engine);
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));
     ProgramWatch watch(*progress);
-    run_chosen_mode(loaded.model, loaded.evaluator, options, engine, loaded.runner, out,
-                    watch);
+    run_chosen_mode(loaded, chosen_output_format(options), {loaded.model, options, out, nullptr},
+                    engine, watch);
     // A signal that came while the last row or the page was being written
     // still ends the run as interrupted: the shell asked for it.
     if (int signal_number = stop_signal_received()) throw Interrupted{signal_number};

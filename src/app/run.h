@@ -6,17 +6,21 @@
 #include <cstdio>
 #include <istream>
 
+#include "app/calculation_mode.h"
+
 namespace ulvo {
 
-// Which calculations a run uses: the fast engine or the straightforward
-// reference, which benchmarks and tests hold the engine against. With
-// threads == 0 the engine takes its thread count from ULVO_THREADS, or one
-// thread per CPU the process may run on.
+// Which calculations a run uses: its calculation mode (the fast engine of
+// the 300-filament model unless an option or the caller asks for another;
+// the straightforward reference is what benchmarks and tests hold the engine
+// against) and its threads. With threads == 0 the engine takes its thread
+// count from ULVO_THREADS, or one thread per CPU the process may run on.
 struct EngineChoice {
-  bool reference = false;
+  CalculationMode mode = CalculationMode::FAST;
   unsigned threads = 0;
-  // The accurate calculations ("-exact") instead of the design's model.
-  bool exact = false;
+  // The PostScript field plot's sum segment by segment on this thread, the
+  // straightforward form its fast sum is held against; the page is the same.
+  bool field_segment_by_segment = false;
 };
 
 int run_program(int argc, const char* const* argv, std::istream& input,

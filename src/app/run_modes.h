@@ -1,21 +1,17 @@
-// The three run modes, chosen after the whole input has been read.
+// The run modes, chosen after the whole input has been read: the results
+// table, the turn profile's table, or the field; each into the sink its
+// output format makes.
 #pragma once
 
-#include <cstdio>
-
-#include "app/options.h"
-#include "app/progress_line.h"
+#include "app/loaded_input.h"
+#include "app/output_formats.h"
 #include "app/run.h"
-#include "coil/engine/chunk_runner.h"
-#include "expr/evaluator.h"
-#include "model/model.h"
+#include "model/step_watch.h"
 
 namespace ulvo {
 
-// `watch` hears of every finished row, turn or block of the field sum;
-// `runner` holds the run's worker threads.
-void run_chosen_mode(Model& model, Evaluator& evaluator, const Options& options,
-                     EngineChoice engine, const ChunkRunner& runner, std::FILE* out,
-                     ProgramWatch& watch);
+// `watch` hears of every finished row, turn or block of the field sum.
+void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
+                     const OutputPlace& place, EngineChoice engine, StepWatch& watch);
 
 }  // namespace ulvo

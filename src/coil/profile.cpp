@@ -8,6 +8,7 @@
 
 #include "coil/coil_checks.h"
 #include "coil/loop_mutual_inline.h"
+#include "coil/pair_loop_order.h"
 #include "coil/placement.h"
 #include "model/constants.h"
 #include "model/error.h"
@@ -44,111 +45,138 @@ struct TurnBlock {
   std::vector<double> height, radius, sums;
 };
 
-}  // namespace
+// Both windings placed: the profiled coil cut into its whole turns, the
+// source into filaments, each moved in by its conductor radius and checked.
+struct ProfilePlacement {
+  WindingPlacement turn, filament;
+  int turns = 0;
+  double mean_conductor = 0.0;
+};
 
-void print_profile(Evaluator& evaluator, const Coil& profiled,
-                   const Coil& source, ProfileRowWriter& rows, const ChunkRunner& runner) {
-  // The ends of both windings, then both conductors and the profiled
-  // coil's turns, as MUTUAL evaluates them; the profiled coil is cut into
-  // its whole turns once they are known, the source into filaments.
-  WindingPlacement profiled_placement = place_winding(evaluator, profiled, 1.0);
-  WindingPlacement source_placement = place_winding(evaluator, source, FILAMENTS);
+// The ends of both windings, then both conductors and the profiled coil's
+// turns, as MUTUAL evaluates them; the profiled coil is cut into its whole
+// turns once they are known.
+ProfilePlacement place_profile(Evaluator& evaluator, const Coil& profiled,
+                               const Coil& source) {
+  ProfilePlacement placed;
+  placed.turn = place_winding(evaluator, profiled, 1.0);
+  placed.filament = place_winding(evaluator, source, FILAMENTS);
   double profiled_conductor = evaluator.evaluate_length(profiled.conductor);
   double source_conductor = evaluator.evaluate_length(source.conductor);
-  int turns = whole_turns_to_profile(profiled, evaluator.evaluate(profiled.turns));
-  profiled_placement.cut_into(turns);
-  profiled_placement.radius.move_in(profiled_conductor);
-  source_placement.radius.move_in(source_conductor);
+  placed.turns = whole_turns_to_profile(profiled, evaluator.evaluate(profiled.turns));
+  placed.turn.cut_into(placed.turns);
+  placed.turn.radius.move_in(profiled_conductor);
+  placed.filament.radius.move_in(source_conductor);
   check_conductor_radius(profiled, profiled_conductor);
   check_conductor_radius(source, source_conductor);
-  check_filament_radii(profiled, profiled_placement.radius);
-  check_filament_radii(source, source_placement.radius);
+  check_filament_radii(profiled, placed.turn.radius);
+  check_filament_radii(source, placed.filament.radius);
+  placed.mean_conductor = (profiled_conductor + source_conductor) / 2.0;
+  return placed;
+}
 
-  const WindingPlacement& turn = profiled_placement;
-  const WindingPlacement& filament = source_placement;
-  double mean_conductor = (profiled_conductor + source_conductor) / 2.0;
+// One profile run. Its pair loop is turn t (outer) against filament j
+// (coil/pair_loop_order.h); each coordinate that follows S is evaluated once
+// per turn or filament, in the order the loop first meets it.
+class FilamentProfile {
+ public:
+  FilamentProfile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
+                  ProfileRows& rows, const ChunkRunner& runner)
+      : evaluator_(evaluator), source_(source), rows_(rows), runner_(runner),
+        placed_(place_profile(evaluator, profiled, source)),
+        blocks_{TurnBlock(std::min(placed_.turns, kTurnsPerBlock)),
+                TurnBlock(std::min(placed_.turns, kTurnsPerBlock))},
+        order_({placed_.turn, placed_.turns,
+                [this](int t) { turn_height(t) = placed_.turn.height.at(evaluator_, middle_of_step(t)); },
+                [this](int t) { turn_radius(t) = placed_.turn.radius.at(evaluator_, middle_of_step(t)); }},
+               {placed_.filament, FILAMENTS,
+                [this](int j) {
+                  filament_height_[j] = placed_.filament.height.at(evaluator_, middle_of_step(j));
+                },
+                [this](int j) {
+                  filament_radius_[j] = placed_.filament.radius.at(evaluator_, middle_of_step(j));
+                }}) {}
 
-  // Turn t against filament j takes the turn's height, the filament's, the
-  // turn's radius and the filament's, in that order; each coordinate that
-  // follows S is evaluated once per turn or filament, in the order the
-  // pairs first need them: turn 0 with filament 0, the other filaments,
-  // then the turns.
-  double filament_height[FILAMENTS], filament_radius[FILAMENTS];
-  TurnBlock blocks[2] = {TurnBlock(std::min(turns, kTurnsPerBlock)),
-                         TurnBlock(std::min(turns, kTurnsPerBlock))};
-  blocks[0].height[0] = turn.height.at(evaluator, middle_of_step(0));
-  filament_height[0] = filament.height.at(evaluator, middle_of_step(0));
-  blocks[0].radius[0] = turn.radius.at(evaluator, middle_of_step(0));
-  filament_radius[0] = filament.radius.at(evaluator, middle_of_step(0));
-  for (int j = 1; j < FILAMENTS; ++j) {
-    filament_height[j] = filament.height.at(evaluator, middle_of_step(j));
-    filament_radius[j] = filament.radius.at(evaluator, middle_of_step(j));
+  void run();
+
+ private:
+  // Where turn t's coordinates go: in the block being placed.
+  double& turn_height(int t) { return placing_->height[t - placing_->first]; }
+  double& turn_radius(int t) { return placing_->radius[t - placing_->first]; }
+
+  std::exception_ptr place(TurnBlock& block, int first);
+  void sum(TurnBlock& block, const std::function<void()>& meanwhile);
+  void write_rows(const TurnBlock& block);
+
+  Evaluator& evaluator_;
+  const Coil& source_;
+  ProfileRows& rows_;
+  const ChunkRunner& runner_;
+  const ProfilePlacement placed_;
+  double filament_height_[FILAMENTS], filament_radius_[FILAMENTS];
+  TurnBlock blocks_[2];
+  TurnBlock* placing_ = &blocks_[0];
+  const PairLoopOrder order_;
+  double total_ = 0;
+};
+
+// Places the turns of a block from `first` on, turn 0 being placed already;
+// returns the error that stopped it, if any, with `placed` counting the
+// turns before it.
+std::exception_ptr FilamentProfile::place(TurnBlock& block, int first) {
+  placing_ = &block;
+  block.first = first;
+  block.placed = first == 0 ? 1 : 0;
+  const int count = std::min(kTurnsPerBlock, placed_.turns - first);
+  try {
+    for (; block.placed < count; ++block.placed) order_.meet_row(first + block.placed);
+  } catch (...) {
+    return std::current_exception();
   }
-  // The pair loop's last evaluation is that of turn n - 1 with filament
-  // 299; repeating it leaves S as the pair loop leaves it.
-  auto repeat_last_evaluation = [&] {
-    if (filament.radius.follows_s()) filament.radius.at(evaluator, middle_of_step(FILAMENTS - 1));
-    else if (turn.radius.follows_s()) turn.radius.at(evaluator, middle_of_step(turns - 1));
-    else if (filament.height.follows_s()) filament.height.at(evaluator, middle_of_step(FILAMENTS - 1));
-    else if (turn.height.follows_s()) turn.height.at(evaluator, middle_of_step(turns - 1));
-  };
+  return std::exception_ptr();
+}
 
-  // Places the turns of a block from `first` on, turn 0 being placed
-  // already; returns the error that stopped it, if any, with `placed`
-  // counting the turns before it.
-  auto place = [&](TurnBlock& block, int first) {
-    block.first = first;
-    block.placed = first == 0 ? 1 : 0;
-    const int count = std::min(kTurnsPerBlock, turns - first);
-    try {
-      for (; block.placed < count; ++block.placed) {
-        const double steps = middle_of_step(first + block.placed);
-        block.height[block.placed] = turn.height.at(evaluator, steps);
-        block.radius[block.placed] = turn.radius.at(evaluator, steps);
-      }
-    } catch (...) {
-      return std::current_exception();
-    }
-    return std::exception_ptr();
-  };
-  // The block's sums on the runner's threads, while this thread does
-  // `meanwhile`.
-  auto sum = [&](TurnBlock& block, const std::function<void()>& meanwhile) {
-    auto sum_turns = [&](int chunk) {
-      const int end = std::min(block.placed, (chunk + 1) * kTurnsPerChunk);
-      for (int k = chunk * kTurnsPerChunk; k < end; ++k) {
-        double turn_mutual = 0;
-        for (int j = 0; j < FILAMENTS; ++j)
-          turn_mutual += loop_mutual_inline(block.radius[k], filament_radius[j],
-                                            block.height[k] - filament_height[j],
-                                            mean_conductor);
-        block.sums[k] = turn_mutual;
-      }
-    };
-    const int chunks = (block.placed + kTurnsPerChunk - 1) / kTurnsPerChunk;
-    if (block.placed * FILAMENTS >= kCallsWorthThreads) {
-      runner.run(chunks, sum_turns, meanwhile);
-      return;
-    }
-    if (meanwhile) meanwhile();
-    for (int chunk = 0; chunk < chunks; ++chunk) sum_turns(chunk);
-  };
-  double total = 0;
-  auto write_rows = [&](const TurnBlock& block) {
-    for (int k = 0; k < block.placed; ++k) {
-      if (block.first + k == turns - 1) repeat_last_evaluation();
-      double turn_mutual = evaluator.evaluate(source.turns) / FILAMENTS * block.sums[k];
-      total = total + turn_mutual;
-      rows.write_profile_row(block.first + k + 1, turn_mutual, total);
+// The block's sums on the runner's threads, while this thread does
+// `meanwhile`.
+void FilamentProfile::sum(TurnBlock& block, const std::function<void()>& meanwhile) {
+  auto sum_turns = [&](int chunk) {
+    const int end = std::min(block.placed, (chunk + 1) * kTurnsPerChunk);
+    for (int k = chunk * kTurnsPerChunk; k < end; ++k) {
+      double turn_mutual = 0;
+      for (int j = 0; j < FILAMENTS; ++j)
+        turn_mutual += loop_mutual_inline(block.radius[k], filament_radius_[j],
+                                          block.height[k] - filament_height_[j],
+                                          placed_.mean_conductor);
+      block.sums[k] = turn_mutual;
     }
   };
+  const int chunks = (block.placed + kTurnsPerChunk - 1) / kTurnsPerChunk;
+  if (block.placed * FILAMENTS >= kCallsWorthThreads) {
+    runner_.run(chunks, sum_turns, meanwhile);
+    return;
+  }
+  if (meanwhile) meanwhile();
+  for (int chunk = 0; chunk < chunks; ++chunk) sum_turns(chunk);
+}
 
-  // Each block is summed while the rows of the one before are written. An
-  // error while placing a turn comes after the rows of the turns before it,
-  // as it would turn by turn.
+void FilamentProfile::write_rows(const TurnBlock& block) {
+  for (int k = 0; k < block.placed; ++k) {
+    if (block.first + k == placed_.turns - 1) order_.repeat_last_evaluation();
+    double turn_mutual = evaluator_.evaluate(source_.turns) / FILAMENTS * block.sums[k];
+    total_ = total_ + turn_mutual;
+    rows_.write_row(block.first + k + 1, turn_mutual, total_);
+  }
+}
+
+// Each block is summed while the rows of the one before are written. An
+// error while placing a turn comes after the rows of the turns before it,
+// as it would turn by turn.
+void FilamentProfile::run() {
+  rows_.expect_rows(placed_.turns);
+  order_.meet_first_row();
   const TurnBlock* previous = nullptr;
-  for (int first = 0, index = 0; first < turns; first += kTurnsPerBlock, index ^= 1) {
-    TurnBlock& block = blocks[index];
+  for (int first = 0, index = 0; first < placed_.turns; first += kTurnsPerBlock, index ^= 1) {
+    TurnBlock& block = blocks_[index];
     const std::exception_ptr failure = place(block, first);
     std::function<void()> write_previous;
     if (previous != nullptr) write_previous = [&, previous] { write_rows(*previous); };
@@ -160,6 +188,13 @@ void print_profile(Evaluator& evaluator, const Coil& profiled,
     }
   }
   write_rows(*previous);
+}
+
+}  // namespace
+
+void filament_profile_rows(Evaluator& evaluator, const Coil& profiled, const Coil& source,
+                           ProfileRows& rows, const ChunkRunner& runner) {
+  FilamentProfile(evaluator, profiled, source, rows, runner).run();
 }
 
 }  // namespace ulvo

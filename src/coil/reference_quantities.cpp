@@ -2,9 +2,17 @@
 
 #include "coil/coil_setup.h"
 #include "coil/loop_mutual.h"
+#include "coil/profile.h"
 #include "model/constants.h"
 
-namespace ulvo::reference {
+namespace ulvo {
+
+void ReferenceCalculator::profile_rows(const Coil& profiled, const Coil& source,
+                                       ProfileRows& rows) {
+  filament_profile_rows(evaluator_, profiled, source, rows, runner_);
+}
+
+namespace reference {
 
 double self_inductance(Evaluator& evaluator, const Coil& coil) {
   const SelfSetup c = prepare_self(evaluator, coil);
@@ -65,4 +73,5 @@ double coupling_coefficient(Evaluator& evaluator, const Coil& first,
   return ReferenceCalculator(evaluator).coupling_coefficient(first, second);
 }
 
-}  // namespace ulvo::reference
+}  // namespace reference
+}  // namespace ulvo

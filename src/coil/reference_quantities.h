@@ -4,6 +4,9 @@
 // obviously right; the fast engine is tested and benchmarked against it.
 #pragma once
 
+#include <utility>
+
+#include "coil/engine/chunk_runner.h"
 #include "coil/inductance_calculator.h"
 #include "coil/placement.h"
 #include "expr/evaluator.h"
@@ -20,9 +23,12 @@ double coupling_coefficient(Evaluator& evaluator, const Coil& first,
 
 }  // namespace reference
 
+// The turn profile is the filament model's, on the runner's threads (any
+// number gives the same rows).
 class ReferenceCalculator : public InductanceCalculator {
  public:
-  explicit ReferenceCalculator(Evaluator& evaluator) : InductanceCalculator(evaluator) {}
+  explicit ReferenceCalculator(Evaluator& evaluator, ChunkRunner runner = ChunkRunner(1))
+      : InductanceCalculator(evaluator), runner_(std::move(runner)) {}
 
   double self_inductance(const Coil& coil) override {
     return reference::self_inductance(evaluator_, coil);
@@ -30,6 +36,11 @@ class ReferenceCalculator : public InductanceCalculator {
   double mutual_inductance(const Coil& first, const Coil& second) override {
     return reference::mutual_inductance(evaluator_, first, second);
   }
+  void profile_rows(const Coil& profiled, const Coil& source, ProfileRows& rows) override;
+  const char* name() const override { return ""; }
+
+ private:
+  ChunkRunner runner_;
 };
 
 }  // namespace ulvo

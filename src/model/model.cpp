@@ -22,6 +22,15 @@ T* alloc_cleared(std::deque<T>& pool) {
 
 }  // namespace
 
+ExprNode* coil_function_expr(Model& model, Coil& coil, Function func) {
+  ExprNode* reference = model.new_node(NODE_COIL);
+  reference->payload.coil = &coil;
+  ExprNode* call = model.new_node(NODE_CALL);
+  call->payload.call = {func, 0};
+  reference->next = call;
+  return reference;
+}
+
 void copy_text(char* field, int capacity, const char* text) {
   std::size_t length = std::strlen(text);
   if (length > static_cast<std::size_t>(capacity - 1)) length = capacity - 1;

@@ -80,6 +80,9 @@ class Model {
 
 UnitSpec* find_unit(const ExprNode* list);
 
+// The list that calls a coil function of one coil: the coil, then the call.
+ExprNode* coil_function_expr(Model& model, Coil& coil, Function func);
+
 // Copies a text into a fixed field, cutting it to the field's capacity.
 void copy_text(char* field, int capacity, const char* text);
 

@@ -25,6 +25,9 @@ class StepWatch {
   virtual void steps_done(std::uint64_t count) { (void)count; }
   // A row is about to be written to standard output.
   virtual void before_output() {}
+  // What a step of the run is called where the count is shown: "rows",
+  // "turns", "segments".
+  virtual void set_unit(const char* unit) { (void)unit; }
 };
 
 }  // namespace ulvo

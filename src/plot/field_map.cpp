@@ -277,17 +277,12 @@ void write_axes(SvgDocument& svg, const FieldMapLayout& layout, const AxisUnit& 
   draw_side_axis(svg, r_scale, r_step, layout.left, true, r_style);
 }
 
-double coil_self_inductance(Evaluator& evaluator, const Coil& coil) {
-  ExprNode nodes[2];
-  nodes[0].kind = NODE_COIL;
-  nodes[0].payload.coil = const_cast<Coil*>(&coil);
-  nodes[0].next = &nodes[1];
-  nodes[1].kind = NODE_CALL;
-  nodes[1].payload.call = {Function::SELF, 0};
-  return evaluator.evaluate(nodes);
+double coil_self_inductance(Evaluator& evaluator, Coil& coil) {
+  return evaluator.evaluate(coil_function_expr(evaluator.model(), coil, Function::SELF));
 }
 
-void write_title(SvgDocument& svg, const Coil& coil, double turns, double self, bool exact,
+void write_title(SvgDocument& svg, const Coil& coil, double turns, double self,
+                 const char* mode_name,
                  const PlotExtent& extent, const FieldMapLayout& layout, const AxisUnit& unit) {
   char inductance[kCellCapacity] = "not finite";
   if (std::isfinite(self)) format_inductance(self, InductanceText::BY_MAGNITUDE, inductance);
@@ -297,7 +292,7 @@ void write_title(SvgDocument& svg, const Coil& coil, double turns, double self, 
   svg.escaped(coil.name);
   svg.markup(": %s turns, SELF ", turns_text);
   svg.escaped(inductance);
-  if (exact) svg.markup(" (-exact)");
+  if (*mode_name != '\0') svg.markup(" (%s)", mode_name);
   svg.end_title();
   char region[200];
   std::snprintf(region, sizeof region,
@@ -338,8 +333,8 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
   return layout;
 }
 
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                   const ChunkRunner& runner, bool exact) {
+void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
+                   const ChunkRunner& runner, const char* mode_name) {
   const RingFieldRegion region = ring_field_region(evaluator, coil);
   const PlotExtent& extent = region.extent;
   const std::vector<CoilRing>& rings = region.rings;
@@ -353,7 +348,7 @@ void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   const AxisUnit unit = axis_unit_for(evaluator.model(), extent);
 
   SvgDocument svg(out, layout.page_width, layout.page_height);
-  write_title(svg, coil, turns, self, exact, extent, layout, unit);
+  write_title(svg, coil, turns, self, mode_name, extent, layout, unit);
   svg.markup("<defs><clipPath id=\"plot-area\"><rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" "
              "height=\"%.2f\"/></clipPath></defs>\n",
              layout.left, layout.top, layout.plot_width, layout.plot_height);
@@ -379,6 +374,10 @@ void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
   write_axes(svg, layout, unit);
   write_colour_bar(svg, scale, layout);
   svg.finish();
+}
+
+void SvgFieldMap::write_field(const FieldRun& run) {
+  run_field_map(run.evaluator, run.coil, out_, run.runner, run.mode_name);
 }
 
 }  // namespace ulvo

@@ -9,6 +9,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "expr/evaluator.h"
+#include "plot/field_sink.h"
 #include "plot/plot_extent.h"
 
 namespace ulvo {
@@ -42,10 +43,17 @@ FieldMapLayout field_map_layout(const PlotExtent& extent);
 // plot (the region, then the coil), then the rings of the coil, the field at
 // every node of the map, the coil's SELF for the title, and only then the
 // document. An error leaves `out` untouched. The runner's threads share
-// the field's nodes; any number draws the same picture. `exact` says in the
-// title that SELF is the accurate calculation's (the evaluator's calculator
-// computes it either way).
-void run_field_map(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                   const ChunkRunner& runner, bool exact = false);
+// the field's nodes; any number draws the same picture. A `mode_name` other
+// than "" says in the title which calculation SELF is (the evaluator's
+// calculator computes it).
+void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
+                   const ChunkRunner& runner, const char* mode_name = "");
+
+// The field map as a field run's output.
+class SvgFieldMap : public FieldDocument {
+ public:
+  using FieldDocument::FieldDocument;
+  void write_field(const FieldRun& run) override;
+};
 
 }  // namespace ulvo

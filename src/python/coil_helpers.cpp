@@ -181,7 +181,7 @@ class Coil {
 // message, told in terms of the helper's arguments.
 CollectedRun run_helper_input(const HelperInput& input, bool exact) {
   RunSettings settings;
-  settings.engine.exact = exact;
+  settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
   try {
     return run_text(input.text(), settings);
   } catch (py::error_already_set& error) {

@@ -185,7 +185,7 @@ void bind_run(py::module_& module) {
       [](const py::str& text, bool exact, bool heading, bool all, bool self_columns,
          bool mutual_columns) {
         RunSettings settings;
-        settings.engine.exact = exact;
+        settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
         settings.headings = heading;
         settings.all = all;
         settings.self_columns = self_columns;

@@ -32,15 +32,6 @@ void add_dimension(Model& model, const Coil& coil, ExprNode* expr,
              heading_format, coil.short_name);
 }
 
-ExprNode* coil_function_expr(Model& model, Coil& coil, Function func) {
-  ExprNode* reference = model.new_node(NODE_COIL);
-  reference->payload.coil = &coil;
-  ExprNode* call = model.new_node(NODE_CALL);
-  call->payload.call = {func, 0};
-  reference->next = call;
-  return reference;
-}
-
 ExprNode* pair_function_expr(Model& model, Coil& first, Coil& second,
                              Function func) {
   ExprNode* reference1 = model.new_node(NODE_COIL);

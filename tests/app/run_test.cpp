@@ -49,9 +49,33 @@ TEST(RunProgram, ReferenceAndEngineWriteTheSameTable) {
       EXPECT_EQ(run_program(2, argv, in, out, stderr, engine), 0);
     });
   };
-  std::string reference = table({true, 1});
-  EXPECT_EQ(table({false, 1}), reference);
-  EXPECT_EQ(table({false, 3}), reference);
+  std::string reference = table({CalculationMode::REFERENCE, 1});
+  EXPECT_EQ(table({CalculationMode::FAST, 1}), reference);
+  EXPECT_EQ(table({CalculationMode::FAST, 3}), reference);
+}
+
+// A run started in one calculation mode refuses an option that asks for
+// another, rather than letting either win; the option of the mode it was
+// started in is no clash.
+TEST(RunProgram, ACalculationModeOptionCannotOverrideTheStartedMode) {
+  const std::string input = "C { radius 0.1 height 0 turns 5 conductor 1 mm }\n";
+  const char* argv[] = {"ulvo", "-exact"};
+  auto run = [&](CalculationMode mode) {
+    std::istringstream in(input);
+    std::string errors;
+    int status = 0;
+    const std::string out = test_support::capture_output([&](std::FILE* out) {
+      errors = test_support::capture_output([&](std::FILE* err) {
+        status = run_program(2, argv, in, out, err, {mode, 1});
+      });
+    });
+    return std::make_pair(status, errors);
+  };
+  EXPECT_EQ(run(CalculationMode::REFERENCE),
+            std::make_pair(1, std::string("ERROR: -exact cannot go with the calculations this "
+                                          "run was started with\n")));
+  EXPECT_EQ(run(CalculationMode::EXACT), std::make_pair(0, std::string()));
+  EXPECT_EQ(run(CalculationMode::FAST), std::make_pair(0, std::string()));
 }
 
 // What a run writes on standard error and returns when its standard output

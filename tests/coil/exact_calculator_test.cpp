@@ -96,43 +96,39 @@ TEST(ExactCalculator, CurrentsCountOnlyWhenTheyFollowS) {
   EXPECT_NEAR(exact.self("T2"), exact.self("T"), 1e-13 * exact.self("T"));
 }
 
-struct CollectedRows : ProfileRowWriter {
-  void write_profile_row(int turn, double dv, double v) override {
-    turns.push_back(turn), turn_values.push_back(dv), totals.push_back(v);
-  }
-  std::vector<int> turns;
-  std::vector<double> turn_values, totals;
-};
+// The rows of A's profile from B by the accurate calculator.
+std::vector<test_support::ProfileRow> exact_profile(Exact& exact, const char* a, const char* b) {
+  return test_support::profile_of(
+      [&](ProfileRows& rows) { exact.calculator.profile_rows(exact[a], exact[b], rows); });
+}
 
 TEST(ExactCalculator, ProfileHasARowPerRingAndEndsAtMutual) {
   Exact exact(
       "A { radius 0.1 height1 0 height2 0.025 turns 2.5 conductor 0.5 mm }\n"
       "B { radius 0.1 height1 0.04 height2 0.05 turns 10 conductor 0.5 mm }\n");
-  CollectedRows rows;
-  print_exact_profile(exact.input.evaluator, exact["A"], exact["B"], rows, exact.runner);
-  ASSERT_EQ(rows.turns, (std::vector<int>{1, 2, 3}));
-  EXPECT_NEAR(rows.totals[2], exact.mutual("A", "B"), 1e-13 * rows.totals[2]);
-  EXPECT_EQ(rows.totals[0], rows.turn_values[0]);
+  const auto rows = exact_profile(exact, "A", "B");
+  ASSERT_EQ(rows.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].turn, i + 1);
+  EXPECT_NEAR(rows[2].running_total, exact.mutual("A", "B"), 1e-13 * rows[2].running_total);
+  EXPECT_EQ(rows[0].running_total, rows[0].turn_mutual);
   // The part turn's ring is the nearest to B but stands for half a turn.
-  EXPECT_LT(rows.turn_values[2], rows.turn_values[1]);
+  EXPECT_LT(rows[2].turn_mutual, rows[1].turn_mutual);
 
   // Rows are summed in blocks; a profile of 600.5 rings spans three.
   Exact many(
       "A { radius1 0.1 radius2 0.12 height1 0 height2 0.3 turns 600.5 conductor 0.1 mm }\n"
       "B { radius 0.05 height1 0.1 height2 0.2 turns 10 conductor 0.5 mm }\n");
-  CollectedRows long_rows;
-  print_exact_profile(many.input.evaluator, many["A"], many["B"], long_rows, many.runner);
-  ASSERT_EQ(long_rows.turns.size(), 601u);
-  EXPECT_EQ(long_rows.turns.back(), 601);
+  const auto long_rows = exact_profile(many, "A", "B");
+  ASSERT_EQ(long_rows.size(), 601u);
+  EXPECT_EQ(long_rows.back().turn, 601);
   double mutual = many.mutual("A", "B");
-  EXPECT_NEAR(long_rows.totals.back(), mutual, 1e-12 * mutual);
+  EXPECT_NEAR(long_rows.back().running_total, mutual, 1e-12 * mutual);
 
   // From itself: the ring sum of A (not the helix).
-  CollectedRows own;
-  print_exact_profile(exact.input.evaluator, exact["A"], exact["A"], own, exact.runner);
+  const auto own = exact_profile(exact, "A", "A");
   RingSide side = ring_side(coil_winding(exact.input.evaluator, exact["A"]));
   double rings = ring_self_sum(side, 0.0005, exact.runner);
-  EXPECT_NEAR(own.totals[2], rings, 1e-13 * rings);
+  EXPECT_NEAR(own[2].running_total, rings, 1e-13 * rings);
 }
 
 TEST(ExactCalculator, RefusesRingsTheKernelCannotTake) {
@@ -168,11 +164,7 @@ TEST(ExactCalculator, RefusesRingsTheKernelCannotTake) {
       "B { radius1 0.1 radius2 0.2 height1 2 height2 3 turns 40000 conductor 0.00001 }\n");
   EXPECT_EQ(error_message([&] { exact.mutual("A", "B"); }),
             "A and B have too many rings to sum pair by pair\n");
-  CollectedRows rows;
-  EXPECT_EQ(error_message([&] {
-              print_exact_profile(exact.input.evaluator, exact["A"], exact["B"], rows,
-                                  exact.runner);
-            }),
+  EXPECT_EQ(error_message([&] { exact_profile(exact, "A", "B"); }),
             "A and B have too many rings to sum pair by pair\n");
 }
 

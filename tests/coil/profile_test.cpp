@@ -19,16 +19,14 @@ namespace ulvo {
 namespace {
 
 using test_support::ParsedInput;
+using test_support::ProfileRow;
 
-class LastRow : public ProfileRowWriter {
- public:
-  void write_profile_row(int turn, double, double running_total) override {
-    last_turn = turn;
-    total = running_total;
-  }
-  int last_turn = 0;
-  double total = 0.0;
-};
+std::vector<ProfileRow> profile_rows(ParsedInput& input, const Coil& profiled, const Coil& source,
+                                     unsigned threads = 1) {
+  return test_support::profile_of([&](ProfileRows& rows) {
+    filament_profile_rows(input.evaluator, profiled, source, rows, ChunkRunner(threads));
+  });
+}
 
 TEST(Profile, LastRunningTotalFollowsMutual) {
   const std::string source =
@@ -52,35 +50,18 @@ TEST(Profile, LastRunningTotalFollowsMutual) {
     ParsedInput input(std::string(c.profiled) + source);
     const Coil& profiled = input.coil("A");
     const Coil& from = input.coil("B");
-    LastRow rows;
-    print_profile(input.evaluator, profiled, from, rows);
+    const std::vector<ProfileRow> rows = profile_rows(input, profiled, from);
     const double whole = std::round(c.turns);
-    EXPECT_EQ(rows.last_turn, static_cast<int>(whole));
+    ASSERT_EQ(rows.back().turn, static_cast<int>(whole));
     const double mutual = reference::mutual_inductance(input.evaluator, profiled, from);
     const double expected = mutual * whole / c.turns;
-    EXPECT_NEAR(rows.total, expected, 1e-3 * std::fabs(expected));
+    EXPECT_NEAR(rows.back().running_total, expected, 1e-3 * std::fabs(expected));
   }
 }
 
-struct Row {
-  int turn;
-  double turn_mutual, running_total;
-  bool operator==(const Row&) const = default;
-};
-
-class AllRows : public ProfileRowWriter {
- public:
-  void write_profile_row(int turn, double turn_mutual, double running_total) override {
-    rows.push_back({turn, turn_mutual, running_total});
-  }
-  std::vector<Row> rows;
-};
-
-std::vector<Row> profile_rows(const std::string& text, unsigned threads) {
+std::vector<ProfileRow> profile_rows(const std::string& text, unsigned threads) {
   ParsedInput input(text);
-  AllRows rows;
-  print_profile(input.evaluator, input.coil("A"), input.coil("B"), rows, ChunkRunner(threads));
-  return rows.rows;
+  return profile_rows(input, input.coil("A"), input.coil("B"), threads);
 }
 
 TEST(Profile, SameRowsOnAnyThreadsAsTurnByTurn) {
@@ -89,7 +70,7 @@ TEST(Profile, SameRowsOnAnyThreadsAsTurnByTurn) {
       "A { radius1 0.09 radius2 0.12 height1 0 height2 0.3 turns 2500 conductor 0.0002 }\n"
       "B { radius 0.06 height1 0.02 height2 0.12 turns 40 conductor 0.0005 }\n";
   // Turn by turn, filament by filament, placed by hand.
-  std::vector<Row> expected;
+  std::vector<ProfileRow> expected;
   double total = 0;
   for (int t = 0; t < 2500; ++t) {
     double turn_mutual = 0;
@@ -108,12 +89,58 @@ TEST(Profile, SameRowsOnAnyThreadsAsTurnByTurn) {
   const std::string following_s =
       "A { radius 0.08 + 0.04*S height 0.2*S*S turns 1500 conductor 0.0002 }\n"
       "B { radius 0.05 + 0.01*S height 0.1 + 0.05*S turns 40 conductor 0.0005 }\n";
-  const std::vector<Row> one_thread = profile_rows(following_s, 1);
+  const std::vector<ProfileRow> one_thread = profile_rows(following_s, 1);
   ASSERT_EQ(one_thread.size(), 1500u);
   for (unsigned threads : {1u, 2u, 3u, 16u}) {
     EXPECT_TRUE(profile_rows(cone, threads) == expected) << threads << " threads";
     EXPECT_TRUE(profile_rows(following_s, threads) == one_thread) << threads << " threads";
   }
+}
+
+// The turn-by-turn loop of the profile runs over turn t and filament j,
+// evaluating turn t's height, filament j's height, turn t's radius and
+// filament j's radius, each that follows S with S written first. So S ends
+// at the winding fraction of the last of those that follows S, in that
+// order, at the last pair: turn n - 1 at (n - 0.5) / n, filament 299 at
+// 299.5 / 300; with nothing on S it keeps the value it had.
+TEST(Profile, LeavesSAsTheTurnByTurnLoopDoes) {
+  const double last_turn = 3.5 / 4;       // A has 4 turns
+  const double last_filament = 299.5 / 300;
+  struct Case {
+    const char* a_radius;
+    const char* a_height;
+    const char* b_radius;
+    const char* b_height;
+    double s_after;
+  } cases[] = {
+      {"0.1", "0.02", "0.06", "0.04", 0.125},
+      {"0.1", "0.02*S", "0.06", "0.04", last_turn},
+      {"0.1", "0.02", "0.06", "0.04 + 0.01*S", last_filament},
+      {"0.1 + 0.01*S", "0.02", "0.06", "0.04", last_turn},
+      {"0.1", "0.02", "0.06 + 0.01*S", "0.04", last_filament},
+      // The turn's radius comes after the filament's height.
+      {"0.1 + 0.01*S", "0.02", "0.06", "0.04 + 0.01*S", last_turn},
+      {"0.1", "0.02*S", "0.06 + 0.01*S", "0.04", last_filament},
+      {"0.1", "0.02*S", "0.06", "0.04 + 0.01*S", last_filament},
+      {"0.1 + 0.01*S", "0.02*S", "0.06 + 0.01*S", "0.04 + 0.01*S", last_filament},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("A { radius ") + c.a_radius + " height " + c.a_height +
+                             " turns 4 conductor 1 mm }\nB { radius " + c.b_radius +
+                             " height " + c.b_height + " turns 10 conductor 1 mm }\n";
+    SCOPED_TRACE(text);
+    ParsedInput input(text);
+    input.model.set_s(0.125);
+    profile_rows(input, input.coil("A"), input.coil("B"), 3);
+    EXPECT_EQ(*input.model.s_value_cell, c.s_after);
+  }
+  // Past the first block of turns: the last turn is placed long before the
+  // last row is written, and S still ends at it.
+  ParsedInput input(
+      "A { radius 0.1 + 0.01*S height 0.2*S turns 2500 conductor 0.1 mm }\n"
+      "B { radius 0.06 height 0.04 turns 10 conductor 1 mm }\n");
+  profile_rows(input, input.coil("A"), input.coil("B"), 3);
+  EXPECT_EQ(*input.model.s_value_cell, 2499.5 / 2500);
 }
 
 }  // namespace

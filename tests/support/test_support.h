@@ -1,6 +1,7 @@
 // Shared by the unit tests: a model read from input text as the program
 // reads it, expressions and definitions compiled into a model, the message
-// of an error, and the text a writer produces on a memory stream.
+// of an error, the text a writer produces on a memory stream, and the rows
+// of a turn profile.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "coil/profile_rows.h"
 
 #include "expr/evaluator.h"
 #include "expr/queries.h"
@@ -82,6 +86,34 @@ inline std::string capture_output(const std::function<void(std::FILE*)>& write) 
   std::string text(buffer, size);
   std::free(buffer);
   return text;
+}
+
+// One row of a turn profile, as numbers.
+struct ProfileRow {
+  int turn;
+  double turn_mutual, running_total;
+  bool operator==(const ProfileRow&) const = default;
+};
+
+// Keeps the rows a profile hands on.
+class ProfileRecorder : public RowSink {
+ public:
+  void begin_rows(const std::deque<Column>&) override {}
+  void write_row(const ResultRow& row) override {
+    rows.push_back({static_cast<int>(row.cells[0].value), row.cells[1].value,
+                    row.cells[2].value});
+  }
+  void end_rows() override {}
+  std::vector<ProfileRow> rows;
+};
+
+// The rows `profile` hands to the ProfileRows it is given.
+inline std::vector<ProfileRow> profile_of(const std::function<void(ProfileRows&)>& profile) {
+  ProfileRecorder recorder;
+  StepWatch quiet;
+  ProfileRows rows(recorder, quiet);
+  profile(rows);
+  return recorder.rows;
 }
 
 }  // namespace ulvo::test_support

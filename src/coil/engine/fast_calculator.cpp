@@ -5,7 +5,9 @@
 
 #include "coil/coil_setup.h"
 #include "coil/conductor.h"
+#include "coil/pair_loop_order.h"
 #include "coil/placement.h"
+#include "coil/profile.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -51,16 +53,17 @@ double FastCalculator::self_inductance(const Coil& coil) {
     if (cache_.find(key_, sum)) return sum * c.turns * c.turns / kFilamentsSquared;
   }
 
-  // Filament by filament in the order the pair loop first meets them
-  // (height, radius, current), so the last evaluation, and with it S, is
-  // the pair loop's last.
   FilamentValues radius, height{}, weight;
-  for (int k = 0; k < FILAMENTS; ++k) {
-    if (along_height.follows_s()) height[k] = along_height.at(evaluator, middle_of_step(k));
-    radius[k] = along_radius.at(evaluator, middle_of_step(k));
-    weight[k] = c.current_on_s ? value_at(evaluator, coil.current, filament_fraction(k))
-                               : 1.0;
-  }
+  meet_self_loop_values(
+      FILAMENTS,
+      [&](int k) {
+        if (along_height.follows_s()) height[k] = along_height.at(evaluator, middle_of_step(k));
+      },
+      [&](int k) { radius[k] = along_radius.at(evaluator, middle_of_step(k)); },
+      [&](int k) {
+        weight[k] = c.current_on_s ? value_at(evaluator, coil.current, filament_fraction(k))
+                                   : 1.0;
+      });
 
   const bool height_on_s = along_height.follows_s();
   if (!by_ends) {
@@ -101,26 +104,19 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
   }
 
   FilamentValues ra, za, rb, zb, weight;
-  auto first_height = [&](int i) { za[i] = a.height.at(evaluator, middle_of_step(i)); };
-  auto first_radius = [&](int i) { ra[i] = a.radius.at(evaluator, middle_of_step(i)); };
-  auto second_height = [&](int j) { zb[j] = b.height.at(evaluator, middle_of_step(j)); };
-  auto second_radius = [&](int j) { rb[j] = b.radius.at(evaluator, middle_of_step(j)); };
-  auto second_weight = [&](int j) {
-    weight[j] = weighted ? value_at(evaluator, second.current, filament_fraction(j)) : 1.0;
-  };
-  // In the order the pair loop first meets the values: all of pair (0, 0),
-  // then the second coil's along row 0, then the first coil's.
-  first_height(0), second_height(0), first_radius(0), second_radius(0), second_weight(0);
-  for (int j = 1; j < FILAMENTS; ++j) second_height(j), second_radius(j), second_weight(j);
-  for (int i = 1; i < FILAMENTS; ++i) first_height(i), first_radius(i);
-  // The pair loop's last evaluation is that of pair (299, 299); repeating
-  // it leaves S as the pair loop leaves it.
-  const int last = FILAMENTS - 1;
-  if (weighted) second_weight(last);
-  else if (b.radius.follows_s()) second_radius(last);
-  else if (a.radius.follows_s()) first_radius(last);
-  else if (b.height.follows_s()) second_height(last);
-  else if (a.height.follows_s()) first_height(last);
+  PositionEvaluation second_weight;
+  if (weighted)
+    second_weight = [&](int j) {
+      weight[j] = value_at(evaluator, second.current, filament_fraction(j));
+    };
+  const PairLoopOrder order(
+      {a, FILAMENTS, [&](int i) { za[i] = a.height.at(evaluator, middle_of_step(i)); },
+       [&](int i) { ra[i] = a.radius.at(evaluator, middle_of_step(i)); }},
+      {b, FILAMENTS, [&](int j) { zb[j] = b.height.at(evaluator, middle_of_step(j)); },
+       [&](int j) { rb[j] = b.radius.at(evaluator, middle_of_step(j)); }},
+      second_weight);
+  order.meet_all();
+  order.repeat_last_evaluation();
 
   double mean_conductor = (setup.first.conductor + setup.second.conductor) / 2.0;
   if (!by_ends) {
@@ -143,6 +139,11 @@ double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) 
 
   if (weighted) sum /= larger_end_current(evaluator, second.current);
   return finish_mutual(first, second, sum);
+}
+
+void FastCalculator::profile_rows(const Coil& profiled, const Coil& source,
+                                  ProfileRows& rows) {
+  filament_profile_rows(evaluator_, profiled, source, rows, runner_);
 }
 
 double FastCalculator::finish_mutual(const Coil& first, const Coil& second, double sum) {

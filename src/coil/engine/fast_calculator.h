@@ -25,6 +25,8 @@ class FastCalculator : public InductanceCalculator {
 
   double self_inductance(const Coil& coil) override;
   double mutual_inductance(const Coil& first, const Coil& second) override;
+  void profile_rows(const Coil& profiled, const Coil& source, ProfileRows& rows) override;
+  const char* name() const override { return ""; }
 
  private:
   // Computes the sum of `input` and remembers it under key_.

@@ -120,22 +120,23 @@ double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second)
   });
 }
 
-void print_exact_profile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
-                         ProfileRowWriter& rows, const ChunkRunner& runner) {
-  CheckedRings a = checked_rings(evaluator, profiled);
-  CheckedRings b = checked_rings(evaluator, source);
+void ExactCalculator::profile_rows(const Coil& profiled, const Coil& source,
+                                   ProfileRows& rows) {
+  CheckedRings a = checked_rings(evaluator_, profiled);
+  CheckedRings b = checked_rings(evaluator_, source);
   check_pair_sum_size(profiled, source,
                       static_cast<double>(a.side.count()) * b.side.count());
   double mean_conductor = (a.conductor + b.conductor) / 2.0;
+  rows.expect_rows(a.side.count());
   // Block by block, so that a long profile shows its first rows early.
   double total = 0.0;
   for (int begin = 0; begin < a.side.count(); begin += kProfileRowsPerBlock) {
     int end = std::min(a.side.count(), begin + kProfileRowsPerBlock);
     std::vector<double> ring_sums =
-        ring_row_sums(a.side, begin, end, b.side, mean_conductor, runner);
+        ring_row_sums(a.side, begin, end, b.side, mean_conductor, runner_);
     for (int i = begin; i < end; ++i) {
       total += ring_sums[i - begin];
-      rows.write_profile_row(i + 1, ring_sums[i - begin], total);
+      rows.write_row(i + 1, ring_sums[i - begin], total);
     }
   }
 }
