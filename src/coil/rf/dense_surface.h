@@ -1,0 +1,34 @@
+// Every block of a winding's surface operator, stored: any coaxial winding
+// up to kMaxDenseSurfaceUnknowns surface nodes in all. y = G x is one
+// dense product (Eigen).
+#pragma once
+
+#include <vector>
+
+#include "coil/engine/chunk_runner.h"
+#include "coil/rf/surface_kernel.h"
+#include "coil/rf/surface_operator.h"
+#include "coil/rings.h"
+
+namespace ulvo {
+
+// 8,192 nodes: a 512 MB matrix, e.g. 256 close-wound turns at 32 nodes.
+constexpr int kMaxDenseSurfaceUnknowns = 8192;
+
+class DenseSurface : public SurfaceOperator {
+ public:
+  // The runner's threads build the blocks, one target ring per chunk.
+  DenseSurface(const std::vector<CoilRing>& rings, const SurfaceKernel& kernel,
+               const ChunkRunner* runner);
+  void apply(const std::complex<double>* x, std::complex<double>* y) const override;
+  const double* own_block(int ring) const override { return own_[ring].data(); }
+  const double* dense() const override { return matrix_.data(); }
+
+ private:
+  int size_;
+  int nodes_;
+  std::vector<double> matrix_;  // size_ x size_, row-major
+  std::vector<std::vector<double>> own_;
+};
+
+}  // namespace ulvo

@@ -1,0 +1,134 @@
+// Resistance and inductance of a coaxial winding at any frequency from
+// first principles: the eddy currents in every turn and the currents the
+// neighbours' fields drive in it, solved together.
+//
+// MODEL. Each turn is a ring of round wire of radius rho about the circle
+// (a_i, z_i) (the -exact placement, coil/rings.h); ring i stands for w_i
+// turns (1, or the fraction of a part turn) and carries c_i times the
+// coil's current. On each wire's surface circle the current is a single
+// layer s at n nodes (a Nystrom discretisation); outside the wires the flux
+// is the exact ring kernel (surface_kernel.h), each source ring counted
+// w_j times; inside each wire the exact per-harmonic relation of a round
+// conductor (wire_interior.h). Every node of ring i satisfies
+//   2 pi r E + j w Psi = V_i,   E the field along the wire (s = Y E),
+// and the current round ring i is c_i. The winding's impedance per unit
+// current is Z = sum_i w_i c_i V_i: R(f) = Re Z, L(f) = Im Z / w. Its limits:
+// - q = rho/delta -> 0 (DC): R -> the wire's DC resistance per ring,
+//   sqrt(1 - (rho/a_i)^2) times the straight wire's (the interior taken
+//   straight), L -> the DC current's inductance, internal part included;
+// - q -> infinity (full skin effect): the field-free wires (a solve of its
+//   own, full_skin()): the flux 2 pi r A_phi one constant on each wire's
+//   surface, the loss R_s integral of s^2.
+//
+// SOLVERS. A uniform solenoid of whole turns (rings of one radius at one
+// pitch, each of weight 1) is block Toeplitz in the turn index
+// (toeplitz_surface.h) and is solved by GMRES with FFT products, the own
+// turn's bordered block as preconditioner; any other winding stores its
+// matrix (dense_surface.h), solved directly up to kMaxDirectUnknowns and by
+// the same GMRES above, up to kMaxDenseSurfaceUnknowns nodes in all.
+// Larger windings are refused.
+//
+// n, the nodes per wire, follows from the closest two turns (16 at two wire
+// diameters or more apart, 32 at 1.25 or more, 64 closer;
+// surface_quadrature.h), converged to 1e-7 or better in R and L.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "coil/engine/chunk_runner.h"
+#include "coil/rings.h"
+
+namespace ulvo {
+
+// Whether this build has the solve (it needs Eigen 3).
+bool eddy_solve_available();
+
+// Direct (LU) solves up to this many unknowns, GMRES above.
+constexpr int kMaxDirectUnknowns = 2500;
+
+struct EddyResult {
+  // R / Rdc, Rdc = resistivity sum_i w_i 2 pi a_i / (pi rho^2) (the same
+  // wire straight at DC).
+  double resistance_factor;
+  double inductance;  // henries
+};
+
+struct FullSkinResult {
+  // Phi = R / R of the same wire straight, both at full skin effect:
+  // sum_i w_i integral s_i^2 2 pi r rho dt / (sum_i w_i a_i / rho).
+  double proximity_factor;
+  double inductance;  // henries, of the field-free wires
+};
+
+class SurfaceKernel;
+class SurfaceOperator;
+
+struct EddySolveSettings {
+  int nodes = 0;            // per wire; 0 chooses them from the closest turns
+  bool toeplitz = true;     // false stores a uniform solenoid's matrix too
+};
+
+class EddySolver {
+ public:
+  // The rings as coil_rings places them (at least one), conductor the wire
+  // radius in metres. The runner's threads build the matrix. Refuses
+  // (fatal_error) rings closer than a wire diameter, rings the kernel cannot
+  // take, and windings too large for the solvers above.
+  EddySolver(const std::vector<CoilRing>& rings, double conductor,
+             EddySolveSettings settings = {}, const ChunkRunner* runner = nullptr);
+  ~EddySolver();
+  EddySolver(const EddySolver&) = delete;
+  EddySolver& operator=(const EddySolver&) = delete;
+
+  int nodes() const { return nodes_; }
+  bool block_toeplitz() const { return toeplitz_; }
+
+  // At q = rho / delta >= 0 (0: the DC limit); remembered per q.
+  EddyResult at_q(double q);
+  // At f >= 0 hertz in a conductor of the given resistivity (ohm metres).
+  EddyResult at_frequency(double frequency, double resistivity);
+  FullSkinResult full_skin();
+
+  // The last iterative solve's GMRES products (0 after a direct solve).
+  int last_iterations() const { return last_iterations_; }
+
+ private:
+  struct Solution;
+  Solution solve(double q) const;
+  EddyResult dc_limit() const;
+
+  std::vector<CoilRing> rings_;
+  double rho_;
+  int nodes_;
+  bool toeplitz_;
+  std::unique_ptr<SurfaceKernel> kernel_;
+  std::unique_ptr<SurfaceOperator> operator_;
+  std::mutex results_mutex_;
+  std::map<double, EddyResult> results_;
+  int last_iterations_ = 0;
+};
+
+// A few solvers remembered by geometry, so that a frequency sweep of one
+// coil builds its matrix once.
+class EddySolverCache {
+ public:
+  explicit EddySolverCache(ChunkRunner runner = ChunkRunner(1)) : runner_(std::move(runner)) {}
+  std::shared_ptr<EddySolver> solver(const std::vector<CoilRing>& rings, double conductor);
+
+  static constexpr std::size_t kCapacity = 4;
+
+ private:
+  struct Entry {
+    std::vector<CoilRing> rings;
+    double conductor;
+    std::shared_ptr<EddySolver> solver;
+  };
+  ChunkRunner runner_;
+  std::mutex mutex_;
+  std::vector<Entry> entries_;  // most recently used last
+};
+
+}  // namespace ulvo

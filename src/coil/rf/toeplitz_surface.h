@@ -1,0 +1,43 @@
+// A uniform solenoid's surface operator: N rings of one radius at heights
+// z_0 + i p, each of one whole turn, so the block of rings (i, j) depends on
+// i - j alone (block Toeplitz). The 2N - 1 distinct blocks are embedded in
+// a block circulant of length L >= 2N - 1 and y = G x is, for every pair of
+// nodes (k, l), a convolution over the turn index done by FFT (Eigen's FFT):
+//   y_k = IFFT( sum_l C_kl . FFT(x_l) ),  C_kl the spectrum of block (k, l),
+// O(n^2 L + n L log L) per product instead of O(n^2 N^2), and n^2 L values
+// to store (G. Strang, "A proposal for Toeplitz matrix calculations", 1986;
+// R. H. Chan and M. K. Ng, SIAM Review 38, 1996).
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "coil/engine/chunk_runner.h"
+#include "coil/rf/surface_kernel.h"
+#include "coil/rf/surface_operator.h"
+
+namespace ulvo {
+
+// The stored spectra are capped at this many complex values (512 MB): for
+// instance 16,000 turns at 32 nodes, 4,000 at 64.
+constexpr double kMaxToeplitzSpectrumValues = 33554432.0;
+
+// The smallest length with no prime factor above 5 that is at least `at_least`.
+int smooth_fft_length(int at_least);
+
+class ToeplitzSurface : public SurfaceOperator {
+ public:
+  ToeplitzSurface(int rings, double radius, double pitch, const SurfaceKernel& kernel,
+                  const ChunkRunner* runner);
+  void apply(const std::complex<double>* x, std::complex<double>* y) const override;
+  const double* own_block(int) const override { return own_.data(); }
+
+ private:
+  int rings_;
+  int nodes_;
+  int length_;                                   // L
+  std::vector<double> own_;                      // the block at distance 0
+  std::vector<std::complex<double>> spectra_;    // (L/2 + 1) x n x n
+};
+
+}  // namespace ulvo

@@ -1,0 +1,254 @@
+// The surface-current solve of coaxial windings against values worked out
+// two other ways (a Nystrom prototype at 128 nodes and a strip method with
+// geometric-mean distances and Richardson extrapolation; a volume
+// discretisation at finite frequency), and against closed forms: the
+// two-wire line, the straight wire's skin effect, the DC torus.
+#include "coil/rf/eddy_solve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "coil/loop_mutual_exact.h"
+#include "coil/rf/round_wire.h"
+#include "model/constants.h"
+#include "support/test_support.h"
+
+namespace ulvo {
+namespace {
+
+using test_support::error_message;
+
+// Rings at S = (k + 1/2)/N of a winding from (r1, z1) to (r2, z2).
+std::vector<CoilRing> winding(int turns, double r1, double r2, double z1, double z2) {
+  std::vector<CoilRing> rings;
+  for (int k = 0; k < turns; ++k) {
+    double s = (k + 0.5) / turns;
+    rings.push_back(CoilRing{s, 1.0, r1 + s * (r2 - r1), z1 + s * (z2 - z1), 1.0});
+  }
+  return rings;
+}
+
+// The flat spiral of the check values: ring radii 20 mm + (k + 1/2) 2 mm.
+std::vector<CoilRing> spiral(int turns) { return winding(turns, 0.02, 0.02 + 0.002 * turns, 0, 0); }
+
+#define SKIP_WITHOUT_SOLVE() \
+  if (!eddy_solve_available()) GTEST_SKIP() << "built without Eigen: no eddy-current solve"
+
+TEST(EddySolve, FullSkinProximityFactorsMeetTheCheckValues) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    const char* name;
+    std::vector<CoilRing> rings;
+    double rho, phi;
+  };
+  const Case cases[] = {
+      {"solenoid 40 turns, l/D 1, p/d 2", winding(40, 0.05, 0.05, 0, 0.1), 0.000625, 1.6439942},
+      {"solenoid 40 turns, l/D 0.2, p/d 1.25", winding(40, 0.05, 0.05, 0, 0.02), 0.0002, 4.1178749},
+      {"solenoid 10 turns, l/D 1, p/d 1.05", winding(10, 0.05, 0.05, 0, 0.1), 0.01 / 2.1, 3.7853135},
+      {"flat spiral 10 turns, p/d 1.25", spiral(10), 0.0008, 3.9490544},
+  };
+  for (const Case& c : cases) {
+    EddySolver solver(c.rings, c.rho);
+    EXPECT_NEAR(solver.full_skin().proximity_factor, c.phi, 1e-6 * c.phi) << c.name;
+  }
+}
+
+TEST(EddySolve, ThousandTurnSolenoidIsBlockToeplitz) {
+  SKIP_WITHOUT_SOLVE();
+  // l/D 1, p/d 2: pitch 0.1 mm, wire radius 0.025 mm.
+  EddySolver solver(winding(1000, 0.05, 0.05, 0, 0.1), 0.000025);
+  EXPECT_TRUE(solver.block_toeplitz());
+  EXPECT_NEAR(solver.full_skin().proximity_factor, 1.7412531202, 1e-8);
+}
+
+// Two rings with opposite currents, one above the other, are nearly a
+// two-wire line, whose proximity factor at full skin effect is
+// (s/d) / sqrt((s/d)^2 - 1) (s the centre distance, d the diameter). What
+// is left is the rings' curvature, falling as (rho/a)^2: wire radius 10 mm,
+// rings of 5 m within 3.5e-5 (the solve gives -1.4e-5, -2.6e-5, -3.3e-5),
+// of 20 m within 3e-6.
+TEST(EddySolve, TwoRingsWithOppositeCurrentsAreATwoWireLine) {
+  SKIP_WITHOUT_SOLVE();
+  const double rho = 0.01;
+  for (double radius : {5.0, 20.0}) {
+    for (double ratio : {1.05, 1.25, 2.0}) {
+      double s = 2.0 * rho * ratio;
+      std::vector<CoilRing> rings = {CoilRing{0.25, 1.0, radius, 0.0, 1.0},
+                                     CoilRing{0.75, 1.0, radius, s, -1.0}};
+      EddySolver solver(rings, rho);
+      double line = ratio / std::sqrt(ratio * ratio - 1.0);
+      double curvature = radius == 5.0 ? 3.5e-5 : 3e-6;
+      EXPECT_NEAR(solver.full_skin().proximity_factor, line, curvature * line)
+          << "a " << radius << " s/d " << ratio;
+    }
+  }
+}
+
+TEST(EddySolve, FiniteFrequencyMeetsTheCheckValues) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    const char* name;
+    std::vector<CoilRing> rings;
+    double rho, q, factor, inductance;  // inductance 0: no check value
+  };
+  const Case cases[] = {
+      {"solenoid q 2", winding(10, 0.05, 0.05, 0, 0.1), 0.0025, 2, 1.6537936, 6.600041e-6},
+      {"solenoid q 10", winding(10, 0.05, 0.05, 0, 0.1), 0.0025, 10, 7.7044075, 6.424133e-6},
+      {"spiral q 2", spiral(10), 0.0005, 2, 1.6737497, 0},
+      {"spiral q 10", spiral(10), 0.0005, 10, 8.2794311, 7.369056e-6},
+  };
+  for (const Case& c : cases) {
+    EddySolver solver(c.rings, c.rho);
+    EddyResult result = solver.at_q(c.q);
+    EXPECT_NEAR(result.resistance_factor, c.factor, 1e-6 * c.factor) << c.name;
+    if (c.inductance != 0) {
+      EXPECT_NEAR(result.inductance, c.inductance, 1e-6 * c.inductance) << c.name;
+    }
+  }
+}
+
+// One ring of a/rho 1000 is a straight wire but for its curvature: R/Rdc
+// is the round wire's F(q) (Bessel functions, round_wire.h) within 3e-5.
+TEST(EddySolve, OneThinRingHasTheStraightWiresSkinEffect) {
+  SKIP_WITHOUT_SOLVE();
+  EddySolver solver({CoilRing{0.5, 1.0, 1.0, 0.0, 1.0}}, 0.001);
+  for (double q : {0.5, 1.0, 2.0, 5.0, 10.0, 30.0, 60.0}) {
+    double skin = round_wire_factors(q).skin;
+    EXPECT_NEAR(solver.at_q(q).resistance_factor, skin, 3e-5 * skin) << "q " << q;
+  }
+}
+
+// The nodes per wire the solve chooses are converged: twice as many change
+// R, L and Phi by less than 1e-7.
+TEST(EddySolve, ConvergedInTheNodesPerWire) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    const char* name;
+    std::vector<CoilRing> rings;
+    double rho;
+    int nodes;
+  };
+  const Case cases[] = {
+      {"solenoid p/d 2", winding(10, 0.05, 0.05, 0, 0.1), 0.0025, 16},
+      {"spiral p/d 1.25", spiral(10), 0.0008, 32},
+      {"solenoid p/d 1.05", winding(10, 0.05, 0.05, 0, 0.1), 0.01 / 2.1, 64},
+  };
+  for (const Case& c : cases) {
+    EddySolver chosen(c.rings, c.rho), finer(c.rings, c.rho, {2 * c.nodes, true});
+    EXPECT_EQ(chosen.nodes(), c.nodes) << c.name;
+    for (double q : {2.0, 10.0}) {
+      EddyResult a = chosen.at_q(q), b = finer.at_q(q);
+      EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-7 * b.resistance_factor)
+          << c.name << " q " << q;
+      EXPECT_NEAR(a.inductance, b.inductance, 1e-7 * b.inductance) << c.name << " q " << q;
+    }
+    double phi = finer.full_skin().proximity_factor;
+    EXPECT_NEAR(chosen.full_skin().proximity_factor, phi, 1e-7 * phi) << c.name;
+  }
+}
+
+// A cone 1% wider at one end than a solenoid is almost that solenoid, and
+// its R stays within 0.2% (the cone is solved with its whole matrix, the
+// solenoid block Toeplitz).
+TEST(EddySolve, AConeOnePercentOffASolenoidAgreesWithIt) {
+  SKIP_WITHOUT_SOLVE();
+  const double rho = 0.0005;  // 40 turns over 100 mm: p/d 2.5
+  EddySolver solenoid(winding(40, 0.05, 0.05, 0, 0.1), rho);
+  EddySolver cone(winding(40, 0.05, 0.0505, 0, 0.1), rho);
+  EXPECT_TRUE(solenoid.block_toeplitz());
+  EXPECT_FALSE(cone.block_toeplitz());
+  for (double q : {2.0, 10.0}) {
+    double reference = solenoid.at_q(q).resistance_factor;
+    EXPECT_NEAR(cone.at_q(q).resistance_factor, reference, 2e-3 * reference) << "q " << q;
+  }
+  double phi = solenoid.full_skin().proximity_factor;
+  EXPECT_NEAR(cone.full_skin().proximity_factor, phi, 2e-3 * phi);
+}
+
+// The block-Toeplitz GMRES and the direct solve of the stored matrix are
+// two solvers of one system.
+TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
+  SKIP_WITHOUT_SOLVE();
+  std::vector<CoilRing> rings = winding(30, 0.03, 0.03, 0, 0.04);
+  const double rho = 0.0004;  // p/d 1.67
+  EddySolver toeplitz(rings, rho), dense(rings, rho, {0, false});
+  EXPECT_TRUE(toeplitz.block_toeplitz());
+  EXPECT_FALSE(dense.block_toeplitz());
+  for (double q : {0.7, 3.0, 25.0}) {
+    EddyResult a = toeplitz.at_q(q), b = dense.at_q(q);
+    EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor) << "q " << q;
+    EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance) << "q " << q;
+  }
+  double phi = dense.full_skin().proximity_factor;
+  EXPECT_NEAR(toeplitz.full_skin().proximity_factor, phi, 1e-9 * phi);
+}
+
+// At q -> 0 every ring carries the DC current of a torus whose inside is
+// taken straight: R/Rdc = sum w a sqrt(1 - (rho/a)^2) / sum w a (the mean of
+// 1/r round the wire is 1/sqrt(a^2 - rho^2)), and R(q) and L(q) meet their
+// q = 0 values smoothly (the next terms go as q^4).
+TEST(EddySolve, ZeroFrequencyIsTheDcLimit) {
+  SKIP_WITHOUT_SOLVE();
+  const double rho = 0.0005;
+  std::vector<CoilRing> rings = spiral(10);
+  rings.back().weight = 0.5;  // a half turn last
+  EddySolver solver(rings, rho);
+  double numerator = 0, denominator = 0;
+  for (const CoilRing& ring : rings) {
+    numerator += ring.weight * ring.radius * std::sqrt(1.0 - rho * rho / (ring.radius * ring.radius));
+    denominator += ring.weight * ring.radius;
+  }
+  EddyResult dc = solver.at_q(0);
+  EXPECT_NEAR(dc.resistance_factor, numerator / denominator, 1e-14);
+  EddyResult low = solver.at_q(0.01);
+  EXPECT_NEAR(low.resistance_factor, dc.resistance_factor, 1e-9);
+  EXPECT_NEAR(low.inductance, dc.inductance, 1e-9 * dc.inductance);
+  EXPECT_EQ(solver.at_frequency(0, 1.72e-8).resistance_factor, dc.resistance_factor);
+}
+
+// The DC inductance of thin rings is the ring sum of the accurate
+// calculations: Maxwell between ring centres, mu0 a (ln(8a/rho) - 7/4) for
+// each ring itself, a part turn's ring weighted by its fraction w at both
+// ends. Except in one term: inside the wire the part turn's internal
+// inductance, mu0 a / 4 of a whole ring, counts once with its length, w,
+// not w^2. The wires' thickness changes the rest by (rho/a)^2 terms.
+TEST(EddySolve, DcInductanceIsTheRingSumForThinWire) {
+  SKIP_WITHOUT_SOLVE();
+  const double rho = 0.0001;
+  std::vector<CoilRing> rings = winding(5, 0.05, 0.06, 0, 0.004);
+  rings.back().weight = 0.3;
+  double sum = 0.0;
+  for (const CoilRing& a : rings)
+    for (const CoilRing& b : rings)
+      sum += a.weight * b.weight *
+             ring_pair_exact(a.radius, b.radius, a.height - b.height, rho);
+  sum += (0.3 - 0.3 * 0.3) * kMu0Exact * rings.back().radius / 4.0;
+  EddySolver solver(rings, rho);
+  EXPECT_NEAR(solver.at_q(0).inductance, sum, 1e-6 * sum);
+}
+
+TEST(EddySolve, RefusesWhatItCannotSolve) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    std::vector<CoilRing> rings;
+    double rho;
+    std::string message;
+  };
+  const Case cases[] = {
+      {winding(10, 0.05, 0.05, 0, 0.01), 0.0005,
+       "the eddy-current solve needs turns more than a wire diameter apart\n"},
+      {winding(3, 0.05, 0.05, 0, 0.01), 0.06,
+       "a ring of the eddy-current solve is not larger than its conductor radius\n"},
+      {winding(600, 0.05, 0.06, 0, 1.0), 0.0001,
+       "the eddy-current solve takes at most 512 turns of a winding that is not a uniform "
+       "solenoid of whole turns\n"},
+      {{}, 0.001, "the eddy-current solve needs at least one ring\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_message([&] { EddySolver solver(c.rings, c.rho); }), c.message);
+}
+
+}  // namespace
+}  // namespace ulvo
