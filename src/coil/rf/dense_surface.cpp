@@ -2,6 +2,8 @@
 
 #ifdef ULVO_HAVE_EIGEN
 
+#include <algorithm>
+
 #include <Eigen/Dense>
 
 namespace ulvo {
@@ -10,6 +12,7 @@ DenseSurface::DenseSurface(const std::vector<CoilRing>& rings, const SurfaceKern
                            const ChunkRunner* runner)
     : size_(static_cast<int>(rings.size()) * kernel.nodes()), nodes_(kernel.nodes()),
       matrix_(static_cast<std::size_t>(size_) * size_), own_(rings.size()) {
+  if (runner != nullptr) runner_ = *runner;
   const int n = nodes_;
   const int count = static_cast<int>(rings.size());
   auto build_row = [&](int i) {
@@ -35,15 +38,28 @@ DenseSurface::DenseSurface(const std::vector<CoilRing>& rings, const SurfaceKern
 }
 
 void DenseSurface::apply(const std::complex<double>* x, std::complex<double>* y) const {
-  Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> g(
-      matrix_.data(), size_, size_);
-  Eigen::MatrixXd parts(size_, 2);
+  using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  Eigen::VectorXd real(size_), imag(size_);
   for (int i = 0; i < size_; ++i) {
-    parts(i, 0) = x[i].real();
-    parts(i, 1) = x[i].imag();
+    real(i) = x[i].real();
+    imag(i) = x[i].imag();
   }
-  Eigen::MatrixXd product = g * parts;
-  for (int i = 0; i < size_; ++i) y[i] = std::complex<double>(product(i, 0), product(i, 1));
+  // Bands of whole rows: each product reads its band of the matrix once.
+  const int bands = runner_ ? static_cast<int>(runner_->threads()) : 1;
+  const int rows_per_band = (size_ + bands - 1) / bands;
+  auto band = [&](int index) {
+    int first = index * rows_per_band;
+    int rows = std::min(rows_per_band, size_ - first);
+    if (rows <= 0) return;
+    Eigen::Map<const RowMajor> g(matrix_.data() + static_cast<std::size_t>(first) * size_, rows, size_);
+    Eigen::VectorXd out_real = g * real, out_imag = g * imag;
+    for (int i = 0; i < rows; ++i) y[first + i] = std::complex<double>(out_real(i), out_imag(i));
+  };
+  if (runner_ && bands > 1) {
+    runner_->run(bands, band);
+  } else {
+    band(0);
+  }
 }
 
 }  // namespace ulvo

@@ -1,8 +1,10 @@
 // Every block of a winding's surface operator, stored: any coaxial winding
-// up to kMaxDenseSurfaceUnknowns surface nodes in all. y = G x is one
-// dense product (Eigen).
+// up to kMaxDenseSurfaceUnknowns surface nodes in all. y = G x is two
+// dense matrix-vector products (Eigen), of the real and the imaginary
+// part, in bands of rows on the runner's threads.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
@@ -17,7 +19,8 @@ constexpr int kMaxDenseSurfaceUnknowns = 8192;
 
 class DenseSurface : public SurfaceOperator {
  public:
-  // The runner's threads build the blocks, one target ring per chunk.
+  // The runner's threads build the blocks, one target ring per chunk, and
+  // share the products.
   DenseSurface(const std::vector<CoilRing>& rings, const SurfaceKernel& kernel,
                const ChunkRunner* runner);
   void apply(const std::complex<double>* x, std::complex<double>* y) const override;
@@ -27,6 +30,7 @@ class DenseSurface : public SurfaceOperator {
  private:
   int size_;
   int nodes_;
+  std::optional<ChunkRunner> runner_;
   std::vector<double> matrix_;  // size_ x size_, row-major
   std::vector<std::vector<double>> own_;
 };

@@ -45,7 +45,9 @@ using Complex = std::complex<double>;
 using ComplexMatrix = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic>;
 
 // GMRES: relative residual, Krylov space between restarts, products at most.
-constexpr double kGmresTolerance = 1e-12;
+// Rounding sets a floor near 1e-12 for the larger windings; 1e-10 leaves R
+// and L converged to about 1e-10.
+constexpr double kGmresTolerance = 1e-10;
 constexpr int kGmresRestart = 80;
 constexpr int kGmresMaxProducts = 800;
 
@@ -55,19 +57,24 @@ constexpr std::size_t kRememberedResults = 1024;
 // Heights within this fraction of the pitch of an arithmetic row count as one.
 constexpr double kPitchTolerance = 1e-9;
 
-bool is_uniform_row(const std::vector<CoilRing>& rings, double* pitch) {
-  if (rings.size() < 2) return false;
+// How many rings from the first form a uniform solenoid's row (one radius,
+// heights at one pitch, weight 1): all of them, or all but a part turn's
+// last ring; 0 when they do not.
+int uniform_row(const std::vector<CoilRing>& rings, double* pitch) {
+  int row = static_cast<int>(rings.size());
+  if (row >= 3 && rings.back().weight != 1.0) --row;
+  if (row < 2) return 0;
   const double radius = rings[0].radius;
   const double first = rings[0].height;
-  const double step = (rings.back().height - first) / double(rings.size() - 1);
-  if (step == 0) return false;
-  for (std::size_t i = 0; i < rings.size(); ++i) {
-    if (rings[i].weight != 1.0 || rings[i].radius != radius) return false;
+  const double step = (rings[row - 1].height - first) / double(row - 1);
+  if (step == 0) return 0;
+  for (int i = 0; i < row; ++i) {
+    if (rings[i].weight != 1.0 || rings[i].radius != radius) return 0;
     if (std::fabs(rings[i].height - (first + double(i) * step)) > kPitchTolerance * std::fabs(step))
-      return false;
+      return 0;
   }
   *pitch = std::fabs(step);
-  return true;
+  return row;
 }
 
 }  // namespace
@@ -96,9 +103,14 @@ EddySolver::EddySolver(const std::vector<CoilRing>& rings, double conductor,
   }
   const int count = static_cast<int>(rings.size());
   double pitch = 0;
-  toeplitz_ = is_uniform_row(rings, &pitch);
+  const int row = settings.toeplitz ? uniform_row(rings, &pitch) : 0;
+  toeplitz_ = row > 0;
   double spacing = pitch;
-  if (!settings.toeplitz) toeplitz_ = false;
+  if (toeplitz_ && row < count) {
+    // The part turn's ring is nearest the row's last.
+    const CoilRing &extra = rings.back(), &last = rings[row - 1];
+    spacing = std::min(spacing, std::hypot(extra.radius - last.radius, extra.height - last.height));
+  }
   if (!toeplitz_) {
     if (double(count) * 16.0 > kMaxDenseSurfaceUnknowns)
       fatal_error("the eddy-current solve takes at most %d turns of a winding that is not a "
@@ -114,11 +126,11 @@ EddySolver::EddySolver(const std::vector<CoilRing>& rings, double conductor,
   if (nodes_ == 0) nodes_ = count == 1 ? 16 : surface_nodes_for_spacing(spacing, conductor);
   kernel_ = std::make_unique<SurfaceKernel>(nodes_, conductor);
   if (toeplitz_) {
-    double values = double(smooth_fft_length(2 * count - 1) / 2 + 1) * nodes_ * nodes_;
+    double values = double(smooth_fft_length(2 * row - 1) / 2 + 1) * nodes_ * nodes_;
     if (values > kMaxToeplitzSpectrumValues)
       fatal_error("the eddy-current solve takes at most %.0f turns of this solenoid\n",
                   std::floor(kMaxToeplitzSpectrumValues / (double(nodes_) * nodes_)));
-    operator_ = std::make_unique<ToeplitzSurface>(count, rings[0].radius, pitch, *kernel_, runner);
+    operator_ = std::make_unique<ToeplitzSurface>(rings, row, pitch, *kernel_, runner);
   } else {
     if (double(count) * nodes_ > kMaxDenseSurfaceUnknowns)
       fatal_error("the eddy-current solve takes at most %d turns of this winding\n",
@@ -180,9 +192,15 @@ EddySolver::Solution EddySolver::solve(double q) const {
     }
     x = system.partialPivLu().solve(rhs);
   } else {
-    // One factorisation per distinct local block: a solenoid's are all one.
+    // One factorisation per distinct local block: a solenoid's row shares
+    // one, its part turn's ring has its own.
     std::vector<Eigen::PartialPivLU<ComplexMatrix>> factors;
-    for (int i = 0; i < (toeplitz_ ? 1 : count); ++i) factors.emplace_back(local_block(i));
+    std::vector<int> factor_of(count);
+    for (int i = 0; i < count; ++i) {
+      bool shared = toeplitz_ && i > 0 && rings_[i].weight == 1.0;
+      factor_of[i] = shared ? 0 : static_cast<int>(factors.size());
+      if (!shared) factors.emplace_back(local_block(i));
+    }
     std::vector<Complex> zeta_products(surface);
     auto apply = [&](const Complex* in, Complex* out) {
       operator_->apply(in, out);
@@ -204,7 +222,7 @@ EddySolver::Solution EddySolver::solve(double q) const {
       for (int i = 0; i < count; ++i) {
         for (int k = 0; k < n; ++k) local(k) = in[i * n + k];
         local(n) = in[surface + i];
-        Eigen::VectorXcd solved = factors[toeplitz_ ? 0 : i].solve(local);
+        Eigen::VectorXcd solved = factors[factor_of[i]].solve(local);
         for (int k = 0; k < n; ++k) out[i * n + k] = solved(k);
         out[surface + i] = solved(n);
       }

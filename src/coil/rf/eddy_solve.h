@@ -20,12 +20,13 @@
 //   own, full_skin()): the flux 2 pi r A_phi one constant on each wire's
 //   surface, the loss R_s integral of s^2.
 //
-// SOLVERS. A uniform solenoid of whole turns (rings of one radius at one
-// pitch, each of weight 1) is block Toeplitz in the turn index
-// (toeplitz_surface.h) and is solved by GMRES with FFT products, the own
-// turn's bordered block as preconditioner; any other winding stores its
-// matrix (dense_surface.h), solved directly up to kMaxDirectUnknowns and by
-// the same GMRES above, up to kMaxDenseSurfaceUnknowns nodes in all.
+// SOLVERS. A uniform solenoid (rings of one radius at one pitch, each of
+// weight 1, and perhaps a part turn's ring after them) is block Toeplitz in
+// the turn index (toeplitz_surface.h) and is solved by GMRES with FFT
+// products, each turn's own bordered block as preconditioner; any other
+// winding stores its matrix (dense_surface.h), solved directly up to
+// kMaxDirectUnknowns and by the same GMRES above, up to
+// kMaxDenseSurfaceUnknowns nodes in all.
 // Larger windings are refused.
 //
 // n, the nodes per wire, follows from the closest two turns (16 at two wire

@@ -3,12 +3,15 @@
 // "Iterative Methods for Sparse Linear Systems", 2003, algorithm 9.5):
 // the Arnoldi basis by modified Gram-Schmidt, the small least-squares
 // problem by Givens rotations. Solves A x = b given y = A v and
-// y = M^-1 v, stopping at ||b - A x|| <= tolerance ||b|| or after
-// max_iterations products, whichever is first (never loops for ever).
+// y = M^-1 v, stopping at ||b - A x|| <= tolerance ||b||, after
+// max_iterations products, or when a restart cycle has not halved the
+// residual (the floor that rounding sets), whichever is first: it never
+// loops for ever.
 #pragma once
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 namespace ulvo {
@@ -40,13 +43,16 @@ GmresOutcome gmres(int size, const std::vector<std::complex<double>>& b,
   std::vector<std::vector<Complex>> hessenberg(restart + 1, std::vector<Complex>(restart));
   std::vector<Complex> cosines(restart), sines(restart), g(restart + 1);
   std::vector<Complex> work(size), preconditioned(size);
+  double previous = std::numeric_limits<double>::infinity();
   while (true) {
     apply(x.data(), work.data());
     for (int i = 0; i < size; ++i) basis[0][i] = b[i] - work[i];
     double beta = norm(basis[0]);
     outcome.relative_residual = beta / b_norm;
-    if (outcome.relative_residual <= tolerance || outcome.iterations >= max_iterations)
+    if (outcome.relative_residual <= tolerance || outcome.iterations >= max_iterations ||
+        outcome.relative_residual > 0.5 * previous)
       return outcome;
+    previous = outcome.relative_residual;
     for (int i = 0; i < size; ++i) basis[0][i] /= beta;
     std::fill(g.begin(), g.end(), Complex(0.0, 0.0));
     g[0] = beta;

@@ -16,10 +16,12 @@ int smooth_fft_length(int at_least) {
   }
 }
 
-ToeplitzSurface::ToeplitzSurface(int rings, double radius, double pitch,
+ToeplitzSurface::ToeplitzSurface(const std::vector<CoilRing>& all_rings, int row, double pitch,
                                  const SurfaceKernel& kernel, const ChunkRunner* runner)
-    : rings_(rings), nodes_(kernel.nodes()), length_(smooth_fft_length(2 * rings - 1)) {
+    : rings_(row), nodes_(kernel.nodes()), length_(smooth_fft_length(2 * row - 1)) {
   const int n = nodes_;
+  const int rings = row;
+  const double radius = all_rings[0].radius;
   const int blocks = 2 * rings - 1;  // distances -(N-1) .. N-1
   std::vector<double> values(static_cast<std::size_t>(blocks) * n * n);
   auto build = [&](int index) {
@@ -55,9 +57,48 @@ ToeplitzSurface::ToeplitzSurface(int rings, double radius, double pitch,
   } else {
     for (int pair = 0; pair < n * n; ++pair) transform(pair);
   }
+
+  if (static_cast<int>(all_rings.size()) == row) return;
+  has_extra_ = true;
+  const CoilRing& extra = all_rings[row];
+  const std::size_t size = static_cast<std::size_t>(n) * n;
+  extra_own_.assign(size, 0.0);
+  kernel.block(extra.radius, extra.height, extra.radius, extra.height, true, extra_own_.data());
+  for (double& entry : extra_own_) entry *= extra.weight;
+  extra_targets_.assign(size * row, 0.0);
+  extra_sources_.assign(size * row, 0.0);
+  auto couple = [&](int ring) {
+    double height = all_rings[0].height + ring * (all_rings[1].height > all_rings[0].height ? pitch : -pitch);
+    kernel.block(extra.radius, extra.height, radius, height, false, &extra_targets_[ring * size]);
+    double* source = &extra_sources_[ring * size];
+    kernel.block(radius, height, extra.radius, extra.height, false, source);
+    for (std::size_t i = 0; i < size; ++i) source[i] *= extra.weight;
+  };
+  if (runner != nullptr) {
+    runner->run(row, couple);
+  } else {
+    for (int ring = 0; ring < row; ++ring) couple(ring);
+  }
 }
 
 void ToeplitzSurface::apply(const std::complex<double>* x, std::complex<double>* y) const {
+  apply_row(x, y);
+  if (!has_extra_) return;
+  using Block = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  const int n = nodes_;
+  const std::size_t size = static_cast<std::size_t>(n) * n;
+  Eigen::Map<const Eigen::VectorXcd> extra_in(x + static_cast<std::size_t>(rings_) * n, n);
+  Eigen::Map<Eigen::VectorXcd> extra_out(y + static_cast<std::size_t>(rings_) * n, n);
+  extra_out = Eigen::Map<const Block>(extra_own_.data(), n, n).cast<std::complex<double>>() * extra_in;
+  for (int ring = 0; ring < rings_; ++ring) {
+    Eigen::Map<const Eigen::VectorXcd> in(x + static_cast<std::size_t>(ring) * n, n);
+    Eigen::Map<Eigen::VectorXcd> out(y + static_cast<std::size_t>(ring) * n, n);
+    extra_out += Eigen::Map<const Block>(&extra_targets_[ring * size], n, n).cast<std::complex<double>>() * in;
+    out += Eigen::Map<const Block>(&extra_sources_[ring * size], n, n).cast<std::complex<double>>() * extra_in;
+  }
+}
+
+void ToeplitzSurface::apply_row(const std::complex<double>* x, std::complex<double>* y) const {
   using Complex = std::complex<double>;
   const int n = nodes_;
   Eigen::FFT<double> fft;

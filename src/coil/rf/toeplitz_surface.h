@@ -7,6 +7,9 @@
 // O(n^2 L + n L log L) per product instead of O(n^2 N^2), and n^2 L values
 // to store (G. Strang, "A proposal for Toeplitz matrix calculations", 1986;
 // R. H. Chan and M. K. Ng, SIAM Review 38, 1996).
+//
+// A part turn's ring after the row (its own place and weight) is coupled
+// to every ring of the row by stored blocks: 2N + 1 more blocks.
 #pragma once
 
 #include <complex>
@@ -15,6 +18,7 @@
 #include "coil/engine/chunk_runner.h"
 #include "coil/rf/surface_kernel.h"
 #include "coil/rf/surface_operator.h"
+#include "coil/rings.h"
 
 namespace ulvo {
 
@@ -27,17 +31,27 @@ int smooth_fft_length(int at_least);
 
 class ToeplitzSurface : public SurfaceOperator {
  public:
-  ToeplitzSurface(int rings, double radius, double pitch, const SurfaceKernel& kernel,
-                  const ChunkRunner* runner);
+  // The first `row` rings at one radius and pitch, each of weight 1; at
+  // most one ring after them, of any place and weight.
+  ToeplitzSurface(const std::vector<CoilRing>& rings, int row, double pitch,
+                  const SurfaceKernel& kernel, const ChunkRunner* runner);
   void apply(const std::complex<double>* x, std::complex<double>* y) const override;
-  const double* own_block(int) const override { return own_.data(); }
+  const double* own_block(int ring) const override {
+    return ring < rings_ ? own_.data() : extra_own_.data();
+  }
 
  private:
-  int rings_;
+  void apply_row(const std::complex<double>* x, std::complex<double>* y) const;
+
+  int rings_;                                    // N, in the row
   int nodes_;
   int length_;                                   // L
   std::vector<double> own_;                      // the block at distance 0
   std::vector<std::complex<double>> spectra_;    // (L/2 + 1) x n x n
+  bool has_extra_ = false;
+  std::vector<double> extra_own_;                // weight included
+  std::vector<double> extra_targets_;            // N blocks: the extra ring as target
+  std::vector<double> extra_sources_;            // N blocks: as source, weight included
 };
 
 }  // namespace ulvo

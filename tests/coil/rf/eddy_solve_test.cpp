@@ -183,6 +183,18 @@ TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
   }
   double phi = dense.full_skin().proximity_factor;
   EXPECT_NEAR(toeplitz.full_skin().proximity_factor, phi, 1e-9 * phi);
+
+  // 30.6 turns: the part turn's ring at S = (30 + 0.3)/30.6, weight 0.6.
+  std::vector<CoilRing> part_turn;
+  for (int k = 0; k <= 30; ++k) {
+    double s = (k < 30 ? k + 0.5 : 30.3) / 30.6;
+    part_turn.push_back(CoilRing{s, k < 30 ? 1.0 : 0.6, 0.03, 0.04 * s, 1.0});
+  }
+  EddySolver row(part_turn, rho), stored(part_turn, rho, {0, false});
+  EXPECT_TRUE(row.block_toeplitz());
+  EddyResult a = row.at_q(3.0), b = stored.at_q(3.0);
+  EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor);
+  EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance);
 }
 
 // At q -> 0 every ring carries the DC current of a torus whose inside is
