@@ -54,6 +54,11 @@ constexpr int kGmresMaxProducts = 800;
 // Results remembered per solver before the memory is cleared.
 constexpr std::size_t kRememberedResults = 1024;
 
+// Below this q the solve's R and L differ from their DC limits by terms in
+// q^4 (under 1e-12 of them), while the interior's 1/q^2 would cost the
+// finite-frequency solve the digits of L: the DC limit is the answer there.
+constexpr double kDcBelowQ = 1e-3;
+
 // Heights within this fraction of the pitch of an arithmetic row count as one.
 constexpr double kPitchTolerance = 1e-9;
 
@@ -308,7 +313,7 @@ EddyResult EddySolver::at_q(double q) {
   auto found = results_.find(q);
   if (found != results_.end()) return found->second;
   EddyResult result;
-  if (q == 0) {
+  if (q < kDcBelowQ) {
     result = dc_limit();
     last_iterations_ = 0;
   } else {

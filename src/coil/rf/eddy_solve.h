@@ -87,7 +87,8 @@ class EddySolver {
   int nodes() const { return nodes_; }
   bool block_toeplitz() const { return toeplitz_; }
 
-  // At q = rho / delta >= 0 (0: the DC limit); remembered per q.
+  // At q = rho / delta >= 0 (the DC limit below q = 1e-3, where the rest is
+  // of order q^4); remembered per q.
   EddyResult at_q(double q);
   // At f >= 0 hertz in a conductor of the given resistivity (ohm metres).
   EddyResult at_frequency(double frequency, double resistivity);

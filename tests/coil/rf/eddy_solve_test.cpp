@@ -214,9 +214,11 @@ TEST(EddySolve, ZeroFrequencyIsTheDcLimit) {
   }
   EddyResult dc = solver.at_q(0);
   EXPECT_NEAR(dc.resistance_factor, numerator / denominator, 1e-14);
-  EddyResult low = solver.at_q(0.01);
-  EXPECT_NEAR(low.resistance_factor, dc.resistance_factor, 1e-9);
-  EXPECT_NEAR(low.inductance, dc.inductance, 1e-9 * dc.inductance);
+  for (double q : {0.002, 0.01}) {
+    EddyResult low = solver.at_q(q);
+    EXPECT_NEAR(low.resistance_factor, dc.resistance_factor, 1e-9) << "q " << q;
+    EXPECT_NEAR(low.inductance, dc.inductance, 1e-9 * dc.inductance) << "q " << q;
+  }
   EXPECT_EQ(solver.at_frequency(0, 1.72e-8).resistance_factor, dc.resistance_factor);
 }
 
@@ -239,6 +241,24 @@ TEST(EddySolve, DcInductanceIsTheRingSumForThinWire) {
   sum += (0.3 - 0.3 * 0.3) * kMu0Exact * rings.back().radius / 4.0;
   EddySolver solver(rings, rho);
   EXPECT_NEAR(solver.at_q(0).inductance, sum, 1e-6 * sum);
+}
+
+// A sweep over frequency asks for one coil's solver again and again: the
+// cache hands back the one it built while the rings stay the same.
+TEST(EddySolve, TheCacheKeepsOneSolverPerGeometry) {
+  SKIP_WITHOUT_SOLVE();
+  EddySolverCache cache;
+  std::vector<CoilRing> rings = spiral(4);
+  std::shared_ptr<EddySolver> first = cache.solver(rings, 0.0005);
+  EXPECT_EQ(cache.solver(rings, 0.0005), first);
+  EXPECT_NE(cache.solver(rings, 0.0004), first);
+  rings[2].current = 0.5;
+  EXPECT_NE(cache.solver(rings, 0.0005), first);
+  // f and q name the same solve: q = rho / delta.
+  const double resistivity = 1.72e-8, frequency = 3e6;
+  double q = 0.0005 / skin_depth(resistivity, frequency);
+  EXPECT_EQ(first->at_frequency(frequency, resistivity).resistance_factor,
+            first->at_q(q).resistance_factor);
 }
 
 TEST(EddySolve, RefusesWhatItCannotSolve) {
