@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "coil/rf/round_wire.h"
+#include "coil/rf/surface_kernel.h"
+#include "coil/rf/surface_operator.h"
 #include "model/error.h"
 
 #ifdef ULVO_HAVE_EIGEN
@@ -13,7 +15,6 @@
 
 #include "coil/rf/dense_surface.h"
 #include "coil/rf/gmres.h"
-#include "coil/rf/surface_kernel.h"
 #include "coil/rf/surface_quadrature.h"
 #include "coil/rf/toeplitz_surface.h"
 #include "coil/rf/wire_interior.h"

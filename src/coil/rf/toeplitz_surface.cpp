@@ -67,11 +67,17 @@ ToeplitzSurface::ToeplitzSurface(const std::vector<CoilRing>& all_rings, int row
   for (double& entry : extra_own_) entry *= extra.weight;
   extra_targets_.assign(size * row, 0.0);
   extra_sources_.assign(size * row, 0.0);
+  // The row's blocks are those of rings rising by `pitch`; a falling row is
+  // its mirror image (z -> -z, the nodes' angles reflected, R and L the
+  // same), so the part turn's ring is mirrored with it.
+  const double first = all_rings[0].height;
+  const double mirror = all_rings[1].height > first ? 1.0 : -1.0;
+  const double extra_height = first + mirror * (extra.height - first);
   auto couple = [&](int ring) {
-    double height = all_rings[0].height + ring * (all_rings[1].height > all_rings[0].height ? pitch : -pitch);
-    kernel.block(extra.radius, extra.height, radius, height, false, &extra_targets_[ring * size]);
+    double height = first + ring * pitch;
+    kernel.block(extra.radius, extra_height, radius, height, false, &extra_targets_[ring * size]);
     double* source = &extra_sources_[ring * size];
-    kernel.block(radius, height, extra.radius, extra.height, false, source);
+    kernel.block(radius, height, extra.radius, extra_height, false, source);
     for (std::size_t i = 0; i < size; ++i) source[i] *= extra.weight;
   };
   if (runner != nullptr) {

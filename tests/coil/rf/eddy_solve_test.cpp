@@ -195,6 +195,14 @@ TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
   EddyResult a = row.at_q(3.0), b = stored.at_q(3.0);
   EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor);
   EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance);
+
+  // Wound downwards, from height 0.04 to 0: the mirror image, the same R and L.
+  for (CoilRing& ring : part_turn) ring.height = 0.04 - ring.height;
+  EddySolver falling(part_turn, rho);
+  EXPECT_TRUE(falling.block_toeplitz());
+  EddyResult c = falling.at_q(3.0);
+  EXPECT_NEAR(c.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor);
+  EXPECT_NEAR(c.inductance, b.inductance, 1e-10 * b.inductance);
 }
 
 // At q -> 0 every ring carries the DC current of a torus whose inside is
