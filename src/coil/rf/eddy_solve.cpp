@@ -28,7 +28,7 @@ namespace ulvo {
 bool eddy_solve_available() { return false; }
 
 EddySolver::EddySolver(const std::vector<CoilRing>&, double, EddySolveSettings, const ChunkRunner*)
-    : rho_(0), nodes_(0), toeplitz_(false) {
+    : rho_(0), nodes_(0), max_direct_unknowns_(0), toeplitz_(false) {
   fatal_error("this build has no eddy-current solve (it needs Eigen 3)\n");
 }
 EddySolver::~EddySolver() = default;
@@ -93,7 +93,8 @@ struct EddySolver::Solution {
 
 EddySolver::EddySolver(const std::vector<CoilRing>& rings, double conductor,
                        EddySolveSettings settings, const ChunkRunner* runner)
-    : rings_(rings), rho_(conductor), nodes_(settings.nodes), toeplitz_(false) {
+    : rings_(rings), rho_(conductor), nodes_(settings.nodes),
+      max_direct_unknowns_(settings.max_direct_unknowns), toeplitz_(false) {
   const int nodes = settings.nodes;
   if (rings.empty()) fatal_error("the eddy-current solve needs at least one ring\n");
   if (!std::isfinite(conductor) || conductor <= 0)
@@ -182,7 +183,7 @@ EddySolver::Solution EddySolver::solve(double q) const {
 
   Solution solution;
   Eigen::VectorXcd x;
-  if (operator_->dense() != nullptr && size <= kMaxDirectUnknowns) {
+  if (operator_->dense() != nullptr && size <= max_direct_unknowns_) {
     const double* g = operator_->dense();
     ComplexMatrix system = ComplexMatrix::Zero(size, size);
     for (int row = 0; row < surface; ++row)

@@ -25,7 +25,8 @@
 // the turn index (toeplitz_surface.h) and is solved by GMRES with FFT
 // products, each turn's own bordered block as preconditioner; any other
 // winding stores its matrix (dense_surface.h), solved directly up to
-// kMaxDirectUnknowns and by the same GMRES above, up to
+// kMaxDirectUnknowns and by the same GMRES above (products in bands of
+// rows on the run's threads), up to
 // kMaxDenseSurfaceUnknowns nodes in all.
 // Larger windings are refused.
 //
@@ -47,8 +48,9 @@ namespace ulvo {
 // Whether this build has the solve (it needs Eigen 3).
 bool eddy_solve_available();
 
-// Direct (LU) solves up to this many unknowns, GMRES above.
-constexpr int kMaxDirectUnknowns = 2500;
+// Direct (LU) solves up to this many unknowns, GMRES above: a complex LU
+// of 400 unknowns takes about what ten GMRES products of 2,000 do.
+constexpr int kMaxDirectUnknowns = 400;
 
 struct EddyResult {
   // R / Rdc, Rdc = resistivity sum_i w_i 2 pi a_i / (pi rho^2) (the same
@@ -70,6 +72,7 @@ class SurfaceOperator;
 struct EddySolveSettings {
   int nodes = 0;            // per wire; 0 chooses them from the closest turns
   bool toeplitz = true;     // false stores a uniform solenoid's matrix too
+  int max_direct_unknowns = kMaxDirectUnknowns;  // of a stored matrix
 };
 
 class EddySolver {
@@ -105,6 +108,7 @@ class EddySolver {
   std::vector<CoilRing> rings_;
   double rho_;
   int nodes_;
+  int max_direct_unknowns_;
   bool toeplitz_;
   std::unique_ptr<SurfaceKernel> kernel_;
   std::unique_ptr<SurfaceOperator> operator_;

@@ -167,16 +167,20 @@ TEST(EddySolve, AConeOnePercentOffASolenoidAgreesWithIt) {
   EXPECT_NEAR(cone.full_skin().proximity_factor, phi, 2e-3 * phi);
 }
 
-// The block-Toeplitz GMRES and the direct solve of the stored matrix are
-// two solvers of one system.
+// The block-Toeplitz GMRES, the GMRES of the stored matrix and its direct
+// solve are three solvers of one system.
 TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
   SKIP_WITHOUT_SOLVE();
   std::vector<CoilRing> rings = winding(30, 0.03, 0.03, 0, 0.04);
   const double rho = 0.0004;  // p/d 1.67
-  EddySolver toeplitz(rings, rho), dense(rings, rho, {0, false});
+  EddySolver toeplitz(rings, rho), dense(rings, rho, {0, false, 100000});
+  EddySolver stored(rings, rho, {0, false});
+  EXPECT_NEAR(stored.at_q(3.0).resistance_factor, dense.at_q(3.0).resistance_factor,
+              1e-9 * dense.at_q(3.0).resistance_factor);
+  EXPECT_GT(stored.last_iterations(), 0);
   EXPECT_TRUE(toeplitz.block_toeplitz());
   EXPECT_FALSE(dense.block_toeplitz());
-  for (double q : {0.7, 3.0, 25.0}) {
+  for (double q : {0.7, 25.0}) {
     EddyResult a = toeplitz.at_q(q), b = dense.at_q(q);
     EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor) << "q " << q;
     EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance) << "q " << q;
@@ -190,9 +194,9 @@ TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
     double s = (k < 30 ? k + 0.5 : 30.3) / 30.6;
     part_turn.push_back(CoilRing{s, k < 30 ? 1.0 : 0.6, 0.03, 0.04 * s, 1.0});
   }
-  EddySolver row(part_turn, rho), stored(part_turn, rho, {0, false});
+  EddySolver row(part_turn, rho), direct(part_turn, rho, {0, false, 100000});
   EXPECT_TRUE(row.block_toeplitz());
-  EddyResult a = row.at_q(3.0), b = stored.at_q(3.0);
+  EddyResult a = row.at_q(3.0), b = direct.at_q(3.0);
   EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor);
   EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance);
 
@@ -249,6 +253,26 @@ TEST(EddySolve, DcInductanceIsTheRingSumForThinWire) {
   sum += (0.3 - 0.3 * 0.3) * kMu0Exact * rings.back().radius / 4.0;
   EddySolver solver(rings, rho);
   EXPECT_NEAR(solver.at_q(0).inductance, sum, 1e-6 * sum);
+}
+
+// The run's threads build the matrix and share the products; the result is
+// the same to the bit whatever their number (a stored matrix large enough
+// for GMRES, and a solenoid's block-Toeplitz one).
+TEST(EddySolve, SameBitsOnAnyNumberOfThreads) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    std::vector<CoilRing> rings;
+    double rho;
+  };
+  const Case cases[] = {{spiral(70), 0.0008}, {winding(50, 0.03, 0.03, 0, 0.05), 0.0003}};
+  for (const Case& c : cases) {
+    EddySolver alone(c.rings, c.rho);
+    ChunkRunner three(3);
+    EddySolver shared(c.rings, c.rho, {}, &three);
+    EXPECT_EQ(alone.at_q(4.0).resistance_factor, shared.at_q(4.0).resistance_factor);
+    EXPECT_EQ(alone.at_q(4.0).inductance, shared.at_q(4.0).inductance);
+    EXPECT_EQ(alone.full_skin().proximity_factor, shared.full_skin().proximity_factor);
+  }
 }
 
 // A sweep over frequency asks for one coil's solver again and again: the
