@@ -88,6 +88,10 @@ void BM_EddySolveCone200Turns(benchmark::State& state) {
   eddy_solve(state, winding_rings(200, 0.04, 0.08, 0, 0.06), 0.0001, 1);
 }
 
+void BM_EddySolveCone1000Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(1000, 0.04, 0.08, 0, 0.06), 0.00002, 1);
+}
+
 void BM_EddySolveSolenoid100TurnsSweep100Points(benchmark::State& state) {
   eddy_solve(state, winding_rings(100, 0.025, 0.025, 0, 0.1), 0.00025, 100);
 }
@@ -96,6 +100,7 @@ BENCHMARK(BM_EddySolveSolenoid100Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EddySolveSolenoid1000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EddySolveSpiral10Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EddySolveCone200Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EddySolveCone1000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EddySolveSolenoid100TurnsSweep100Points)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,8 +14,9 @@
 
 namespace ulvo {
 
-// 8,192 nodes: a 512 MB matrix, e.g. 256 close-wound turns at 32 nodes.
-constexpr int kMaxDenseSurfaceUnknowns = 8192;
+// 2,048 nodes: a 32 MB matrix, e.g. 64 close-wound turns at 32 nodes;
+// larger windings are stored as a hierarchical matrix.
+constexpr int kMaxDenseSurfaceUnknowns = 2048;
 
 class DenseSurface : public SurfaceOperator {
  public:

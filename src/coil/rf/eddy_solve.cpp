@@ -15,6 +15,7 @@
 
 #include "coil/rf/dense_surface.h"
 #include "coil/rf/gmres.h"
+#include "coil/rf/hierarchical_surface.h"
 #include "coil/rf/surface_quadrature.h"
 #include "coil/rf/toeplitz_surface.h"
 #include "coil/rf/wire_interior.h"
@@ -119,9 +120,9 @@ EddySolver::EddySolver(const std::vector<CoilRing>& rings, double conductor,
     spacing = std::min(spacing, std::hypot(extra.radius - last.radius, extra.height - last.height));
   }
   if (!toeplitz_) {
-    if (double(count) * 16.0 > kMaxDenseSurfaceUnknowns)
+    if (double(count) * 16.0 > kMaxHierarchicalUnknowns)
       fatal_error("the eddy-current solve takes at most %d turns of a winding that is not a "
-                  "uniform solenoid of whole turns\n", kMaxDenseSurfaceUnknowns / 16);
+                  "uniform solenoid\n", kMaxHierarchicalUnknowns / 16);
     spacing = std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i)
       for (int j = i + 1; j < count; ++j)
@@ -138,11 +139,14 @@ EddySolver::EddySolver(const std::vector<CoilRing>& rings, double conductor,
       fatal_error("the eddy-current solve takes at most %.0f turns of this solenoid\n",
                   std::floor(kMaxToeplitzSpectrumValues / (double(nodes_) * nodes_)));
     operator_ = std::make_unique<ToeplitzSurface>(rings, row, pitch, *kernel_, runner);
-  } else {
-    if (double(count) * nodes_ > kMaxDenseSurfaceUnknowns)
-      fatal_error("the eddy-current solve takes at most %d turns of this winding\n",
-                  kMaxDenseSurfaceUnknowns / nodes_);
+  } else if (double(count) * nodes_ <=
+             (settings.low_rank ? 1.0 : 4.0) * kMaxDenseSurfaceUnknowns) {
     operator_ = std::make_unique<DenseSurface>(rings, *kernel_, runner);
+  } else {
+    if (double(count) * nodes_ > kMaxHierarchicalUnknowns)
+      fatal_error("the eddy-current solve takes at most %d turns of this winding\n",
+                  kMaxHierarchicalUnknowns / nodes_);
+    operator_ = std::make_unique<HierarchicalSurface>(rings, *kernel_, runner);
   }
 }
 

@@ -23,11 +23,11 @@
 // SOLVERS. A uniform solenoid (rings of one radius at one pitch, each of
 // weight 1, and perhaps a part turn's ring after them) is block Toeplitz in
 // the turn index (toeplitz_surface.h) and is solved by GMRES with FFT
-// products, each turn's own bordered block as preconditioner; any other
-// winding stores its matrix (dense_surface.h), solved directly up to
-// kMaxDirectUnknowns and by the same GMRES above (products in bands of
-// rows on the run's threads), up to
-// kMaxDenseSurfaceUnknowns nodes in all.
+// products, each turn's own bordered block as preconditioner. Any other
+// winding stores its matrix whole up to kMaxDenseSurfaceUnknowns nodes
+// (dense_surface.h) and as a hierarchical matrix, far runs of turns in low
+// rank, up to kMaxHierarchicalUnknowns (hierarchical_surface.h); it is
+// solved directly up to kMaxDirectUnknowns and by the same GMRES above.
 // Larger windings are refused.
 //
 // n, the nodes per wire, follows from the closest two turns (16 at two wire
@@ -73,6 +73,9 @@ struct EddySolveSettings {
   int nodes = 0;            // per wire; 0 chooses them from the closest turns
   bool toeplitz = true;     // false stores a uniform solenoid's matrix too
   int max_direct_unknowns = kMaxDirectUnknowns;  // of a stored matrix
+  // false stores every block whole, up to 4 kMaxDenseSurfaceUnknowns nodes
+  // (to check the low-rank blocks against).
+  bool low_rank = true;
 };
 
 class EddySolver {

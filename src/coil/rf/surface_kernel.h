@@ -33,6 +33,7 @@ class SurfaceKernel {
   // rho 2 pi / n: the length each node stands for on the wire's circle.
   double node_length() const { return node_length_; }
   double node_cos(int k) const { return cos_[k]; }
+  double node_sin(int k) const { return sin_[k]; }
 
   // The n x n block (row-major, metres squared) of ring (a, z) as target
   // and ring (a2, z2) as source; `same_ring` for the own wire. Two different

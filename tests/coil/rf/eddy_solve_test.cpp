@@ -209,6 +209,23 @@ TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
   EXPECT_NEAR(c.inductance, b.inductance, 1e-10 * b.inductance);
 }
 
+// Beyond kMaxDenseSurfaceUnknowns nodes far pairs of runs of turns are
+// stored in low rank: the same R, L and Phi as with every block whole, to
+// the cross approximation's 1e-12.
+TEST(EddySolve, LowRankFarTurnsAgreeWithTheWholeMatrix) {
+  SKIP_WITHOUT_SOLVE();
+  std::vector<CoilRing> rings = spiral(70);  // 70 x 32 nodes
+  const double rho = 0.0008;
+  EddySolver low_rank(rings, rho), whole(rings, rho, {0, true, kMaxDirectUnknowns, false});
+  for (double q : {1.0, 8.0}) {
+    EddyResult a = low_rank.at_q(q), b = whole.at_q(q);
+    EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-10 * b.resistance_factor) << "q " << q;
+    EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance) << "q " << q;
+  }
+  double phi = whole.full_skin().proximity_factor;
+  EXPECT_NEAR(low_rank.full_skin().proximity_factor, phi, 1e-10 * phi);
+}
+
 // At q -> 0 every ring carries the DC current of a torus whose inside is
 // taken straight: R/Rdc = sum w a sqrt(1 - (rho/a)^2) / sum w a (the mean of
 // 1/r round the wire is 1/sqrt(a^2 - rho^2)), and R(q) and L(q) meet their
@@ -305,9 +322,11 @@ TEST(EddySolve, RefusesWhatItCannotSolve) {
        "the eddy-current solve needs turns more than a wire diameter apart\n"},
       {winding(3, 0.05, 0.05, 0, 0.01), 0.06,
        "a ring of the eddy-current solve is not larger than its conductor radius\n"},
-      {winding(600, 0.05, 0.06, 0, 1.0), 0.0001,
-       "the eddy-current solve takes at most 512 turns of a winding that is not a uniform "
-       "solenoid of whole turns\n"},
+      {winding(5000, 0.05, 0.06, 0, 1.0), 0.00001,
+       "the eddy-current solve takes at most 4096 turns of a winding that is not a uniform "
+       "solenoid\n"},
+      {winding(3000, 0.05, 0.06, 0, 0.01), 0.000002,  // p/d 1.18: 64 nodes
+       "the eddy-current solve takes at most 1024 turns of this winding\n"},
       {{}, 0.001, "the eddy-current solve needs at least one ring\n"},
   };
   for (const Case& c : cases)
