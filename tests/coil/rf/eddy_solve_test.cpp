@@ -167,26 +167,32 @@ TEST(EddySolve, AConeOnePercentOffASolenoidAgreesWithIt) {
   EXPECT_NEAR(cone.full_skin().proximity_factor, phi, 2e-3 * phi);
 }
 
+// Two solvers of one system: the same R and L at every q, the same Phi.
+void expect_same_solutions(EddySolver& first, EddySolver& second,
+                           std::initializer_list<double> qs, double tolerance) {
+  for (double q : qs) {
+    EddyResult a = first.at_q(q), b = second.at_q(q);
+    EXPECT_NEAR(a.resistance_factor, b.resistance_factor, tolerance * b.resistance_factor)
+        << "q " << q;
+    EXPECT_NEAR(a.inductance, b.inductance, tolerance * b.inductance) << "q " << q;
+  }
+  double phi = second.full_skin().proximity_factor;
+  EXPECT_NEAR(first.full_skin().proximity_factor, phi, tolerance * phi);
+}
+
 // The block-Toeplitz GMRES, the GMRES of the stored matrix and its direct
 // solve are three solvers of one system.
 TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
   SKIP_WITHOUT_SOLVE();
   std::vector<CoilRing> rings = winding(30, 0.03, 0.03, 0, 0.04);
   const double rho = 0.0004;  // p/d 1.67
-  EddySolver toeplitz(rings, rho), dense(rings, rho, {0, false, 100000});
+  EddySolver toeplitz(rings, rho), direct(rings, rho, {0, false, 100000});
   EddySolver stored(rings, rho, {0, false});
-  EXPECT_NEAR(stored.at_q(3.0).resistance_factor, dense.at_q(3.0).resistance_factor,
-              1e-9 * dense.at_q(3.0).resistance_factor);
-  EXPECT_GT(stored.last_iterations(), 0);
   EXPECT_TRUE(toeplitz.block_toeplitz());
-  EXPECT_FALSE(dense.block_toeplitz());
-  for (double q : {0.7, 25.0}) {
-    EddyResult a = toeplitz.at_q(q), b = dense.at_q(q);
-    EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor) << "q " << q;
-    EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance) << "q " << q;
-  }
-  double phi = dense.full_skin().proximity_factor;
-  EXPECT_NEAR(toeplitz.full_skin().proximity_factor, phi, 1e-9 * phi);
+  EXPECT_FALSE(direct.block_toeplitz());
+  expect_same_solutions(toeplitz, direct, {0.7, 25.0}, 1e-9);
+  expect_same_solutions(stored, direct, {3.0}, 1e-9);
+  EXPECT_GT(stored.last_iterations(), 0);
 
   // 30.6 turns: the part turn's ring at S = (30 + 0.3)/30.6, weight 0.6.
   std::vector<CoilRing> part_turn;
@@ -194,19 +200,15 @@ TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
     double s = (k < 30 ? k + 0.5 : 30.3) / 30.6;
     part_turn.push_back(CoilRing{s, k < 30 ? 1.0 : 0.6, 0.03, 0.04 * s, 1.0});
   }
-  EddySolver row(part_turn, rho), direct(part_turn, rho, {0, false, 100000});
+  EddySolver row(part_turn, rho), part_direct(part_turn, rho, {0, false, 100000});
   EXPECT_TRUE(row.block_toeplitz());
-  EddyResult a = row.at_q(3.0), b = direct.at_q(3.0);
-  EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor);
-  EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance);
+  expect_same_solutions(row, part_direct, {3.0}, 1e-9);
 
   // Wound downwards, from height 0.04 to 0: the mirror image, the same R and L.
   for (CoilRing& ring : part_turn) ring.height = 0.04 - ring.height;
   EddySolver falling(part_turn, rho);
   EXPECT_TRUE(falling.block_toeplitz());
-  EddyResult c = falling.at_q(3.0);
-  EXPECT_NEAR(c.resistance_factor, b.resistance_factor, 1e-9 * b.resistance_factor);
-  EXPECT_NEAR(c.inductance, b.inductance, 1e-10 * b.inductance);
+  expect_same_solutions(falling, part_direct, {3.0}, 1e-9);
 }
 
 // Beyond kMaxDenseSurfaceUnknowns nodes far pairs of runs of turns are
@@ -217,13 +219,7 @@ TEST(EddySolve, LowRankFarTurnsAgreeWithTheWholeMatrix) {
   std::vector<CoilRing> rings = spiral(70);  // 70 x 32 nodes
   const double rho = 0.0008;
   EddySolver low_rank(rings, rho), whole(rings, rho, {0, true, kMaxDirectUnknowns, false});
-  for (double q : {1.0, 8.0}) {
-    EddyResult a = low_rank.at_q(q), b = whole.at_q(q);
-    EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-10 * b.resistance_factor) << "q " << q;
-    EXPECT_NEAR(a.inductance, b.inductance, 1e-10 * b.inductance) << "q " << q;
-  }
-  double phi = whole.full_skin().proximity_factor;
-  EXPECT_NEAR(low_rank.full_skin().proximity_factor, phi, 1e-10 * phi);
+  expect_same_solutions(low_rank, whole, {1.0, 8.0}, 1e-10);
 }
 
 // At q -> 0 every ring carries the DC current of a torus whose inside is
