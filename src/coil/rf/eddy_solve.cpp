@@ -344,6 +344,7 @@ EddyResult EddySolver::at_frequency(double frequency, double resistivity) {
 
 FullSkinResult EddySolver::full_skin() {
   std::lock_guard<std::mutex> lock(results_mutex_);
+  if (full_skin_) return *full_skin_;
   Solution solution = solve(std::numeric_limits<double>::infinity());
   last_iterations_ = solution.iterations;
   const int n = nodes_;
@@ -360,6 +361,7 @@ FullSkinResult EddySolver::full_skin() {
   FullSkinResult result;
   result.proximity_factor = loss / straight;
   result.inductance = kMu0Exact * solution.linkage.real();
+  full_skin_ = result;
   return result;
 }
 

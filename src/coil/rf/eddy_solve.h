@@ -35,9 +35,11 @@
 // surface_quadrature.h), converged to 1e-7 or better in R and L.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
@@ -98,10 +100,11 @@ class EddySolver {
   EddyResult at_q(double q);
   // At f >= 0 hertz in a conductor of the given resistivity (ohm metres).
   EddyResult at_frequency(double frequency, double resistivity);
+  // Remembered once solved.
   FullSkinResult full_skin();
 
-  // The last iterative solve's GMRES products (0 after a direct solve).
-  int last_iterations() const { return last_iterations_; }
+  // The last solve's GMRES products (0 after a direct one).
+  int last_iterations() const { return last_iterations_.load(); }
 
  private:
   struct Solution;
@@ -117,7 +120,8 @@ class EddySolver {
   std::unique_ptr<SurfaceOperator> operator_;
   std::mutex results_mutex_;
   std::map<double, EddyResult> results_;
-  int last_iterations_ = 0;
+  std::optional<FullSkinResult> full_skin_;
+  std::atomic<int> last_iterations_ = 0;
 };
 
 // A few solvers remembered by geometry, so that a frequency sweep of one
