@@ -184,28 +184,29 @@ void expect_same_solutions(EddySolver& first, EddySolver& second,
 // solve are three solvers of one system.
 TEST(EddySolve, ToeplitzAndDenseSolversAgree) {
   SKIP_WITHOUT_SOLVE();
-  std::vector<CoilRing> rings = winding(30, 0.03, 0.03, 0, 0.04);
-  const double rho = 0.0004;  // p/d 1.67
+  std::vector<CoilRing> rings = winding(20, 0.03, 0.03, 0, 0.02);
+  const double rho = 0.00025;  // p/d 2: 16 nodes
   EddySolver toeplitz(rings, rho), direct(rings, rho, {0, false, 100000});
-  EddySolver stored(rings, rho, {0, false});
+  EddySolver stored(rings, rho, {0, false, 0});
   EXPECT_TRUE(toeplitz.block_toeplitz());
   EXPECT_FALSE(direct.block_toeplitz());
   expect_same_solutions(toeplitz, direct, {0.7, 25.0}, 1e-9);
   expect_same_solutions(stored, direct, {3.0}, 1e-9);
   EXPECT_GT(stored.last_iterations(), 0);
 
-  // 30.6 turns: the part turn's ring at S = (30 + 0.3)/30.6, weight 0.6.
+  // 20.6 turns: the part turn's ring at S = (20 + 0.3)/20.6, weight 0.6.
   std::vector<CoilRing> part_turn;
-  for (int k = 0; k <= 30; ++k) {
-    double s = (k < 30 ? k + 0.5 : 30.3) / 30.6;
-    part_turn.push_back(CoilRing{s, k < 30 ? 1.0 : 0.6, 0.03, 0.04 * s, 1.0});
+  for (int k = 0; k <= 20; ++k) {
+    double s = (k < 20 ? k + 0.5 : 20.3) / 20.6;
+    part_turn.push_back(CoilRing{s, k < 20 ? 1.0 : 0.6, 0.03, 0.026 * s, 1.0});  // 16 nodes
   }
   EddySolver row(part_turn, rho), part_direct(part_turn, rho, {0, false, 100000});
   EXPECT_TRUE(row.block_toeplitz());
+  EXPECT_EQ(row.nodes(), 16);
   expect_same_solutions(row, part_direct, {3.0}, 1e-9);
 
-  // Wound downwards, from height 0.04 to 0: the mirror image, the same R and L.
-  for (CoilRing& ring : part_turn) ring.height = 0.04 - ring.height;
+  // Wound downwards, from height 0.026 to 0: the mirror image, the same R and L.
+  for (CoilRing& ring : part_turn) ring.height = 0.026 - ring.height;
   EddySolver falling(part_turn, rho);
   EXPECT_TRUE(falling.block_toeplitz());
   expect_same_solutions(falling, part_direct, {3.0}, 1e-9);
