@@ -149,22 +149,35 @@ TEST(EddySolve, ConvergedInTheNodesPerWire) {
   }
 }
 
-// A cone 1% wider at one end than a solenoid is almost that solenoid, and
-// its R stays within 0.2% (the cone is solved with its whole matrix, the
-// solenoid block Toeplitz).
+// A cone 1% wider at one end than a solenoid (radius 50 to 50.5 mm, 40
+// turns over the same length, the same wire) is almost that solenoid: its
+// R stays within 0.2% of it at every q. The cone is solved with its whole
+// matrix, the solenoid block Toeplitz. Full skin Phi from the Nystrom
+// prototype at 128 nodes (6 digits).
 TEST(EddySolve, AConeOnePercentOffASolenoidAgreesWithIt) {
   SKIP_WITHOUT_SOLVE();
-  const double rho = 0.0005;  // 40 turns over 100 mm: p/d 2.5
-  EddySolver solenoid(winding(40, 0.05, 0.05, 0, 0.1), rho);
-  EddySolver cone(winding(40, 0.05, 0.0505, 0, 0.1), rho);
-  EXPECT_TRUE(solenoid.block_toeplitz());
-  EXPECT_FALSE(cone.block_toeplitz());
-  for (double q : {2.0, 10.0}) {
-    double reference = solenoid.at_q(q).resistance_factor;
-    EXPECT_NEAR(cone.at_q(q).resistance_factor, reference, 2e-3 * reference) << "q " << q;
+  struct Case {
+    double length_over_diameter, pitch_over_diameter, solenoid_phi, cone_phi;
+  };
+  for (Case c : {Case{0.2, 1.25, 4.11787, 4.11416}, Case{1, 1.25, 3.33785, 3.34187},
+                 Case{10, 2, 1.71292, 1.71337}}) {
+    double length = 0.1 * c.length_over_diameter;
+    double rho = length / 40 / (2.0 * c.pitch_over_diameter);
+    EddySolver solenoid(winding(40, 0.05, 0.05, 0, length), rho);
+    EddySolver cone(winding(40, 0.05, 0.0505, 0, length), rho);
+    EXPECT_TRUE(solenoid.block_toeplitz());
+    EXPECT_FALSE(cone.block_toeplitz());
+    double solenoid_phi = solenoid.full_skin().proximity_factor;
+    double cone_phi = cone.full_skin().proximity_factor;
+    EXPECT_NEAR(solenoid_phi, c.solenoid_phi, 2e-6 * c.solenoid_phi) << c.length_over_diameter;
+    EXPECT_NEAR(cone_phi, c.cone_phi, 2e-6 * c.cone_phi) << c.length_over_diameter;
+    EXPECT_NEAR(cone_phi, solenoid_phi, 2e-3 * solenoid_phi) << c.length_over_diameter;
+    for (double q : {2.0, 10.0}) {
+      double reference = solenoid.at_q(q).resistance_factor;
+      EXPECT_NEAR(cone.at_q(q).resistance_factor, reference, 2e-3 * reference)
+          << c.length_over_diameter << " q " << q;
+    }
   }
-  double phi = solenoid.full_skin().proximity_factor;
-  EXPECT_NEAR(cone.full_skin().proximity_factor, phi, 2e-3 * phi);
 }
 
 // Two solvers of one system: the same R and L at every q, the same Phi.
