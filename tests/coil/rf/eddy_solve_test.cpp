@@ -36,22 +36,35 @@ std::vector<CoilRing> spiral(int turns) { return winding(turns, 0.02, 0.02 + 0.0
 #define SKIP_WITHOUT_SOLVE() \
   if (!eddy_solve_available()) GTEST_SKIP() << "built without Eigen: no eddy-current solve"
 
+// The check values to 8 digits are held to 1e-6 (the prototype's Nystrom at
+// 64 and 128 nodes agree to 1e-7, its strips to 1e-5); those given to 6
+// digits to half a unit of their last.
 TEST(EddySolve, FullSkinProximityFactorsMeetTheCheckValues) {
   SKIP_WITHOUT_SOLVE();
+  const double c45 = std::sqrt(0.5);  // cones at 45 degrees, slant pitch 2 mm from 20 mm
   struct Case {
     const char* name;
     std::vector<CoilRing> rings;
-    double rho, phi;
+    double rho, phi, tolerance;
   };
   const Case cases[] = {
-      {"solenoid 40 turns, l/D 1, p/d 2", winding(40, 0.05, 0.05, 0, 0.1), 0.000625, 1.6439942},
-      {"solenoid 40 turns, l/D 0.2, p/d 1.25", winding(40, 0.05, 0.05, 0, 0.02), 0.0002, 4.1178749},
-      {"solenoid 10 turns, l/D 1, p/d 1.05", winding(10, 0.05, 0.05, 0, 0.1), 0.01 / 2.1, 3.7853135},
-      {"flat spiral 10 turns, p/d 1.25", spiral(10), 0.0008, 3.9490544},
+      {"solenoid 40 turns, l/D 1, p/d 2", winding(40, 0.05, 0.05, 0, 0.1), 0.000625, 1.6439942,
+       1e-6 * 1.6439942},
+      {"solenoid 40 turns, l/D 0.2, p/d 1.25", winding(40, 0.05, 0.05, 0, 0.02), 0.0002, 4.1178749,
+       1e-6 * 4.1178749},
+      {"solenoid 10 turns, l/D 1, p/d 1.05", winding(10, 0.05, 0.05, 0, 0.1), 0.01 / 2.1,
+       3.7853135, 1e-6 * 3.7853135},
+      {"flat spiral 10 turns, p/d 1.25", spiral(10), 0.0008, 3.9490544, 1e-6 * 3.9490544},
+      {"solenoid 10 turns, l/D 4, p/d 1.25", winding(10, 0.05, 0.05, 0, 0.4), 0.016, 1.88957, 5e-6},
+      {"flat spiral 40 turns, p/d 2", spiral(40), 0.0005, 2.28111, 5e-6},
+      {"cone 10 turns, p/d 2", winding(10, 0.02, 0.02 + 0.02 * c45, 0, 0.02 * c45), 0.0005,
+       1.57390, 5e-6},
+      {"cone 40 turns, p/d 1.25", winding(40, 0.02, 0.02 + 0.08 * c45, 0, 0.08 * c45), 0.0008,
+       6.89099, 5e-6},
   };
   for (const Case& c : cases) {
     EddySolver solver(c.rings, c.rho);
-    EXPECT_NEAR(solver.full_skin().proximity_factor, c.phi, 1e-6 * c.phi) << c.name;
+    EXPECT_NEAR(solver.full_skin().proximity_factor, c.phi, c.tolerance) << c.name;
   }
 }
 
@@ -93,11 +106,20 @@ TEST(EddySolve, FiniteFrequencyMeetsTheCheckValues) {
     std::vector<CoilRing> rings;
     double rho, q, factor, inductance;  // inductance 0: no check value
   };
+  // q 2 and 10 are the check values; q 1, 5 and 60 the prototype's
+  // table at 16, 32 and 64 nodes (agreeing to 1e-8).
+  const std::vector<CoilRing> solenoid = winding(10, 0.05, 0.05, 0, 0.1);
   const Case cases[] = {
-      {"solenoid q 2", winding(10, 0.05, 0.05, 0, 0.1), 0.0025, 2, 1.6537936, 6.600041e-6},
-      {"solenoid q 10", winding(10, 0.05, 0.05, 0, 0.1), 0.0025, 10, 7.7044075, 6.424133e-6},
+      {"solenoid q 1", solenoid, 0.0025, 1, 1.0821103, 6.685768e-6},
+      {"solenoid q 2", solenoid, 0.0025, 2, 1.6537936, 6.600041e-6},
+      {"solenoid q 5", solenoid, 0.0025, 5, 3.9299272, 6.471247e-6},
+      {"solenoid q 10", solenoid, 0.0025, 10, 7.7044075, 6.424133e-6},
+      {"solenoid q 60", solenoid, 0.0025, 60, 45.5110863, 6.384586e-6},
+      {"spiral q 1", spiral(10), 0.0005, 1, 1.0765886, 7.531695e-6},
       {"spiral q 2", spiral(10), 0.0005, 2, 1.6737497, 0},
+      {"spiral q 5", spiral(10), 0.0005, 5, 4.1528395, 0},
       {"spiral q 10", spiral(10), 0.0005, 10, 8.2794311, 7.369056e-6},
+      {"spiral q 60", spiral(10), 0.0005, 60, 49.6570873, 0},
   };
   for (const Case& c : cases) {
     EddySolver solver(c.rings, c.rho);
@@ -169,8 +191,8 @@ TEST(EddySolve, AConeOnePercentOffASolenoidAgreesWithIt) {
     EXPECT_FALSE(cone.block_toeplitz());
     double solenoid_phi = solenoid.full_skin().proximity_factor;
     double cone_phi = cone.full_skin().proximity_factor;
-    EXPECT_NEAR(solenoid_phi, c.solenoid_phi, 2e-6 * c.solenoid_phi) << c.length_over_diameter;
-    EXPECT_NEAR(cone_phi, c.cone_phi, 2e-6 * c.cone_phi) << c.length_over_diameter;
+    EXPECT_NEAR(solenoid_phi, c.solenoid_phi, 5e-6) << c.length_over_diameter;
+    EXPECT_NEAR(cone_phi, c.cone_phi, 5e-6) << c.length_over_diameter;
     EXPECT_NEAR(cone_phi, solenoid_phi, 2e-3 * solenoid_phi) << c.length_over_diameter;
     for (double q : {2.0, 10.0}) {
       double reference = solenoid.at_q(q).resistance_factor;
