@@ -20,14 +20,13 @@ DenseSurface::DenseSurface(const std::vector<CoilRing>& rings, const SurfaceKern
     for (int j = 0; j < count; ++j) {
       kernel.block(rings[i].radius, rings[i].height, rings[j].radius, rings[j].height, i == j,
                    block.data());
-      double weight = rings[j].weight;
+      // A part turn's ring acts on the others by its fraction of a turn,
+      // on itself whole (surface_operator.h).
+      double weight = i == j ? 1.0 : rings[j].weight;
       for (int k = 0; k < n; ++k)
         for (int l = 0; l < n; ++l)
           matrix_[static_cast<std::size_t>(i * n + k) * size_ + j * n + l] = weight * block[k * n + l];
-      if (i == j) {
-        own_[i] = block;
-        for (double& entry : own_[i]) entry *= weight;
-      }
+      if (i == j) own_[i] = block;
     }
   };
   if (runner != nullptr) {

@@ -84,6 +84,12 @@ int uniform_row(const std::vector<CoilRing>& rings, double* pitch) {
   return row;
 }
 
+// Rings the kernel cannot take in doubles (heights beyond 1e150 apart) end
+// here.
+[[noreturn]] void refuse_unfinite_answer() {
+  fatal_error("the eddy-current solve found no finite answer for this winding\n");
+}
+
 }  // namespace
 
 struct EddySolver::Solution {
@@ -244,11 +250,14 @@ EddySolver::Solution EddySolver::solve(double q) const {
     GmresOutcome outcome = gmres(size, b, start, apply, precondition, kGmresTolerance,
                                  kGmresRestart, kGmresMaxProducts);
     solution.iterations = outcome.iterations;
+    if (!std::isfinite(outcome.relative_residual)) refuse_unfinite_answer();
     x = Eigen::Map<Eigen::VectorXcd>(start.data(), size);
   }
   solution.linkage = Complex(0.0, 0.0);
   for (int i = 0; i < count; ++i)
     solution.linkage += rings_[i].weight * rings_[i].current * x(surface + i);
+  if (!std::isfinite(solution.linkage.real()) || !std::isfinite(solution.linkage.imag()))
+    refuse_unfinite_answer();
   solution.density.assign(x.data(), x.data() + surface);
   return solution;
 }

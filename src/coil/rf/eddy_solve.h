@@ -7,9 +7,10 @@
 // turns (1, or the fraction of a part turn) and carries c_i times the
 // coil's current. On each wire's surface circle the current is a single
 // layer s at n nodes (a Nystrom discretisation); outside the wires the flux
-// is the exact ring kernel (surface_kernel.h), each source ring counted
-// w_j times; inside each wire the exact per-harmonic relation of a round
-// conductor (wire_interior.h). Every node of ring i satisfies
+// is the exact ring kernel (surface_kernel.h), each other ring counted w_j
+// times and a ring on itself once (a part turn is shielded by its own eddy
+// currents as a whole turn is; surface_operator.h); inside each wire the
+// exact per-harmonic relation of a round conductor (wire_interior.h). Every node of ring i satisfies
 //   2 pi r E + j w Psi = V_i,   E the field along the wire (s = Y E),
 // and the current round ring i is c_i. The winding's impedance per unit
 // current is Z = sum_i w_i c_i V_i: R(f) = Re Z, L(f) = Im Z / w. Its limits:

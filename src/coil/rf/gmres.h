@@ -5,8 +5,8 @@
 // problem by Givens rotations. Solves A x = b given y = A v and
 // y = M^-1 v, stopping at ||b - A x|| <= tolerance ||b||, after
 // max_iterations products, or when a restart cycle has not halved the
-// residual (the floor that rounding sets), whichever is first: it never
-// loops for ever.
+// residual (the floor that rounding sets) or the residual is not a number,
+// whichever is first: it never loops for ever.
 #pragma once
 
 #include <cmath>
@@ -50,7 +50,7 @@ GmresOutcome gmres(int size, const std::vector<std::complex<double>>& b,
     double beta = norm(basis[0]);
     outcome.relative_residual = beta / b_norm;
     if (outcome.relative_residual <= tolerance || outcome.iterations >= max_iterations ||
-        outcome.relative_residual > 0.5 * previous)
+        outcome.relative_residual > 0.5 * previous || !std::isfinite(beta))
       return outcome;
     previous = outcome.relative_residual;
     for (int i = 0; i < size; ++i) basis[0][i] /= beta;

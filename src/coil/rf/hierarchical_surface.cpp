@@ -101,7 +101,8 @@ HierarchicalSurface::HierarchicalSurface(const std::vector<CoilRing>& rings,
     blocks_.push_back(Block{target.first, target.count, source.first, source.count, true, 0, {}, {}});
 
   // The kernel between node k of ring i and node l of ring j, times the
-  // source's node length and weight, for rings whose grids need no refining.
+  // source's node length and weight, for two rings whose grids need no
+  // refining.
   auto entry = [&](int row, int column) {
     const CoilRing &target = rings[row / n], &source = rings[column / n];
     int k = row % n, l = column % n;
@@ -123,7 +124,7 @@ HierarchicalSurface::HierarchicalSurface(const std::vector<CoilRing>& rings,
         for (int k = 0; k < n; ++k)
           for (int l = 0; l < n; ++l)
             block.u[static_cast<std::size_t>(a * n + k) * columns + b * n + l] =
-                rings[j].weight * pair[k * n + l];
+                (i == j ? 1.0 : rings[j].weight) * pair[k * n + l];
       }
     }
   };
@@ -217,7 +218,6 @@ HierarchicalSurface::HierarchicalSurface(const std::vector<CoilRing>& rings,
     own_[ring].assign(static_cast<std::size_t>(n) * n, 0.0);
     kernel.block(rings[ring].radius, rings[ring].height, rings[ring].radius, rings[ring].height,
                  true, own_[ring].data());
-    for (double& value : own_[ring]) value *= rings[ring].weight;
   };
   const int block_count = static_cast<int>(blocks_.size());
   if (runner != nullptr) {

@@ -64,7 +64,6 @@ ToeplitzSurface::ToeplitzSurface(const std::vector<CoilRing>& all_rings, int row
   const std::size_t size = static_cast<std::size_t>(n) * n;
   extra_own_.assign(size, 0.0);
   kernel.block(extra.radius, extra.height, extra.radius, extra.height, true, extra_own_.data());
-  for (double& entry : extra_own_) entry *= extra.weight;
   extra_targets_.assign(size * row, 0.0);
   extra_sources_.assign(size * row, 0.0);
   // The row's blocks are those of rings rising by `pitch`; a falling row is

@@ -8,8 +8,8 @@
 // to store (G. Strang, "A proposal for Toeplitz matrix calculations", 1986;
 // R. H. Chan and M. K. Ng, SIAM Review 38, 1996).
 //
-// A part turn's ring after the row (its own place and weight) is coupled
-// to every ring of the row by stored blocks: 2N + 1 more blocks.
+// A part turn's ring after the row (at its own place) is coupled to every
+// ring of the row by stored blocks: 2N + 1 more blocks.
 #pragma once
 
 #include <complex>
@@ -31,8 +31,8 @@ int smooth_fft_length(int at_least);
 
 class ToeplitzSurface : public SurfaceOperator {
  public:
-  // The first `row` rings at one radius and pitch, each of weight 1; at
-  // most one ring after them, of any place and weight.
+  // The first `row` rings at one radius and pitch; at most one ring after
+  // them, anywhere.
   ToeplitzSurface(const std::vector<CoilRing>& rings, int row, double pitch,
                   const SurfaceKernel& kernel, const ChunkRunner* runner);
   void apply(const std::complex<double>* x, std::complex<double>* y) const override;
@@ -49,9 +49,9 @@ class ToeplitzSurface : public SurfaceOperator {
   std::vector<double> own_;                      // the block at distance 0
   std::vector<std::complex<double>> spectra_;    // (L/2 + 1) x n x n
   bool has_extra_ = false;
-  std::vector<double> extra_own_;                // weight included
+  std::vector<double> extra_own_;
   std::vector<double> extra_targets_;            // N blocks: the extra ring as target
-  std::vector<double> extra_sources_;            // N blocks: as source, weight included
+  std::vector<double> extra_sources_;            // N blocks: as source, times its weight
 };
 
 }  // namespace ulvo

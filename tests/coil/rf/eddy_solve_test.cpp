@@ -286,9 +286,9 @@ TEST(EddySolve, ZeroFrequencyIsTheDcLimit) {
 // The DC inductance of thin rings is the ring sum of the accurate
 // calculations: Maxwell between ring centres, mu0 a (ln(8a/rho) - 7/4) for
 // each ring itself, a part turn's ring weighted by its fraction w at both
-// ends. Except in one term: inside the wire the part turn's internal
-// inductance, mu0 a / 4 of a whole ring, counts once with its length, w,
-// not w^2. The wires' thickness changes the rest by (rho/a)^2 terms.
+// ends. Except in one term: the part turn's own term counts once with its
+// length, w, not w^2 (it acts on itself as a whole turn). The wires'
+// thickness changes the rest by (rho/a)^2 terms.
 TEST(EddySolve, DcInductanceIsTheRingSumForThinWire) {
   SKIP_WITHOUT_SOLVE();
   const double rho = 0.0001;
@@ -299,7 +299,7 @@ TEST(EddySolve, DcInductanceIsTheRingSumForThinWire) {
     for (const CoilRing& b : rings)
       sum += a.weight * b.weight *
              ring_pair_exact(a.radius, b.radius, a.height - b.height, rho);
-  sum += (0.3 - 0.3 * 0.3) * kMu0Exact * rings.back().radius / 4.0;
+  sum += (0.3 - 0.3 * 0.3) * ring_self_exact(rings.back().radius, rho);
   EddySolver solver(rings, rho);
   EXPECT_NEAR(solver.at_q(0).inductance, sum, 1e-6 * sum);
 }
@@ -342,6 +342,29 @@ TEST(EddySolve, TheCacheKeepsOneSolverPerGeometry) {
             first->at_q(q).resistance_factor);
 }
 
+// A part turn's ring acts on the other rings by its fraction w and counts w
+// times in R and L; on itself it is a whole turn. So a ring of almost no
+// length changes nothing, and leaves the system well conditioned.
+TEST(EddySolve, APartTurnOfAlmostNoLengthChangesNothing) {
+  SKIP_WITHOUT_SOLVE();
+  const double rho = 0.0005;
+  std::vector<CoilRing> rings = spiral(6);
+  EddySolver whole_turns(rings, rho);
+  for (double weight : {1e-9, 1e-300}) {
+    std::vector<CoilRing> more = rings;
+    more.push_back(CoilRing{1.0, weight, 0.02 + 0.002 * 6.5, 0.0, 1.0});
+    EddySolver part_turn(more, rho);
+    for (double q : {0.0, 2.0, 20.0}) {
+      EddyResult a = part_turn.at_q(q), b = whole_turns.at_q(q);
+      EXPECT_NEAR(a.resistance_factor, b.resistance_factor, 1e-8 * b.resistance_factor)
+          << weight << " q " << q;
+      EXPECT_NEAR(a.inductance, b.inductance, 1e-8 * b.inductance) << weight << " q " << q;
+    }
+    double phi = whole_turns.full_skin().proximity_factor;
+    EXPECT_NEAR(part_turn.full_skin().proximity_factor, phi, 1e-8 * phi) << weight;
+  }
+}
+
 TEST(EddySolve, RefusesWhatItCannotSolve) {
   SKIP_WITHOUT_SOLVE();
   struct Case {
@@ -360,9 +383,11 @@ TEST(EddySolve, RefusesWhatItCannotSolve) {
       {winding(3000, 0.05, 0.06, 0, 0.01), 0.000002,  // p/d 1.18: 64 nodes
        "the eddy-current solve takes at most 1024 turns of this winding\n"},
       {{}, 0.001, "the eddy-current solve needs at least one ring\n"},
+      {{CoilRing{0.25, 1.0, 0.05, 0.0, 1.0}, CoilRing{0.75, 1.0, 0.05, 1e200, 1.0}}, 0.001,
+       "the eddy-current solve found no finite answer for this winding\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(error_message([&] { EddySolver solver(c.rings, c.rho); }), c.message);
+    EXPECT_EQ(error_message([&] { EddySolver(c.rings, c.rho).at_q(1.0); }), c.message);
 }
 
 }  // namespace
