@@ -50,7 +50,10 @@ using ComplexMatrix = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic>;
 // Rounding sets a floor near 1e-12 for the larger windings; 1e-10 leaves R
 // and L converged to about 1e-10.
 constexpr double kGmresTolerance = 1e-10;
+// The Krylov basis is held to kGmresBasisValues complex values (256 MB):
+// the largest solenoids restart more often.
 constexpr int kGmresRestart = 80;
+constexpr double kGmresBasisValues = 16777216.0;
 constexpr int kGmresMaxProducts = 800;
 
 // Results remembered per solver before the memory is cleared.
@@ -247,8 +250,9 @@ EddySolver::Solution EddySolver::solve(double q) const {
     std::vector<Complex> b(rhs.data(), rhs.data() + size), start(size, Complex(0.0, 0.0));
     // Start from the turns uncoupled: the preconditioner applied to b.
     precondition(b.data(), start.data());
+    int restart = static_cast<int>(std::min<double>(kGmresRestart, kGmresBasisValues / size));
     GmresOutcome outcome = gmres(size, b, start, apply, precondition, kGmresTolerance,
-                                 kGmresRestart, kGmresMaxProducts);
+                                 std::max(restart, 10), kGmresMaxProducts);
     solution.iterations = outcome.iterations;
     if (!std::isfinite(outcome.relative_residual)) refuse_unfinite_answer();
     x = Eigen::Map<Eigen::VectorXcd>(start.data(), size);

@@ -6,7 +6,9 @@
 // y = M^-1 v, stopping at ||b - A x|| <= tolerance ||b||, after
 // max_iterations products, or when a restart cycle has not halved the
 // residual (the floor that rounding sets) or the residual is not a number,
-// whichever is first: it never loops for ever.
+// whichever is first: it never loops for ever. A cycle also ends where its
+// residual has fallen by less than 10% over three products (the floor
+// again, reached within the cycle).
 #pragma once
 
 #include <cmath>
@@ -42,6 +44,7 @@ GmresOutcome gmres(int size, const std::vector<std::complex<double>>& b,
   std::vector<std::vector<Complex>> basis(restart + 1, std::vector<Complex>(size));
   std::vector<std::vector<Complex>> hessenberg(restart + 1, std::vector<Complex>(restart));
   std::vector<Complex> cosines(restart), sines(restart), g(restart + 1);
+  std::vector<double> estimates(restart);
   std::vector<Complex> work(size), preconditioned(size);
   double previous = std::numeric_limits<double>::infinity();
   while (true) {
@@ -84,7 +87,9 @@ GmresOutcome gmres(int size, const std::vector<std::complex<double>>& b,
       g[j + 1] = -sines[j] * g[j];
       g[j] = std::conj(cosines[j]) * g[j];
       steps = j + 1;
-      if (std::abs(g[j + 1]) / b_norm <= tolerance || h_next == 0.0) break;
+      estimates[j] = std::abs(g[j + 1]) / b_norm;
+      if (estimates[j] <= tolerance || h_next == 0.0) break;
+      if (j >= 3 && estimates[j] > 0.9 * estimates[j - 3]) break;
     }
     // Back substitution, then x += M^-1 (V y).
     std::vector<Complex> y(steps);

@@ -22,8 +22,8 @@
 
 namespace ulvo {
 
-// The stored spectra are capped at this many complex values (512 MB): for
-// instance 16,000 turns at 32 nodes, 4,000 at 64.
+// The stored spectra are capped at this many complex values (512 MB): about
+// 32,000 turns at 32 nodes, 8,000 at 64.
 constexpr double kMaxToeplitzSpectrumValues = 33554432.0;
 
 // The smallest length with no prime factor above 5 that is at least `at_least`.

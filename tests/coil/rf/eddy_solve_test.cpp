@@ -76,6 +76,20 @@ TEST(EddySolve, ThousandTurnSolenoidIsBlockToeplitz) {
   EXPECT_NEAR(solver.full_skin().proximity_factor, 1.7412531202, 1e-8);
 }
 
+// R/Rdc at q 5 of solenoids of one shape (l/D 1, p/d 2) rises with the
+// turns; the prototype's block-Toeplitz GMRES at 32 nodes, 6 digits.
+TEST(EddySolve, ResistanceRisesWithTheTurnsAtOneShape) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    int turns;
+    double factor;
+  };
+  for (Case c : {Case{40, 4.18684}, Case{100, 4.27564}, Case{1000, 4.36353}, Case{3000, 4.37602}}) {
+    EddySolver solver(winding(c.turns, 0.05, 0.05, 0, 0.1), 0.1 / c.turns / 4.0);
+    EXPECT_NEAR(solver.at_q(5.0).resistance_factor, c.factor, 5e-6) << c.turns << " turns";
+  }
+}
+
 // Two rings with opposite currents, one above the other, are nearly a
 // two-wire line, whose proximity factor at full skin effect is
 // (s/d) / sqrt((s/d)^2 - 1) (s the centre distance, d the diameter). What
