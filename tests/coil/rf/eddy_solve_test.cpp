@@ -120,7 +120,7 @@ TEST(EddySolve, FiniteFrequencyMeetsTheCheckValues) {
     std::vector<CoilRing> rings;
     double rho, q, factor, inductance;  // inductance 0: no check value
   };
-  // q 2 and 10 are the check values; q 1, 5 and 60 the prototype's
+  // q 2 and 10 are the check values held to 1e-6; q 1, 5 and 60 the prototype's
   // table at 16, 32 and 64 nodes (agreeing to 1e-8).
   const std::vector<CoilRing> solenoid = winding(10, 0.05, 0.05, 0, 0.1);
   const Case cases[] = {
