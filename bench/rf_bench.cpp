@@ -80,6 +80,10 @@ void BM_EddySolveSolenoid1000Turns(benchmark::State& state) {
   eddy_solve(state, winding_rings(1000, 0.025, 0.025, 0, 1.0), 0.00025, 1);
 }
 
+void BM_EddySolveSolenoid10000Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(10000, 0.05, 0.05, 0, 1.0), 0.000025, 1);
+}
+
 void BM_EddySolveSpiral10Turns(benchmark::State& state) {
   eddy_solve(state, winding_rings(10, 0.02, 0.04, 0, 0), 0.0005, 1);
 }
@@ -98,6 +102,7 @@ void BM_EddySolveSolenoid100TurnsSweep100Points(benchmark::State& state) {
 
 BENCHMARK(BM_EddySolveSolenoid100Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EddySolveSolenoid1000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EddySolveSolenoid10000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EddySolveSpiral10Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EddySolveCone200Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EddySolveCone1000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
