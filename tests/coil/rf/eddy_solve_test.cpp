@@ -68,6 +68,25 @@ TEST(EddySolve, FullSkinProximityFactorsMeetTheCheckValues) {
   }
 }
 
+// The field-free solve is the limit no finite frequency reaches: at q = 1e4
+// R / (Rdc F(q)) is still 4e-5 to 2e-4 below Phi (the prototype: 1.643924
+// against 1.643994, 3.948377 against 3.949054).
+TEST(EddySolve, FullSkinIsTheLimitOfHighFrequency) {
+  SKIP_WITHOUT_SOLVE();
+  struct Case {
+    std::vector<CoilRing> rings;
+    double rho, at_q_1e4, phi;
+  };
+  const Case cases[] = {{winding(40, 0.05, 0.05, 0, 0.1), 0.000625, 1.643924, 1.643994},
+                        {spiral(10), 0.0008, 3.948377, 3.949054}};
+  const double skin = round_wire_factors(1e4).skin;
+  for (const Case& c : cases) {
+    EddySolver solver(c.rings, c.rho);
+    EXPECT_NEAR(solver.at_q(1e4).resistance_factor / skin, c.at_q_1e4, 5e-7);
+    EXPECT_NEAR(solver.full_skin().proximity_factor, c.phi, 5e-7);
+  }
+}
+
 TEST(EddySolve, ThousandTurnSolenoidIsBlockToeplitz) {
   SKIP_WITHOUT_SOLVE();
   // l/D 1, p/d 2: pitch 0.1 mm, wire radius 0.025 mm.
