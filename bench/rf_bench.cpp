@@ -1,6 +1,10 @@
 // The radio-frequency functions on a winding that is not a solenoid, whose
 // proximity losses come from the ring fields: a sweep over frequency
-// computes the fields once and then costs O(rings) per row.
+// computes the fields once and then costs O(rings) per row. And the
+// eddy-current solve of any winding at 1 MHz, on two threads, from a fresh
+// solver (the matrix built and solved each time):
+//
+//   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=EddySolve
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +13,8 @@
 #include <string>
 
 #include "app/run.h"
+#include "coil/engine/chunk_runner.h"
+#include "coil/rf/eddy_solve.h"
 
 namespace ulvo {
 namespace {
@@ -34,6 +40,73 @@ void BM_AcResistanceConeSweep100Rows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AcResistanceConeSweep100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rings of a winding from (r1, z1) to (r2, z2), as the accurate
+// calculations place them: turn k at S = (k + 1/2) / N.
+std::vector<CoilRing> winding_rings(int turns, double r1, double r2, double z1, double z2) {
+  std::vector<CoilRing> rings;
+  for (int k = 0; k < turns; ++k) {
+    double s = (k + 0.5) / turns;
+    rings.push_back(CoilRing{s, 1.0, r1 + s * (r2 - r1), z1 + s * (z2 - z1), 1.0});
+  }
+  return rings;
+}
+
+constexpr double kCopper = 1.72e-8;
+
+// R at `points` frequencies from 1 MHz in steps of 10 kHz.
+void eddy_solve(benchmark::State& state, const std::vector<CoilRing>& rings, double conductor,
+                int points) {
+  if (!eddy_solve_available()) {
+    state.SkipWithError("built without Eigen: no eddy-current solve");
+    return;
+  }
+  ChunkRunner runner(2);
+  int iterations = 0;
+  for (auto _ : state) {
+    EddySolver solver(rings, conductor, {}, &runner);
+    for (int point = 0; point < points; ++point)
+      benchmark::DoNotOptimize(solver.at_frequency(1e6 + 1e4 * point, kCopper));
+    iterations = solver.last_iterations();
+  }
+  state.counters["gmres_products"] = iterations;
+}
+
+void BM_EddySolveSolenoid100Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(100, 0.025, 0.025, 0, 0.1), 0.00025, 1);
+}
+
+void BM_EddySolveSolenoid1000Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(1000, 0.025, 0.025, 0, 1.0), 0.00025, 1);
+}
+
+void BM_EddySolveSolenoid10000Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(10000, 0.05, 0.05, 0, 1.0), 0.000025, 1);
+}
+
+void BM_EddySolveSpiral10Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(10, 0.02, 0.04, 0, 0), 0.0005, 1);
+}
+
+void BM_EddySolveCone200Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(200, 0.04, 0.08, 0, 0.06), 0.0001, 1);
+}
+
+void BM_EddySolveCone1000Turns(benchmark::State& state) {
+  eddy_solve(state, winding_rings(1000, 0.04, 0.08, 0, 0.06), 0.00002, 1);
+}
+
+void BM_EddySolveSolenoid100TurnsSweep100Points(benchmark::State& state) {
+  eddy_solve(state, winding_rings(100, 0.025, 0.025, 0, 0.1), 0.00025, 100);
+}
+
+BENCHMARK(BM_EddySolveSolenoid100Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EddySolveSolenoid1000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EddySolveSolenoid10000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EddySolveSpiral10Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EddySolveCone200Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EddySolveCone1000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EddySolveSolenoid100TurnsSweep100Points)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ulvo

@@ -1,0 +1,93 @@
+#include "coil/rf/surface_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "coil/loop_mutual_exact.h"
+#include "coil/rf/ring_kernel_split.h"
+#include "coil/rf/surface_quadrature.h"
+#include "model/constants.h"
+
+namespace ulvo {
+
+SurfaceKernel::SurfaceKernel(int nodes, double rho)
+    : nodes_(nodes), rho_(rho), node_length_(rho * 2.0 * kPi / nodes),
+      cos_(nodes), sin_(nodes), kress_(kress_log_weights(nodes)) {
+  for (int k = 0; k < nodes; ++k) {
+    double t = 2.0 * kPi * k / nodes;
+    cos_[k] = std::cos(t);
+    sin_[k] = std::sin(t);
+  }
+}
+
+const std::vector<double>& SurfaceKernel::upsampling(int factor) const {
+  std::lock_guard<std::mutex> lock(upsampling_mutex_);
+  auto found = upsampling_.find(factor);
+  if (found == upsampling_.end())
+    found = upsampling_.emplace(factor, trigonometric_upsampling(nodes_, factor)).first;
+  return found->second;
+}
+
+void SurfaceKernel::own_block(double a, double* out) const {
+  const int n = nodes_;
+  const double trapezoid = 2.0 * kPi / n;
+  for (int k = 0; k < n; ++k) {
+    double t = 2.0 * kPi * k / n;
+    double r = a + rho_ * cos_[k];
+    for (int l = 0; l < n; ++l) {
+      double value;
+      if (l == k) {
+        // A -> mu0 r as the points meet; the smooth part's limit.
+        value = -0.5 * r * kress_[0] + r * (std::log(8.0 * r / rho_) - 2.0) * trapezoid;
+      } else {
+        double t2 = 2.0 * kPi * l / n;
+        double r2 = a + rho_ * cos_[l];
+        double dz = rho_ * (sin_[k] - sin_[l]);
+        double log_coefficient = ring_log_coefficient(r, r2, dz) / kMu0Exact;
+        double smooth = ring_smooth_part(a, rho_, t, t2) / kMu0Exact;
+        value = -0.5 * log_coefficient * kress_[(k - l + n) % n] + smooth * trapezoid;
+      }
+      out[k * n + l] = rho_ * value;
+    }
+  }
+}
+
+void SurfaceKernel::block(double a, double z, double a2, double z2, bool same_ring,
+                          double* out) const {
+  if (same_ring) {
+    own_block(a, out);
+    return;
+  }
+  const int n = nodes_;
+  double centres = std::hypot(a - a2, z - z2);
+  int factor = std::min(upsampling_factor(n, rho_, centres - 2.0 * rho_), kMaxUpsampling);
+  if (factor == 1) {
+    for (int k = 0; k < n; ++k) {
+      double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
+      for (int l = 0; l < n; ++l) {
+        double mutual = loop_mutual_exact(r, a2 + rho_ * cos_[l], h - (z2 + rho_ * sin_[l]));
+        out[k * n + l] = node_length_ * (mutual / kMu0Exact);
+      }
+    }
+    return;
+  }
+  const std::vector<double>& resample = upsampling(factor);
+  const int fine = n * factor;
+  const double fine_length = node_length_ / factor;
+  std::vector<double> row(fine);
+  for (int k = 0; k < n; ++k) {
+    double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
+    for (int p = 0; p < fine; ++p) {
+      double t = 2.0 * kPi * p / fine;
+      double mutual = loop_mutual_exact(r, a2 + rho_ * std::cos(t), h - (z2 + rho_ * std::sin(t)));
+      row[p] = fine_length * (mutual / kMu0Exact);
+    }
+    for (int l = 0; l < n; ++l) out[k * n + l] = 0.0;
+    for (int p = 0; p < fine; ++p) {
+      const double* weights = &resample[static_cast<std::size_t>(p) * n];
+      for (int l = 0; l < n; ++l) out[k * n + l] += row[p] * weights[l];
+    }
+  }
+}
+
+}  // namespace ulvo

@@ -1,0 +1,42 @@
+// Quadrature on a wire's surface circle of n equispaced nodes
+// t_j = 2 pi j / n (n even), for the surface-current solve of a winding.
+//
+// PRODUCT RULE (R. Kress, "Linear Integral Equations", 1989, 12.3; Kress,
+// "Boundary integral equations in time-harmonic acoustic scattering",
+// Math. Comput. Modelling 15, 1991): with n = 2 h,
+//   integral_0^{2pi} ln(4 sin^2((t_k - s)/2)) f(s) ds ~ sum_j R_{k-j} f(t_j),
+//   R_d = -(2 pi / h) sum_{m=1}^{h-1} cos(m d pi / h) / m - (pi / h^2) (-1)^d,
+// exact for trigonometric polynomials of degree below h, spectrally
+// accurate for smooth f.
+//
+// TRIGONOMETRIC INTERPOLATION: the degree-h interpolant of values f_j at the
+// nodes, evaluated at t, is sum_j P(t - t_j) f_j with
+//   P(u) = (1/n) [1 + 2 sum_{m=1}^{h-1} cos(m u) + cos(h u)]
+// (the Nyquist harmonic split evenly), so sources near another wire can be
+// resampled on a finer grid without new unknowns.
+#pragma once
+
+#include <vector>
+
+namespace ulvo {
+
+// R_0 .. R_{n-1}.
+std::vector<double> kress_log_weights(int nodes);
+
+// The n_fine x n matrix (row-major) that resamples values at the n nodes
+// onto n_fine = n * factor equispaced points t = 2 pi p / n_fine.
+std::vector<double> trigonometric_upsampling(int nodes, int factor);
+
+// How many times finer the source grid of a wire must be for targets on
+// another wire whose surface is `gap` away (gap > 0): ceil(40 rho / (n gap)),
+// at least 1, which keeps the trapezoid rule's error of the nearly singular
+// kernel at the level of the own-wire product rule.
+int upsampling_factor(int nodes, double rho, double gap);
+
+// Nodes per wire for a winding whose closest two turns are `spacing` apart
+// (centre to centre) in wire of radius rho: 16 from two diameters apart,
+// 32 from 1.25 diameters, 64 closer; the Nystrom solve is converged to 1e-7
+// or better at each.
+int surface_nodes_for_spacing(double spacing, double rho);
+
+}  // namespace ulvo
