@@ -7,7 +7,7 @@
 
 #include <Eigen/Dense>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -106,7 +106,7 @@ HierarchicalSurface::HierarchicalSurface(const std::vector<CoilRing>& rings,
   auto entry = [&](int row, int column) {
     const CoilRing &target = rings[row / n], &source = rings[column / n];
     int k = row % n, l = column % n;
-    double mutual = loop_mutual_exact(
+    double mutual = loop_mutual_maxwell(
         target.radius + rho * kernel.node_cos(k), source.radius + rho * kernel.node_cos(l),
         target.height + rho * kernel.node_sin(k) - (source.height + rho * kernel.node_sin(l)));
     return source.weight * kernel.node_length() * (mutual / kMu0Exact);

@@ -2,36 +2,21 @@
 
 #include <cmath>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/agm_series.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "model/constants.h"
 
 namespace ulvo {
 
-namespace {
-
-// Quadratic convergence: m up to 1 - 1e-300 needs fewer than 20 steps.
-constexpr int kMaxAgmSteps = 40;
-
-}  // namespace
-
 CompleteElliptic complete_elliptic(double m) {
-  double an = 1.0;
-  double bn = std::sqrt(1.0 - m);
-  double cn2 = m;        // c_n^2
-  double sum = 0.5 * m;  // 2^(n-1) c_n^2 summed from n = 0
-  double power = 0.5;
-  for (int step = 0; step < kMaxAgmSteps; ++step) {
-    if (cn2 <= 1e-32 * an * an) break;
-    double next_a = (an + bn) / 2.0;
-    bn = std::sqrt(an * bn);
-    an = next_a;
-    cn2 = cn2 * cn2 / (16.0 * an * an);  // c_{n+1} = c_n^2 / (4 a_{n+1})
-    power *= 2.0;
-    sum += power * cn2;
-  }
+  // K = pi / (2 a_inf), E = K (1 - sum_{n>=0} 2^(n-1) c_n^2) with c_0^2 = m
+  // (Abramowitz and Stegun 17.6): the series from n = 1 is agm_series's.
+  const double k_prime = std::sqrt(1.0 - m);
+  // c_1 = (1 - k') / 2, written as m / (2 (1 + k')) so that a small m keeps its digits.
+  const AgmSeries agm = agm_series(k_prime, m / (2.0 * (1.0 + k_prime)), 1.0);
   CompleteElliptic result;
-  result.k = kPi / (2.0 * an);
-  result.e = result.k * (1.0 - sum);
+  result.k = kPi / (2.0 * agm.mean);
+  result.e = result.k * (1.0 - (0.5 * m + agm.series));
   return result;
 }
 
@@ -50,7 +35,7 @@ double ring_smooth_part(double a, double rho, double t, double t2) {
   double dz = rho * (std::sin(t) - std::sin(t2));
   double half = std::sin((t - t2) / 2.0);
   double log_part = std::log(4.0 * half * half);
-  return loop_mutual_exact(r, r2, dz) + 0.5 * ring_log_coefficient(r, r2, dz) * log_part;
+  return loop_mutual_maxwell(r, r2, dz) + 0.5 * ring_log_coefficient(r, r2, dz) * log_part;
 }
 
 }  // namespace ulvo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "coil/rf/ring_kernel_split.h"
 #include "coil/rf/surface_quadrature.h"
 #include "model/constants.h"
@@ -65,7 +65,7 @@ void SurfaceKernel::block(double a, double z, double a2, double z2, bool same_ri
     for (int k = 0; k < n; ++k) {
       double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
       for (int l = 0; l < n; ++l) {
-        double mutual = loop_mutual_exact(r, a2 + rho_ * cos_[l], h - (z2 + rho_ * sin_[l]));
+        double mutual = loop_mutual_maxwell(r, a2 + rho_ * cos_[l], h - (z2 + rho_ * sin_[l]));
         out[k * n + l] = node_length_ * (mutual / kMu0Exact);
       }
     }
@@ -79,7 +79,7 @@ void SurfaceKernel::block(double a, double z, double a2, double z2, bool same_ri
     double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
     for (int p = 0; p < fine; ++p) {
       double t = 2.0 * kPi * p / fine;
-      double mutual = loop_mutual_exact(r, a2 + rho_ * std::cos(t), h - (z2 + rho_ * std::sin(t)));
+      double mutual = loop_mutual_maxwell(r, a2 + rho_ * std::cos(t), h - (z2 + rho_ * std::sin(t)));
       row[p] = fine_length * (mutual / kMu0Exact);
     }
     for (int l = 0; l < n; ++l) out[k * n + l] = 0.0;

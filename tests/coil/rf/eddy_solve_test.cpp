@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "coil/rf/round_wire.h"
 #include "model/constants.h"
 #include "support/test_support.h"

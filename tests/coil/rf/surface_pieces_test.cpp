@@ -6,7 +6,7 @@
 #include <cmath>
 #include <complex>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "coil/rf/bessel_ratio.h"
 #include "coil/rf/ring_kernel_split.h"
 #include "coil/rf/surface_quadrature.h"
