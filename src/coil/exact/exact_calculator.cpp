@@ -89,11 +89,21 @@ std::vector<double> sum_key(double tag, double conductor, const CheckedRings& fi
   return key;
 }
 
+// The coil's path, refused where it leaves what its rings were checked
+// for: a number that is not finite between them, a radius down to the
+// conductor's at its ends or between rings.
+WindingPath path_checked_against_rings(Evaluator& evaluator, const Coil& coil) {
+  WindingPath path = winding_path(evaluator, coil);
+  if (!path.finite()) check_finite_ring(coil, NAN, 0.0, 1.0);
+  check_ring_radius(coil, path.smallest_radius(), path.conductor);
+  return path;
+}
+
 // The coil's path, after the checks of its rings (finite, radius above the
 // conductor's at every turn).
 WindingPath checked_path(Evaluator& evaluator, const Coil& coil) {
   checked_rings(evaluator, coil);
-  return winding_path(evaluator, coil);
+  return path_checked_against_rings(evaluator, coil);
 }
 
 }  // namespace
@@ -124,7 +134,7 @@ double ExactCalculator::self_inductance(const Coil& coil) {
     return remembered(sum_key(kRingSelfTag, rings.conductor, rings),
                       [&] { return ring_self_sum(rings.side, rings.conductor, runner_); });
   }
-  WindingPath path = winding_path(evaluator_, coil);
+  WindingPath path = path_checked_against_rings(evaluator_, coil);
   std::vector<double> key = {kPathSelfTag};
   std::vector<double> words = path.key();
   key.insert(key.end(), words.begin(), words.end());

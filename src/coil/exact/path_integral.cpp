@@ -19,10 +19,12 @@ namespace {
 // integral agrees with adaptive quadrature to better than 1e-9 on the
 // windings of tests/coil/path_integral_test.cpp.
 constexpr int kPeakPoints = 12;
-constexpr int kTailPoints = 8;
+constexpr int kTailPoints = 16;
 constexpr int kOwnPoints = 32;
 constexpr int kEndPoints = 32;
 constexpr int kPiecePoints = 20;
+constexpr int kArcPoints = 8;
+constexpr int kGapSteps = 8;
 constexpr int kMaxPiecePoints = 400;
 constexpr double kPeakReach = 1.0;
 // A piece of the winding in u reaches no further than its radius over the
@@ -30,6 +32,9 @@ constexpr double kPeakReach = 1.0;
 // but for the points where the radius would reach zero), and a winding
 // has at most kMaxPieces pieces.
 constexpr int kMaxPieces = 64;
+// A closest approach in u narrower than half the u range gets
+// its own pieces on a sinh map.
+constexpr double kNarrowDip = 2.0;
 // Samples along u of the distance at a peak, for its width.
 constexpr int kWidthSamples = 9;
 // psi parts (or own-turn u nodes) per chunk of the threaded sums.
@@ -40,6 +45,7 @@ struct Rules {
   GaussLegendreRule tail = gauss_legendre_rule(kTailPoints);
   GaussLegendreRule own = gauss_legendre_rule(kOwnPoints);
   GaussLegendreRule end = gauss_legendre_rule(kEndPoints);
+  GaussLegendreRule arc = gauss_legendre_rule(kArcPoints);
   GaussLegendreRule piece;
   explicit Rules(int degree)
       : piece(gauss_legendre_rule(std::min(kMaxPiecePoints, kPiecePoints + 2 * degree))) {}
@@ -57,7 +63,7 @@ std::vector<double> piece_ends(const WindingPath& path) {
   };
   double at = 0.0;
   while (at < total) {
-    double length = std::max(shortest, reach(at));
+    double length = std::min(total - at, std::max(shortest, reach(at)));
     while (length > shortest && reach(std::min(total, at + length)) < length) length /= 2;
     length = std::max(shortest, length);
     at = at + length >= total * (1 - 1e-12) ? total : at + length;
@@ -95,6 +101,30 @@ double integrand(const PathPoint& p1, const PathPoint& p2, double eta, double co
   return p1.current * p2.current * dot / std::sqrt(distance2);
 }
 
+// Where, for this psi, the two points come closest as u runs, when that is
+// inside (lo, hi) and the dip is narrow: the distance at fixed angle
+// changes with u when the two windings advance at different rates (senses
+// that differ, pitches that differ). The radial and axial separations are
+// taken as straight lines in u through their values at lo and hi.
+bool closest_in_u(const PathPair& pair, double psi, double lo, double hi, double sin2_half_x,
+                  double& closest, double& width) {
+  PathPoint a_lo = pair.a->at(lo), b_lo = pair.b->at(pair.eta * lo + psi);
+  PathPoint a_hi = pair.a->at(hi), b_hi = pair.b->at(pair.eta * hi + psi);
+  double dr_lo = a_lo.radius - b_lo.radius, dz_lo = a_lo.height - b_lo.height;
+  double dr_rate = (a_hi.radius - b_hi.radius - dr_lo) / (hi - lo);
+  double dz_rate = (a_hi.height - b_hi.height - dz_lo) / (hi - lo);
+  double rate2 = dr_rate * dr_rate + dz_rate * dz_rate;
+  if (!(rate2 > 0)) return false;
+  double along = -(dr_lo * dr_rate + dz_lo * dz_rate) / rate2;
+  closest = lo + along;
+  if (!(closest > lo && closest < hi)) return false;
+  double dr = dr_lo + along * dr_rate, dz = dz_lo + along * dz_rate;
+  double mean_radius = (a_lo.radius + a_hi.radius + b_lo.radius + b_hi.radius) / 4.0;
+  double distance2 = dr * dr + dz * dz + 4.0 * mean_radius * mean_radius * sin2_half_x;
+  width = std::sqrt(distance2 / rate2);
+  return width < (hi - lo) / kNarrowDip;
+}
+
 // The integral over u at one psi, x from the nearest peak (the angle
 // between the two points is sense_b x, and the senses enter through eta).
 double over_u(const PathPair& pair, const Rules& rules, double psi, double x) {
@@ -104,7 +134,9 @@ double over_u(const PathPair& pair, const Rules& rules, double psi, double x) {
   double cos_x = std::cos(x), sin_x = std::sin(x);
   double half_sine = std::sin(x / 2.0);
   double sin2_half_x = half_sine * half_sine;
-  // The pieces of both windings that fall inside [lo, hi], in u.
+  // The pieces of both windings that fall inside [lo, hi], in u, and the
+  // closest approach, about which its neighbouring pieces are mapped by
+  // u = closest + width sinh(t).
   std::vector<double> cuts;
   for (double end : pair.a_ends)
     if (end > lo && end < hi) cuts.push_back(end);
@@ -112,19 +144,36 @@ double over_u(const PathPair& pair, const Rules& rules, double psi, double x) {
     double u = pair.eta * (end - psi);
     if (u > lo && u < hi) cuts.push_back(u);
   }
+  double closest = NAN, width = 0.0;
+  bool dip = closest_in_u(pair, psi, lo, hi, sin2_half_x, closest, width);
+  if (dip) cuts.push_back(closest);
   std::sort(cuts.begin(), cuts.end());
   cuts.push_back(hi);
   const GaussLegendreRule& rule = rules.piece;
+  auto term = [&](double u) {
+    return integrand(pair.a->at(u), pair.b->at(pair.eta * u + psi), pair.eta, cos_x, sin_x,
+                     sin2_half_x);
+  };
   double total = 0.0, begin = lo;
   for (double end : cuts) {
     if (end - begin <= 1e-12 * (hi - lo)) continue;
-    double half_span = (end - begin) / 2.0, sum = 0.0;
-    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-      double u = begin + (rule.nodes[i] + 1.0) * half_span;
-      sum += rule.weights[i] * integrand(pair.a->at(u), pair.b->at(pair.eta * u + psi), pair.eta,
-                                         cos_x, sin_x, sin2_half_x);
+    double sum = 0.0;
+    if (dip && (begin == closest || end == closest)) {
+      double ta = std::asinh((begin - closest) / width), tb = std::asinh((end - closest) / width);
+      double half_span = (tb - ta) / 2.0;
+      for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+        double t = ta + (rule.nodes[i] + 1.0) * half_span;
+        double grow = std::exp(t), shrink = 1.0 / grow;
+        double u = closest + width * (grow - shrink) / 2.0;
+        sum += rule.weights[i] * term(u) * width * (grow + shrink) / 2.0;
+      }
+      total += sum * half_span;
+    } else {
+      double half_span = (end - begin) / 2.0;
+      for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+        sum += rule.weights[i] * term(begin + (rule.nodes[i] + 1.0) * half_span);
+      total += sum * half_span;
     }
-    total += sum * half_span;
     begin = end;
   }
   return total;
@@ -231,11 +280,20 @@ double parts_integral(const PathPair& pair, const Rules& rules,
 }
 
 // How far along the wire (in phi) from u the points lie closer than rho/2
-// to it: the arc length rho/2 by the speed at the middle of the gap.
-double excluded_gap(const WindingPath& path, double u) {
-  double gap = path.conductor / (2.0 * path.speed(path.at(u)));
-  for (int step = 0; step < 3; ++step)
-    gap = path.conductor / (2.0 * path.speed(path.at(std::min(path.sweep, u + gap / 2.0))));
+// to it: the arc length rho/2, by Newton's method on the arc length from u
+// (an 8-point rule over the gap).
+double excluded_gap(const WindingPath& path, const Rules& rules, double u) {
+  double half_conductor = path.conductor / 2.0;
+  double gap = half_conductor / path.speed(path.at(u));
+  const GaussLegendreRule& rule = rules.arc;
+  for (int step = 0; step < kGapSteps; ++step) {
+    double arc = 0.0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+      arc += rule.weights[i] * path.speed(path.at(u + (rule.nodes[i] + 1.0) / 2.0 * gap));
+    double change = (arc * gap / 2.0 - half_conductor) / path.speed(path.at(u + gap));
+    gap -= change;
+    if (std::fabs(change) <= 1e-15 * gap) break;
+  }
   return gap;
 }
 
@@ -243,7 +301,7 @@ double excluded_gap(const WindingPath& path, double u) {
 // psi = gap e^(t ln(upper / gap)).
 double own_turn_at(const PathPair& pair, const Rules& rules, double u, double upper) {
   const WindingPath& path = *pair.a;
-  double gap = excluded_gap(path, u);
+  double gap = excluded_gap(path, rules, u);
   if (!(upper > gap)) return 0.0;
   const GaussLegendreRule& rule = rules.own;
   double log_span = std::log(upper / gap);

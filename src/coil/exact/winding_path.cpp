@@ -123,6 +123,20 @@ std::vector<double> WindingPath::key() const {
   return words;
 }
 
+bool WindingPath::finite() const {
+  for (const ChebyshevSeries* series : {&radius, &height, &current})
+    for (double c : series->coefficients)
+      if (!std::isfinite(c)) return false;
+  return true;
+}
+
+double WindingPath::smallest_radius() const {
+  double smallest = std::min(radius.value(0.0), radius.value(1.0));
+  int samples = radius.coefficients.size() > 2 ? 8 * static_cast<int>(radius.coefficients.size()) : 0;
+  for (int k = 1; k < samples; ++k) smallest = std::min(smallest, radius.value(double(k) / samples));
+  return smallest;
+}
+
 bool states_winding(const Coil& coil) { return coil.sense != 0 || coil.start != nullptr; }
 
 WindingPath winding_path(Evaluator& evaluator, const Coil& coil) {

@@ -51,6 +51,11 @@ struct WindingPath {
     return std::sqrt(point.radius_rate * point.radius_rate + point.radius * point.radius +
                      point.height_rate * point.height_rate);
   }
+  // Every coefficient a finite number.
+  bool finite() const;
+  // The smallest radius along the path: at its ends, and at 8 points per
+  // coefficient between them when the radius follows S.
+  double smallest_radius() const;
   // The numbers that fix the path, for a cache key.
   std::vector<double> key() const;
 };
