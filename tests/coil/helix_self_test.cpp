@@ -62,7 +62,7 @@ TEST(GaussLegendre, IntegratesPolynomialsExactly) {
 
 TEST(HelixSelf, FixedRulesAgreeWithAdaptiveQuadrature) {
   // Pitch over radius, pitch over wire diameter, turns.
-  const double pitches[] = {0.001, 0.01, 0.08, 0.5};
+  const double pitches[] = {0.0001, 0.001, 0.01, 0.08, 0.5};
   const double spacings[] = {1.1, 4.0};
   const double turn_counts[] = {1, 2.5, 7, 100};
   double a = 0.05;

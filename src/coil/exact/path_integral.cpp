@@ -18,19 +18,22 @@ namespace {
 // degree), the wire's last half turn on its logarithmic map. With them the
 // integral agrees with adaptive quadrature to better than 1e-9 on the
 // windings of tests/coil/path_integral_test.cpp.
-constexpr int kPeakPoints = 12;
-constexpr int kTailPoints = 16;
+constexpr int kPeakPoints = 16;
+constexpr int kTailPoints = 12;
 constexpr int kOwnPoints = 32;
 constexpr int kEndPoints = 32;
-constexpr int kPiecePoints = 20;
+constexpr int kPiecePoints = 14;
 constexpr int kArcPoints = 8;
 constexpr int kGapSteps = 8;
 constexpr int kMaxPiecePoints = 400;
 constexpr double kPeakReach = 1.0;
-// A piece of the winding in u reaches no further than its radius over the
-// radius' rate of change from either end (the integrand is analytic in u
-// but for the points where the radius would reach zero), and a winding
-// has at most kMaxPieces pieces.
+// A piece of the winding in u reaches no further than kPieceReach times its
+// radius over the radius' rate of change from either end: the integrand is
+// analytic in u but for where the radius would reach zero, which then lies
+// at least a quarter of the piece's length beyond its end, close enough
+// for kPiecePoints to converge to 1e-18. A winding has at most kMaxPieces
+// pieces.
+constexpr double kPieceReach = 4.0;
 constexpr int kMaxPieces = 64;
 // A closest approach in u narrower than half the u range gets
 // its own pieces on a sinh map.
@@ -59,7 +62,7 @@ std::vector<double> piece_ends(const WindingPath& path) {
   auto reach = [&](double phi) {
     PathPoint point = path.at(phi);
     double rate = std::fabs(point.radius_rate);
-    return rate > 0 ? std::fabs(point.radius) / rate : INFINITY;
+    return rate > 0 ? kPieceReach * std::fabs(point.radius) / rate : INFINITY;
   };
   double at = 0.0;
   while (at < total) {
@@ -131,31 +134,34 @@ double over_u(const PathPair& pair, const Rules& rules, double psi, double x) {
   double lo, hi;
   pair.u_range(psi, lo, hi);
   if (!(hi > lo)) return 0.0;
-  double cos_x = std::cos(x), sin_x = std::sin(x);
-  double half_sine = std::sin(x / 2.0);
+  // cos x, sin x and sin^2(x/2) from the half angle's sine and cosine.
+  double half_sine = std::sin(x / 2.0), half_cosine = std::cos(x / 2.0);
   double sin2_half_x = half_sine * half_sine;
+  double cos_x = 1.0 - 2.0 * sin2_half_x, sin_x = 2.0 * half_sine * half_cosine;
   // The pieces of both windings that fall inside [lo, hi], in u, and the
   // closest approach, about which its neighbouring pieces are mapped by
   // u = closest + width sinh(t).
-  std::vector<double> cuts;
+  double cuts[2 * kMaxPieces + 8];
+  int count = 0;
   for (double end : pair.a_ends)
-    if (end > lo && end < hi) cuts.push_back(end);
+    if (end > lo && end < hi) cuts[count++] = end;
   for (double end : pair.b_ends) {
     double u = pair.eta * (end - psi);
-    if (u > lo && u < hi) cuts.push_back(u);
+    if (u > lo && u < hi) cuts[count++] = u;
   }
   double closest = NAN, width = 0.0;
   bool dip = closest_in_u(pair, psi, lo, hi, sin2_half_x, closest, width);
-  if (dip) cuts.push_back(closest);
-  std::sort(cuts.begin(), cuts.end());
-  cuts.push_back(hi);
+  if (dip) cuts[count++] = closest;
+  std::sort(cuts, cuts + count);
+  cuts[count++] = hi;
   const GaussLegendreRule& rule = rules.piece;
   auto term = [&](double u) {
     return integrand(pair.a->at(u), pair.b->at(pair.eta * u + psi), pair.eta, cos_x, sin_x,
                      sin2_half_x);
   };
   double total = 0.0, begin = lo;
-  for (double end : cuts) {
+  for (int k = 0; k < count; ++k) {
+    double end = cuts[k];
     if (end - begin <= 1e-12 * (hi - lo)) continue;
     double sum = 0.0;
     if (dip && (begin == closest || end == closest)) {
