@@ -280,12 +280,26 @@ TEST(PathIntegral, MirrorImagesAndCommonTurnsChangeNothing) {
   EXPECT_NEAR(calculator.mutual("P2", "Q2"), pq, 1e-10 * pq);
 }
 
-TEST(PathIntegral, WindingsThatOverlapAreRefused) {
-  Calculator calculator(
-      "A { radius 25 mm height1 0 height2 20 mm turns 10 conductor 0.5 mm sense right }\n"
-      "B { radius 25 mm height1 0 height2 20 mm turns 10 conductor 0.5 mm start 10 }\n");
-  EXPECT_EQ(test_support::error_message([&] { calculator.mutual("A", "B"); }),
-            "A and B overlap: their wires come closer than their two radii\n");
+TEST(PathIntegral, WindingsThatOverlapOrAreNotFiniteAreRefused) {
+  const char* a = "A { radius 25 mm height1 0 height2 20 mm turns 10 conductor 0.5 mm sense right }\n";
+  struct Case {
+    const char* second;
+    const char* message;
+  } cases[] = {
+      // The same place, turned by 10 degrees: 0.06 mm apart.
+      {"B { radius 25 mm height1 0 height2 20 mm turns 10 conductor 0.5 mm start 10 }",
+       "A and B overlap: their wires come closer than their two radii\n"},
+      // The other hand on the same former: the wires cross.
+      {"B { radius 25 mm height1 0 height2 20 mm turns 10 conductor 0.5 mm sense left }",
+       "A and B overlap: their wires come closer than their two radii\n"},
+      {"B { radius 25 mm height1 30 mm height2 40 mm turns 10 conductor 0.5 mm start 1/0 }",
+       "B has a path whose radius, height, current or start is not a finite number\n"},
+  };
+  for (const Case& c : cases) {
+    Calculator calculator(std::string(a) + c.second + "\n");
+    EXPECT_EQ(test_support::error_message([&] { calculator.mutual("A", "B"); }), c.message)
+        << c.second;
+  }
 }
 
 }  // namespace

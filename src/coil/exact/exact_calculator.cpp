@@ -94,7 +94,9 @@ std::vector<double> sum_key(double tag, double conductor, const CheckedRings& fi
 // conductor's at its ends or between rings.
 WindingPath path_checked_against_rings(Evaluator& evaluator, const Coil& coil) {
   WindingPath path = winding_path(evaluator, coil);
-  if (!path.finite()) check_finite_ring(coil, NAN, 0.0, 1.0);
+  if (!path.finite())
+    fatal_error("%s has a path whose radius, height, current or start is not a finite number\n",
+                coil.name);
   check_ring_radius(coil, path.smallest_radius(), path.conductor);
   return path;
 }

@@ -208,6 +208,13 @@ void peak_width(const PathPair& pair, double centre, double& width, double& clos
     width = std::min(width, distance / pair.b->speed(p2));
     closest = std::min(closest, distance);
   }
+  // And where the two pass each other along u, when they do.
+  double u, dip_width;
+  if (hi > lo && closest_in_u(pair, centre, lo, hi, 0.0, u, dip_width)) {
+    PathPoint p1 = pair.a->at(u), p2 = pair.b->at(pair.eta * u + centre);
+    double dr = p1.radius - p2.radius, dz = p1.height - p2.height;
+    closest = std::min(closest, std::sqrt(dr * dr + dz * dz));
+  }
 }
 
 // The parts of psi from `begin` to `end` with peaks at phase + 2 pi m, cut

@@ -124,6 +124,7 @@ std::vector<double> WindingPath::key() const {
 }
 
 bool WindingPath::finite() const {
+  if (!std::isfinite(start)) return false;
   for (const ChebyshevSeries* series : {&radius, &height, &current})
     for (double c : series->coefficients)
       if (!std::isfinite(c)) return false;
@@ -163,7 +164,9 @@ WindingPath winding_path(Evaluator& evaluator, const Coil& coil) {
   double rise = path.height.value(1.0) - path.height.value(0.0);
   double right_handed = rise < 0 ? -1.0 : 1.0;
   path.sense = coil.sense < 0 ? -right_handed : right_handed;
-  if (coil.start != nullptr) path.start = evaluator.evaluate(coil.start) * kPi / 180.0;
+  // A whole number of turns changes nothing, so the angle is kept within
+  // one turn.
+  if (coil.start != nullptr) path.start = std::fmod(evaluator.evaluate(coil.start), 360.0) * kPi / 180.0;
   return path;
 }
 

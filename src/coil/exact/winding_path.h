@@ -51,7 +51,7 @@ struct WindingPath {
     return std::sqrt(point.radius_rate * point.radius_rate + point.radius * point.radius +
                      point.height_rate * point.height_rate);
   }
-  // Every coefficient a finite number.
+  // The start angle and every coefficient finite numbers.
   bool finite() const;
   // The smallest radius along the path: at its ends, and at 8 points per
   // coefficient between them when the radius follows S.
