@@ -84,6 +84,38 @@ void BM_ExactPathMutual100Turns(benchmark::State& state) {
   }
 }
 
+// How the path-minus-ring difference of two turns falls with their
+// distance: one turn of a helix of radius 50 mm and pitch 1 mm (0.02 radii)
+// against another k turns on, along both paths, over the ring pair at the
+// middles of the two turns, minus 1 (counters "k2" ... "k500").
+void BM_ExactPathMinusRingsByDistance(benchmark::State& state) {
+  const int distances[] = {2, 10, 50, 100, 500};
+  std::string text;
+  for (int k : distances) {
+    char coils[400];
+    std::snprintf(coils, sizeof coils,
+                  "A%d { radius 50 mm height1 0 height2 1 mm turns 1 conductor 0.01 mm sense right }\n"
+                  "B%d { radius 50 mm height1 %d mm height2 %d mm turns 1 conductor 0.01 mm start 0 }\n"
+                  "C%d { radius 50 mm height1 0 height2 1 mm turns 1 conductor 0.01 mm }\n"
+                  "D%d { radius 50 mm height1 %d mm height2 %d mm turns 1 conductor 0.01 mm }\n",
+                  k, k, k, k + 1, k, k, k, k + 1);
+    text += coils;
+  }
+  Input input(text);
+  ChunkRunner runner(2);
+  for (auto _ : state) {
+    ExactCalculator exact(input.evaluator, runner);
+    const auto& coils = input.model.coils;
+    for (std::size_t i = 0; i < std::size(distances); ++i) {
+      double path = exact.mutual_inductance(coils[4 * i], coils[4 * i + 1]);
+      double rings = exact.mutual_inductance(coils[4 * i + 2], coils[4 * i + 3]);
+      char name[16];
+      std::snprintf(name, sizeof name, "k%d", distances[i]);
+      state.counters[name] = path / rings - 1.0;
+    }
+  }
+}
+
 void BM_ExactSelfSolenoid1000Turns(benchmark::State& state) {
   exact_self(state, "S { radius 55 mm height1 20 mm height2 620 mm turns 1000 conductor 24 awg }");
 }
@@ -155,6 +187,7 @@ BENCHMARK(BM_ExactRingSumCone1000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactSelfSpiral10Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactSelfCone3Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactPathMutual100Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactPathMinusRingsByDistance)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExactSelfSolenoid1000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactSelfSolenoid10000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactBandedCone5000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);

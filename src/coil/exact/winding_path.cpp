@@ -80,7 +80,7 @@ ChebyshevSeries coordinate_series(Evaluator& evaluator, const WindingCoordinate&
 
 }  // namespace
 
-double ChebyshevSeries::value(double s) const {
+double ChebyshevSeries::clenshaw(double s) const {
   // Clenshaw's recurrence (Abramowitz and Stegun 22.7.4 for the T_k).
   double t = 2.0 * s - 1.0;
   double b1 = 0.0, b2 = 0.0;
@@ -101,17 +101,6 @@ ChebyshevSeries ChebyshevSeries::slope() const {
   for (int k = n; k >= 1; --k) d[k - 1] = d[k + 1] + 2.0 * k * coefficients[k];
   for (int k = 0; k < n; ++k) derivative.coefficients[k] = 2.0 * (k == 0 ? d[0] / 2.0 : d[k]);
   return derivative;
-}
-
-PathPoint WindingPath::at(double phi) const {
-  double s = phi / sweep;
-  PathPoint point;
-  point.radius = radius.value(s);
-  point.height = height.value(s);
-  point.current = current.value(s);
-  point.radius_rate = radius_slope.value(s) / sweep;
-  point.height_rate = height_slope.value(s) / sweep;
-  return point;
 }
 
 std::vector<double> WindingPath::key() const {

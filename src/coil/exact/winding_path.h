@@ -24,7 +24,14 @@ namespace ulvo {
 struct ChebyshevSeries {
   std::vector<double> coefficients;
 
-  double value(double s) const;
+  double value(double s) const {
+    // A constant and a straight line, the common cases, without the loop.
+    std::size_t size = coefficients.size();
+    if (size == 1) return coefficients[0];
+    if (size == 2) return coefficients[0] + coefficients[1] * (2.0 * s - 1.0);
+    return clenshaw(s);
+  }
+  double clenshaw(double s) const;
   // d/dS of the series, as a series.
   ChebyshevSeries slope() const;
 };
@@ -45,7 +52,11 @@ struct WindingPath {
   int degree = 1;          // the highest degree of the three series
 
   // At phi in [0, sweep].
-  PathPoint at(double phi) const;
+  PathPoint at(double phi) const {
+    double s = phi / sweep;
+    return {radius.value(s), height.value(s), current.value(s), radius_slope.value(s) / sweep,
+            height_slope.value(s) / sweep};
+  }
   // |d r / d phi|: metres of wire per radian.
   double speed(const PathPoint& point) const {
     return std::sqrt(point.radius_rate * point.radius_rate + point.radius * point.radius +
