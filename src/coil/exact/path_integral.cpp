@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "coil/exact/gauss_legendre.h"
@@ -30,9 +29,9 @@ constexpr double kPeakReach = 1.0;
 // A piece of the winding in u reaches no further than kPieceReach times its
 // radius over the radius' rate of change from either end: the integrand is
 // analytic in u but for where the radius would reach zero, which then lies
-// at least a quarter of the piece's length beyond its end, close enough
-// for kPiecePoints to converge to 1e-18. A winding has at most kMaxPieces
-// pieces.
+// at least a quarter of the piece's length beyond its end (a Bernstein
+// ellipse of 2.6, so that kPiecePoints converge to about 1e-12 of the
+// piece). A winding has at most kMaxPieces pieces.
 constexpr double kPieceReach = 4.0;
 constexpr int kMaxPieces = 64;
 // A closest approach in u narrower than half the u range gets

@@ -18,7 +18,9 @@
 // width d_m / |dr/dphi|; psi is cut at every such peak, at one radian
 // either side of it and half way between peaks, the parts near a peak
 // taken on the map x = w sinh(t) that follows it, the others on x itself,
-// as for the helix. SELF's own turn (psi below pi) is taken the other way
+// as for the helix; where the two points pass each other as u runs (the
+// windings advancing at different rates) u has its own sinh map about that
+// place. SELF's own turn (psi below pi) is taken the other way
 // round, psi inside on a logarithmic map from the excluded gap, u outside,
 // the last half turn of the wire on a logarithmic map towards its end.
 // The parts are summed in fixed chunks combined in order, so a value does
