@@ -17,31 +17,7 @@
 namespace ulvo {
 namespace {
 
-using test_support::adaptive;
-using test_support::Function;
-using test_support::magnitude;
-
-// The same integral, adaptively, in long double, broken at every pi so the
-// peaks at 2 pi m lie on interval ends; every piece to 1e-14 of the integral of |f| over it.
-double adaptive_helix(double a, double pitch, double turns, double rho) {
-  const long double pi = 3.141592653589793238462643383279502884L;
-  long double c = pitch / (2 * pi), total = 2 * pi * turns;
-  long double scale = std::sqrt(a * a + c * c);
-  long double delta = rho / (2 * scale);
-  Function f = [&](long double psi) {
-    long double half_sine = std::sin(psi / 2);
-    return (total - psi) * (a * a * std::cos(psi) + c * c) /
-           std::sqrt(4 * a * a * half_sine * half_sine + c * c * psi * psi);
-  };
-  long double integral = 0, lo = delta;
-  for (int m = 1; lo < total; ++m) {
-    long double hi = std::fmin(m * pi, total);
-    if (hi <= lo) continue;
-    integral += adaptive(f, lo, hi, 1e-14L * magnitude(f, lo, hi));
-    lo = hi;
-  }
-  return static_cast<double>(kMu0Exact / (4 * pi) * (2 * integral + total * scale / 2));
-}
+using test_support::adaptive_helix;
 
 double fixed_helix(double a, double pitch, double turns, double rho) {
   ChunkRunner runner(2);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <iterator>
 #include <string>
@@ -214,6 +215,28 @@ TEST(PathIntegral, SelfAgreesWithAdaptiveQuadratureAndTheCheckValues) {
       EXPECT_NEAR(value, c.check, 1e-8 * c.check) << c.coil;
     }
   }
+}
+
+TEST(PathIntegral, AUniformSolenoidWrittenToFollowSIsItsHelixUpTo10000Turns) {
+  // Integrated along the path (the radius follows S, so it is no uniform
+  // solenoid to the calculator) against the helix's one-dimensional
+  // integral, adaptively; 1,000 turns also against mpmath's 18387.94404 uH
+  // (the README's accuracy table).
+  struct Case {
+    double radius, pitch, turns, conductor;
+  } cases[] = {{0.05, 1e-4, 10000, 1e-4 / 3}, {0.05, 0.004, 250.5, 0.001}, {0.05, 0.025, 3, 0.002}};
+  for (const Case& c : cases) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "C { radius %.17g + 0*S height1 0 height2 %.17g turns %.17g conductor %.17g }\n",
+                  c.radius, c.pitch * c.turns, c.turns, c.conductor);
+    Calculator calculator(text);
+    double expected = test_support::adaptive_helix(c.radius, c.pitch, c.turns, c.conductor);
+    EXPECT_NEAR(calculator.self("C"), expected, 1e-9 * expected) << text;
+  }
+  Calculator secondary(
+      "C { radius 0.055 + 0*S height1 20 mm height2 620 mm turns 1000 conductor 24 awg }\n");
+  EXPECT_NEAR(secondary.self("C"), 18387.94404e-6, 1e-9 * 18387.94404e-6);
 }
 
 TEST(PathIntegral, MutualOfTwoStatedWindingsAgreesWithAdaptiveQuadrature) {

@@ -1,9 +1,12 @@
 // Adaptive Gauss-Kronrod quadrature in long double, for the tests that
-// check the accurate mode's fixed rules against an independent integral.
+// check the accurate mode's fixed rules against an independent integral,
+// and with it the uniform solenoid's helix integral.
 #pragma once
 
 #include <cmath>
 #include <functional>
+
+#include "model/constants.h"
 
 namespace ulvo::test_support {
 
@@ -53,6 +56,31 @@ inline long double adaptive(const Function& f, long double lo, long double hi, l
 inline long double magnitude(const Function& f, long double lo, long double hi) {
   long double error;
   return kronrod15([&](long double x) { return std::fabs(f(x)); }, lo, hi, error);
+}
+
+// The self inductance of a helix of radius a, pitch p, N turns and wire
+// radius rho (coil/exact/helix_self.h: Neumann's integral in the angle psi
+// between two points, after Dengler, 2012), adaptively, in long double,
+// broken at every pi so the peaks at 2 pi m lie on interval ends; every
+// piece to 1e-14 of the integral of |f| over it.
+inline double adaptive_helix(double a, double pitch, double turns, double rho) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  long double c = pitch / (2 * pi), total = 2 * pi * turns;
+  long double scale = std::sqrt(a * a + c * c);
+  long double delta = rho / (2 * scale);
+  Function f = [&](long double psi) {
+    long double half_sine = std::sin(psi / 2);
+    return (total - psi) * (a * a * std::cos(psi) + c * c) /
+           std::sqrt(4 * a * a * half_sine * half_sine + c * c * psi * psi);
+  };
+  long double integral = 0, lo = delta;
+  for (int m = 1; lo < total; ++m) {
+    long double hi = std::fmin(m * pi, total);
+    if (hi <= lo) continue;
+    integral += adaptive(f, lo, hi, 1e-14L * magnitude(f, lo, hi));
+    lo = hi;
+  }
+  return static_cast<double>(kMu0Exact / (4 * pi) * (2 * integral + total * scale / 2));
 }
 
 }  // namespace ulvo::test_support
