@@ -303,6 +303,17 @@ TEST(PathIntegral, MirrorImagesAndCommonTurnsChangeNothing) {
   EXPECT_NEAR(calculator.mutual("P2", "Q2"), pq, 1e-10 * pq);
 }
 
+TEST(PathIntegral, TurnsOnOneAnotherStayAStackOfRings) {
+  // Three turns at one radius and height, written plainly or to follow S:
+  // nine ring self terms, mu0 a (ln(8a/rho) - 7/4) (Kirchhoff).
+  Calculator calculator(
+      "A { radius 0.05 height 0 turns 3 conductor 0.1 mm }\n"
+      "B { radius 0.05 + 0*S height 0 turns 3 conductor 0.1 mm }\n");
+  double stack = 9 * kMu0Exact * 0.05 * (std::log(8 * 0.05 / 0.0001) - 1.75);
+  EXPECT_NEAR(calculator.self("A"), stack, 1e-13 * stack);
+  EXPECT_NEAR(calculator.self("B"), stack, 1e-13 * stack);
+}
+
 TEST(PathIntegral, WindingsThatOverlapOrAreNotFiniteAreRefused) {
   const char* a = "A { radius 25 mm height1 0 height2 20 mm turns 10 conductor 0.5 mm sense right }\n";
   struct Case {

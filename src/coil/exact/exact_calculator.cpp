@@ -54,7 +54,7 @@ struct CheckedRings {
   // More than one turn at one radius and one height: the turns lie on one
   // another, where the path has no finite integral, and the winding stays a
   // stack of rings.
-  bool stacked;
+  bool stacked = false;
 };
 
 CheckedRings checked_rings(Evaluator& evaluator, const Coil& coil) {
@@ -131,12 +131,16 @@ double ExactCalculator::self_inductance(const Coil& coil) {
                       [&] { return helix_self_inductance(helix, runner_); });
   }
   CheckedRings rings = checked_rings(evaluator_, coil);
-  if (rings.stacked) {
+  WindingPath path;
+  if (!rings.stacked) path = path_checked_against_rings(evaluator_, coil);
+  // So are turns whose centre lines come closer than half the wire's
+  // radius, the gap the integral leaves out along the wire (a winding that
+  // follows S back onto itself).
+  if (rings.stacked || path_closest_approach(path, path) < path.conductor / 2.0) {
     check_self_sum_size(coil, rings.side);
     return remembered(sum_key(kRingSelfTag, rings.conductor, rings),
                       [&] { return ring_self_sum(rings.side, rings.conductor, runner_); });
   }
-  WindingPath path = path_checked_against_rings(evaluator_, coil);
   std::vector<double> key = {kPathSelfTag};
   std::vector<double> words = path.key();
   key.insert(key.end(), words.begin(), words.end());

@@ -440,6 +440,7 @@ double path_closest_approach(const WindingPath& first, const WindingPath& second
   long lowest = static_cast<long>(std::ceil((begin - phase) / (2.0 * kPi)));
   long highest = static_cast<long>(std::floor((end - phase) / (2.0 * kPi)));
   for (long m = lowest; m <= highest; ++m) {
+    if (&first == &second && m == 0) continue;  // each point with itself
     double width, distance;
     peak_width(pair, phase + 2.0 * kPi * m, width, distance);
     closest = std::min(closest, distance);

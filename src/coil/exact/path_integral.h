@@ -38,7 +38,8 @@ double path_mutual_inductance(const WindingPath& first, const WindingPath& secon
                               const ChunkRunner& runner);
 
 // The closest the two centre lines come, over the points where they are at
-// the same angle, in metres (infinity for none).
+// the same angle, in metres (infinity for none); for a path with itself,
+// the closest its turns come to one another.
 double path_closest_approach(const WindingPath& first, const WindingPath& second);
 
 }  // namespace ulvo
