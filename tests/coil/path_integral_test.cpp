@@ -131,13 +131,15 @@ double reference_self(const Reference& w) {
   return static_cast<double>(kMu0Exact / (4 * kPiLong) * (neumann + length / 2));
 }
 
-double reference_mutual(const Reference& a, const Reference& b) {
+// MUTUAL, or with `from` and `to` the part of a from S = from to S = to.
+double reference_mutual(const Reference& a, const Reference& b, long double from = 0,
+                        long double to = 1) {
   Function inner_sum = [&](long double s1) {
     Function f = [&](long double s2) { return pair_term(a, s1, b, s2); };
     return pieces(f, 0, 1, same_angle(a, s1, b), 1e-12L);
   };
   return static_cast<double>(kMu0Exact / (4 * kPiLong) *
-                             pieces(inner_sum, 0, 1, outer_cuts(a, b), 1e-11L));
+                             pieces(inner_sum, from, to, outer_cuts(a, b), 1e-11L));
 }
 
 Function constant(long double value) {
@@ -265,7 +267,7 @@ TEST(PathIntegral, MutualOfTwoStatedWindingsAgreesWithAdaptiveQuadrature) {
   };
   std::vector<std::future<double>> references;
   for (const Case& c : cases)
-    references.push_back(std::async(std::launch::async, reference_mutual, a, c.reference));
+    references.push_back(std::async(std::launch::async, reference_mutual, a, c.reference, 0.0L, 1.0L));
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
     Calculator calculator(
@@ -278,6 +280,35 @@ TEST(PathIntegral, MutualOfTwoStatedWindingsAgreesWithAdaptiveQuadrature) {
     if (c.check > 0) {
       EXPECT_NEAR(value, c.check, 1e-8 * c.check) << c.second;
     }
+  }
+}
+
+TEST(PathIntegral, AProfileOfStatedWindingsHasOneRowPerTurnOfThePath) {
+  // 2.5 turns against 10, both stated: each turn of the path (the half turn
+  // the last) against the whole of the other, adding up to MUTUAL.
+  Calculator calculator(
+      "A { radius 25 mm height1 0 height2 20 mm turns 2.5 conductor 0.5 mm sense right }\n"
+      "B { radius 25 mm height1 25 mm height2 45 mm turns 10 conductor 0.5 mm start 180 }\n");
+  struct Rows : ProfileRowWriter {
+    void write_profile_row(int turn, double dv, double v) override {
+      turns.push_back(turn), values.push_back(dv), total = v;
+    }
+    std::vector<int> turns;
+    std::vector<double> values;
+    double total = 0;
+  } rows;
+  print_exact_profile(calculator.input.evaluator, calculator.input.coil("A"),
+                      calculator.input.coil("B"), rows, calculator.runner);
+  ASSERT_EQ(rows.turns, (std::vector<int>{1, 2, 3}));
+  double mutual = calculator.mutual("A", "B");
+  EXPECT_NEAR(rows.total, mutual, 1e-12 * mutual);
+  Reference a = straight(0.025, 0.025, 0, 0.02, 2.5, 0.0005);
+  Reference b = straight(0.025, 0.025, 0.025, 0.045, 10, 0.0005);
+  b.start = kPiLong;
+  const long double ends[] = {0, 1 / 2.5L, 2 / 2.5L, 1};
+  for (int turn = 0; turn < 3; ++turn) {
+    double expected = reference_mutual(a, b, ends[turn], ends[turn + 1]);
+    EXPECT_NEAR(rows.values[turn], expected, 1e-9 * expected) << turn + 1;
   }
 }
 

@@ -108,6 +108,21 @@ WindingPath checked_path(Evaluator& evaluator, const Coil& coil) {
   return path_checked_against_rings(evaluator, coil);
 }
 
+// MUTUAL of two coils runs along their paths when both state their winding.
+bool along_paths(const Coil& first, const Coil& second) {
+  return &first != &second && states_winding(first) && states_winding(second);
+}
+
+// The two coils' paths, refused where their wires overlap.
+void checked_paths(Evaluator& evaluator, const Coil& first, const Coil& second, WindingPath& a,
+                   WindingPath& b) {
+  a = checked_path(evaluator, first);
+  b = checked_path(evaluator, second);
+  if (path_closest_approach(a, b) < a.conductor + b.conductor)
+    fatal_error("%s and %s overlap: their wires come closer than their two radii\n",
+                first.name, second.name);
+}
+
 }  // namespace
 
 template <typename Compute>
@@ -150,12 +165,9 @@ double ExactCalculator::self_inductance(const Coil& coil) {
 double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second) {
   // A coil's own mutual inductance is its self inductance, helix and all.
   if (&first == &second) return self_inductance(first);
-  if (states_winding(first) && states_winding(second)) {
-    WindingPath a = checked_path(evaluator_, first);
-    WindingPath b = checked_path(evaluator_, second);
-    if (path_closest_approach(a, b) < a.conductor + b.conductor)
-      fatal_error("%s and %s overlap: their wires come closer than their two radii\n",
-                  first.name, second.name);
+  if (along_paths(first, second)) {
+    WindingPath a, b;
+    checked_paths(evaluator_, first, second, a, b);
     std::vector<double> key = {kPathMutualTag};
     for (const WindingPath* path : {&a, &b}) {
       std::vector<double> words = path->key();
@@ -174,6 +186,17 @@ double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second)
 
 void print_exact_profile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
                          ProfileRowWriter& rows, const ChunkRunner& runner) {
+  if (along_paths(profiled, source)) {
+    WindingPath a, b;
+    checked_paths(evaluator, profiled, source, a, b);
+    double total = 0.0;
+    std::vector<double> turn_sums = path_turn_mutuals(a, b, runner);
+    for (std::size_t turn = 0; turn < turn_sums.size(); ++turn) {
+      total += turn_sums[turn];
+      rows.write_profile_row(static_cast<int>(turn) + 1, turn_sums[turn], total);
+    }
+    return;
+  }
   CheckedRings a = checked_rings(evaluator, profiled);
   CheckedRings b = checked_rings(evaluator, source);
   check_pair_sum_size(profiled, source,

@@ -37,10 +37,12 @@ class ExactCalculator : public InductanceCalculator {
   SumCache cache_;
 };
 
-// The turn profile of the accurate mode: one row per ring of `profiled`
-// (a part turn's ring included), dV the ring's weighted ring sum against
-// every ring of `source`, V the running total; the last V is the ring sum
-// of MUTUAL.
+// The turn profile of the accurate mode: one row per turn of `profiled`
+// (a part turn included). When both coils state their winding, dV is that
+// turn of its path against the whole path of `source` and the last V is
+// MUTUAL; otherwise dV is the turn's ring's weighted ring sum against every
+// ring of `source`, V the running total, and the last V the ring sum of
+// MUTUAL.
 void print_exact_profile(Evaluator& evaluator, const Coil& profiled, const Coil& source,
                          ProfileRowWriter& rows, const ChunkRunner& runner);
 

@@ -127,6 +127,29 @@ bool closest_in_u(const PathPair& pair, double psi, double lo, double hi, double
   return width < (hi - lo) / kNarrowDip;
 }
 
+// One piece of u from begin to end: on the sinh map about the closest
+// approach when the piece ends there, plainly otherwise.
+template <typename Term>
+double piece_sum(const GaussLegendreRule& rule, double begin, double end, bool dip,
+                 double closest, double width, Term term) {
+  double sum = 0.0;
+  if (dip && (begin == closest || end == closest)) {
+    double ta = std::asinh((begin - closest) / width), tb = std::asinh((end - closest) / width);
+    double half_span = (tb - ta) / 2.0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+      double t = ta + (rule.nodes[i] + 1.0) * half_span;
+      double grow = std::exp(t), shrink = 1.0 / grow;
+      double u = closest + width * (grow - shrink) / 2.0;
+      sum += rule.weights[i] * term(u) * width * (grow + shrink) / 2.0;
+    }
+    return sum * half_span;
+  }
+  double half_span = (end - begin) / 2.0;
+  for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+    sum += rule.weights[i] * term(begin + (rule.nodes[i] + 1.0) * half_span);
+  return sum * half_span;
+}
+
 // The integral over u at one psi, x from the nearest peak (the angle
 // between the two points is sense_b x, and the senses enter through eta).
 double over_u(const PathPair& pair, const Rules& rules, double psi, double x) {
@@ -162,26 +185,49 @@ double over_u(const PathPair& pair, const Rules& rules, double psi, double x) {
   for (int k = 0; k < count; ++k) {
     double end = cuts[k];
     if (end - begin <= 1e-12 * (hi - lo)) continue;
-    double sum = 0.0;
-    if (dip && (begin == closest || end == closest)) {
-      double ta = std::asinh((begin - closest) / width), tb = std::asinh((end - closest) / width);
-      double half_span = (tb - ta) / 2.0;
-      for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-        double t = ta + (rule.nodes[i] + 1.0) * half_span;
-        double grow = std::exp(t), shrink = 1.0 / grow;
-        double u = closest + width * (grow - shrink) / 2.0;
-        sum += rule.weights[i] * term(u) * width * (grow + shrink) / 2.0;
-      }
-      total += sum * half_span;
-    } else {
-      double half_span = (end - begin) / 2.0;
-      for (std::size_t i = 0; i < rule.nodes.size(); ++i)
-        sum += rule.weights[i] * term(begin + (rule.nodes[i] + 1.0) * half_span);
-      total += sum * half_span;
-    }
+    total += piece_sum(rule, begin, end, dip, closest, width, term);
     begin = end;
   }
   return total;
+}
+
+// over_u at one psi for the turn profile: each turn's share of it, times
+// `scale`, added to sums[turn], the first winding cut at its turns too.
+void over_u_by_turn(const PathPair& pair, const Rules& rules, double psi, double x, double scale,
+                    std::vector<double>& sums) {
+  double lo, hi;
+  pair.u_range(psi, lo, hi);
+  if (!(hi > lo)) return;
+  double half_sine = std::sin(x / 2.0), half_cosine = std::cos(x / 2.0);
+  double sin2_half_x = half_sine * half_sine;
+  double cos_x = 1.0 - 2.0 * sin2_half_x, sin_x = 2.0 * half_sine * half_cosine;
+  std::vector<double> cuts;
+  for (double end : pair.a_ends)
+    if (end > lo && end < hi) cuts.push_back(end);
+  for (double end : pair.b_ends) {
+    double u = pair.eta * (end - psi);
+    if (u > lo && u < hi) cuts.push_back(u);
+  }
+  for (long turn = static_cast<long>(std::floor(lo / (2.0 * kPi))) + 1;
+       2.0 * kPi * turn < hi; ++turn)
+    cuts.push_back(2.0 * kPi * turn);
+  double closest = NAN, width = 0.0;
+  bool dip = closest_in_u(pair, psi, lo, hi, sin2_half_x, closest, width);
+  if (dip) cuts.push_back(closest);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.push_back(hi);
+  auto term = [&](double u) {
+    return integrand(pair.a->at(u), pair.b->at(pair.eta * u + psi), pair.eta, cos_x, sin_x,
+                     sin2_half_x);
+  };
+  double begin = lo;
+  int last_turn = static_cast<int>(sums.size()) - 1;
+  for (double end : cuts) {
+    if (end - begin <= 1e-12 * (hi - lo)) continue;
+    int turn = std::min(last_turn, static_cast<int>((begin + end) / 2.0 / (2.0 * kPi)));
+    sums[turn] += scale * piece_sum(rules.piece, begin, end, dip, closest, width, term);
+    begin = end;
+  }
 }
 
 // One part of the psi range, near a peak (on the sinh map about it) or not.
@@ -253,9 +299,11 @@ std::vector<PsiPart> psi_parts(const PathPair& pair, double begin, double end, d
   return parts;
 }
 
-double part_integral(const PathPair& pair, const Rules& rules, const PsiPart& part) {
+// Calls visit(psi, x, weight) at each node of the part, the part's
+// integral being the sum of weight times the integral over u there.
+template <typename Visit>
+void visit_part(const Rules& rules, const PsiPart& part, Visit visit) {
   double xa = part.lo - part.centre, xb = part.hi - part.centre;
-  double sum = 0.0;
   if (part.near && part.width > 0 && std::isfinite(part.width)) {
     const GaussLegendreRule& rule = rules.peak;
     double ta = std::asinh(xa / part.width), tb = std::asinh(xb / part.width);
@@ -265,17 +313,24 @@ double part_integral(const PathPair& pair, const Rules& rules, const PsiPart& pa
       double grow = std::exp(t), shrink = 1.0 / grow;
       double x = part.width * (grow - shrink) / 2.0;
       double dx_dt = part.width * (grow + shrink) / 2.0;
-      sum += rule.weights[i] * over_u(pair, rules, part.centre + x, x) * dx_dt;
+      visit(part.centre + x, x, rule.weights[i] * dx_dt * half_span);
     }
-    return sum * half_span;
+    return;
   }
   const GaussLegendreRule& rule = part.near ? rules.peak : rules.tail;
   double half_span = (xb - xa) / 2.0;
   for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
     double x = xa + (rule.nodes[i] + 1.0) * half_span;
-    sum += rule.weights[i] * over_u(pair, rules, part.centre + x, x);
+    visit(part.centre + x, x, rule.weights[i] * half_span);
   }
-  return sum * half_span;
+}
+
+double part_integral(const PathPair& pair, const Rules& rules, const PsiPart& part) {
+  double sum = 0.0;
+  visit_part(rules, part, [&](double psi, double x, double weight) {
+    sum += weight * over_u(pair, rules, psi, x);
+  });
+  return sum;
 }
 
 double parts_integral(const PathPair& pair, const Rules& rules,
@@ -403,6 +458,15 @@ double peak_phase(const WindingPath& a, const WindingPath& b) {
   return b.sense * (a.start - b.start);
 }
 
+// The parts of MUTUAL's whole psi range: psi = phi2 - u runs from -sweep_a
+// to sweep_b, the u range changing its form at 0 and sweep_b - sweep_a;
+// psi = phi2 + u from 0 to sweep_a + sweep_b, changing at both sweeps.
+std::vector<PsiPart> mutual_parts(const PathPair& pair) {
+  double a = pair.a->sweep, b = pair.b->sweep;
+  if (pair.eta > 0) return psi_parts(pair, -a, b, peak_phase(*pair.a, *pair.b), {0.0, b - a});
+  return psi_parts(pair, 0.0, a + b, peak_phase(*pair.a, *pair.b), {a, b});
+}
+
 }  // namespace
 
 double path_self_inductance(const WindingPath& path, const ChunkRunner& runner) {
@@ -418,17 +482,32 @@ double path_mutual_inductance(const WindingPath& first, const WindingPath& secon
                               const ChunkRunner& runner) {
   PathPair pair = make_pair(first, second);
   Rules rules(std::max(first.degree, second.degree));
-  double begin, end;
-  std::vector<double> kinks;
-  if (pair.eta > 0) {
-    begin = -first.sweep, end = second.sweep;
-    kinks = {0.0, second.sweep - first.sweep};
-  } else {
-    begin = 0.0, end = first.sweep + second.sweep;
-    kinks = {first.sweep, second.sweep};
-  }
-  std::vector<PsiPart> parts = psi_parts(pair, begin, end, peak_phase(first, second), kinks);
+  std::vector<PsiPart> parts = mutual_parts(pair);
   return kMu0Exact / (4.0 * kPi) * parts_integral(pair, rules, parts, runner);
+}
+
+std::vector<double> path_turn_mutuals(const WindingPath& first, const WindingPath& second,
+                                      const ChunkRunner& runner) {
+  PathPair pair = make_pair(first, second);
+  Rules rules(std::max(first.degree, second.degree));
+  std::vector<PsiPart> parts = mutual_parts(pair);
+  int turns = static_cast<int>(std::ceil(first.sweep / (2.0 * kPi) * (1 - 1e-15)));
+  turns = std::max(1, turns);
+  int count = static_cast<int>(parts.size());
+  int chunks = (count + kPartsPerChunk - 1) / kPartsPerChunk;
+  std::vector<std::vector<double>> partial(chunks, std::vector<double>(turns, 0.0));
+  runner.run(chunks, [&](int chunk) {
+    int last = std::min(count, (chunk + 1) * kPartsPerChunk);
+    for (int k = chunk * kPartsPerChunk; k < last; ++k)
+      visit_part(rules, parts[k], [&](double psi, double x, double weight) {
+        over_u_by_turn(pair, rules, psi, x, weight, partial[chunk]);
+      });
+  });
+  std::vector<double> sums(turns, 0.0);
+  for (const std::vector<double>& chunk_sums : partial)
+    for (int turn = 0; turn < turns; ++turn) sums[turn] += chunk_sums[turn];
+  for (double& sum : sums) sum *= kMu0Exact / (4.0 * kPi);
+  return sums;
 }
 
 double path_closest_approach(const WindingPath& first, const WindingPath& second) {

@@ -27,6 +27,8 @@
 // not depend on the number of threads.
 #pragma once
 
+#include <vector>
+
 #include "coil/engine/chunk_runner.h"
 #include "coil/exact/winding_path.h"
 
@@ -36,6 +38,12 @@ namespace ulvo {
 double path_self_inductance(const WindingPath& path, const ChunkRunner& runner);
 double path_mutual_inductance(const WindingPath& first, const WindingPath& second,
                               const ChunkRunner& runner);
+
+// MUTUAL turn by turn of the first: for each of its turns (the part turn
+// the last), the integral of that part of its path against the whole of
+// the second; they add up to MUTUAL. The rows of a turn profile.
+std::vector<double> path_turn_mutuals(const WindingPath& first, const WindingPath& second,
+                                      const ChunkRunner& runner);
 
 // The closest the two centre lines come, over the points where they are at
 // the same angle, in metres (infinity for none); for a path with itself,
