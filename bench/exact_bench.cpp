@@ -1,6 +1,7 @@
 // The accurate mode ("-exact"): its SELF of a cone and of uniform solenoids
-// on two threads, the banded sum against every pair, and the bundled
-// resonant transformer's default table against the 300-filament model's.
+// on two threads, the path integral's SELF of few-turn windings and its
+// MUTUAL of two stated windings, the banded sum against every pair, and the
+// bundled resonant transformer's default table against the 300-filament model's.
 //
 //   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=Exact
 #include <benchmark/benchmark.h>
@@ -50,6 +51,69 @@ void BM_ExactSelfCone1000Turns(benchmark::State& state) {
   exact_self(state,
              "C { radius1 50 mm radius2 150 mm height1 0 height2 100 mm turns 1000 "
              "conductor 0.04 mm }");
+}
+
+// The same cone's ring sum (what SELF was before it followed the path).
+void BM_ExactRingSumCone1000Turns(benchmark::State& state) {
+  Input input(
+      "C { radius1 50 mm radius2 150 mm height1 0 height2 100 mm turns 1000 conductor 0.04 mm }");
+  RingSide side = ring_side(coil_winding(input.evaluator, input.model.coils[0]));
+  ChunkRunner runner(2);
+  for (auto _ : state) benchmark::DoNotOptimize(ring_self_sum(side, 4e-5, runner));
+}
+
+void BM_ExactSelfSpiral10Turns(benchmark::State& state) {
+  exact_self(state, "C { radius1 80 mm radius2 200 mm height 0 turns 10 conductor 3 mm }");
+}
+
+void BM_ExactSelfCone3Turns(benchmark::State& state) {
+  exact_self(state,
+             "C { radius1 20 mm radius2 40 mm height1 0 height2 20 mm turns 3 conductor 1 mm }");
+}
+
+// MUTUAL of two coaxial 100-turn windings that state their sense and start.
+void BM_ExactPathMutual100Turns(benchmark::State& state) {
+  Input input(
+      "A { radius 50 mm height1 0 height2 100 mm turns 100 conductor 0.2 mm sense right }\n"
+      "B { radius 40 mm height1 20 mm height2 120 mm turns 100 conductor 0.2 mm start 90 }\n");
+  ChunkRunner runner(2);
+  for (auto _ : state) {
+    ExactCalculator exact(input.evaluator, runner);
+    benchmark::DoNotOptimize(
+        exact.mutual_inductance(input.model.coils[0], input.model.coils[1]));
+  }
+}
+
+// How the path-minus-ring difference of two turns falls with their
+// distance: one turn of a helix of radius 50 mm and pitch 1 mm (0.02 radii)
+// against another k turns on, along both paths, over the ring pair at the
+// middles of the two turns, minus 1 (counters "k2" ... "k500").
+void BM_ExactPathMinusRingsByDistance(benchmark::State& state) {
+  const int distances[] = {2, 10, 50, 100, 500};
+  std::string text;
+  for (int k : distances) {
+    char coils[400];
+    std::snprintf(coils, sizeof coils,
+                  "A%d { radius 50 mm height1 0 height2 1 mm turns 1 conductor 0.01 mm sense right }\n"
+                  "B%d { radius 50 mm height1 %d mm height2 %d mm turns 1 conductor 0.01 mm start 0 }\n"
+                  "C%d { radius 50 mm height1 0 height2 1 mm turns 1 conductor 0.01 mm }\n"
+                  "D%d { radius 50 mm height1 %d mm height2 %d mm turns 1 conductor 0.01 mm }\n",
+                  k, k, k, k + 1, k, k, k, k + 1);
+    text += coils;
+  }
+  Input input(text);
+  ChunkRunner runner(2);
+  for (auto _ : state) {
+    ExactCalculator exact(input.evaluator, runner);
+    const auto& coils = input.model.coils;
+    for (std::size_t i = 0; i < std::size(distances); ++i) {
+      double path = exact.mutual_inductance(coils[4 * i], coils[4 * i + 1]);
+      double rings = exact.mutual_inductance(coils[4 * i + 2], coils[4 * i + 3]);
+      char name[16];
+      std::snprintf(name, sizeof name, "k%d", distances[i]);
+      state.counters[name] = path / rings - 1.0;
+    }
+  }
 }
 
 void BM_ExactSelfSolenoid1000Turns(benchmark::State& state) {
@@ -119,6 +183,11 @@ void BM_ExactResonantTransformerTable(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExactSelfCone1000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactRingSumCone1000Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactSelfSpiral10Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactSelfCone3Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactPathMutual100Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactPathMinusRingsByDistance)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExactSelfSolenoid1000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactSelfSolenoid10000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactBandedCone5000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);

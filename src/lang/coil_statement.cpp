@@ -11,7 +11,7 @@ namespace ulvo {
 namespace {
 
 enum class Parameter { RADIUS1, RADIUS2, RADIUS, HEIGHT1, HEIGHT2, HEIGHT,
-                       CONDUCTOR, TURNS, CURRENT };
+                       CONDUCTOR, TURNS, CURRENT, SENSE, START };
 
 struct ParameterKeyword {
   const char* keyword;
@@ -25,7 +25,8 @@ constexpr ParameterKeyword kParameterKeywords[] = {
     {"radius", Parameter::RADIUS},       {"height1", Parameter::HEIGHT1},
     {"height2", Parameter::HEIGHT2},     {"height", Parameter::HEIGHT},
     {"conductor", Parameter::CONDUCTOR}, {"turns", Parameter::TURNS},
-    {"current", Parameter::CURRENT},
+    {"current", Parameter::CURRENT},     {"sense", Parameter::SENSE},
+    {"start", Parameter::START},
 };
 
 void read_parameter(Lexer& lexer, Model& model, Coil& coil,
@@ -54,6 +55,18 @@ void read_parameter(Lexer& lexer, Model& model, Coil& coil,
         lexer.input_error("Not meaningful for turns to depend on S");
       break;
     case Parameter::CURRENT: coil.current = parse_expression(lexer, model); break;
+    case Parameter::SENSE:
+      // The hand of the winding: right- or left-handed.
+      if (lexer.match_keyword("right")) coil.sense = 1;
+      else if (lexer.match_keyword("left")) coil.sense = -1;
+      else lexer.input_error("sense must be right or left");
+      break;
+    case Parameter::START:
+      // The start angle, in degrees.
+      coil.start = parse_expression(lexer, model);
+      if (depends_on_s(model, coil.start))
+        lexer.input_error("Not meaningful for start to depend on S");
+      break;
   }
 }
 
@@ -76,7 +89,7 @@ void check_coil_description(const Lexer& lexer, const Model& model,
   // would call itself without end.
   const ExprNode* parameters[] = {coil.height1, coil.height2,   coil.radius1,
                                   coil.radius2, coil.conductor, coil.turns,
-                                  coil.current};
+                                  coil.current, coil.start};
   for (const ExprNode* parameter : parameters)
     if (refers_to_coil(parameter, &coil))
       lexer.input_error("self-referencing coil description");

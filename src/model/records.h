@@ -119,6 +119,11 @@ struct Coil {
   ExprNode* conductor = nullptr;
   ExprNode* turns = nullptr;    // plain expressions
   ExprNode* current = nullptr;  // optional
+  // How the wire is wound, for the accurate mode's MUTUAL of two windings
+  // that both state it: the sense (+1 right-handed, -1 left-handed, 0 not
+  // stated) and the start angle about the common axis (degrees, optional).
+  int sense = 0;
+  ExprNode* start = nullptr;
 };
 
 // How a column's cell is written when it does not use its format.

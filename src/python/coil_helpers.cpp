@@ -115,10 +115,11 @@ std::string value_text(const std::string& what, const py::handle& value, bool le
 class Coil {
  public:
   Coil(py::object radius1, py::object radius2, py::object height1, py::object height2,
-       py::object turns, py::object conductor, py::object current)
+       py::object turns, py::object conductor, py::object current, py::object sense,
+       py::object start)
       : values_{std::move(radius1), std::move(radius2), std::move(height1),
                 std::move(height2), std::move(turns), std::move(conductor),
-                std::move(current)} {
+                std::move(current), std::move(sense), std::move(start)} {
     radius1_ = value_text("Coil radius1", values_[0], true);
     radius2_ = value_text("Coil radius2", values_[1], true);
     height1_ = value_text("Coil height1", values_[2], true);
@@ -126,6 +127,15 @@ class Coil {
     turns_ = value_text("Coil turns", values_[4], false);
     conductor_ = value_text("Coil conductor", values_[5], true);
     if (!values_[6].is_none()) current_ = value_text("Coil current", values_[6], false);
+    // The winding, for MUTUAL under exact=True: "right" or "left", and the
+    // start angle in degrees.
+    if (!values_[7].is_none()) {
+      if (!py::isinstance<py::str>(values_[7]) ||
+          (values_[7].cast<std::string>() != "right" && values_[7].cast<std::string>() != "left"))
+        throw py::value_error("Coil sense must be \"right\" or \"left\"");
+      sense_ = values_[7].cast<std::string>();
+    }
+    if (!values_[8].is_none()) start_ = value_text("Coil start", values_[8], false);
   }
 
   // The coil statement of this coil under `name`, into `input`; `argument`
@@ -150,6 +160,8 @@ class Coil {
     text += "turns " + turns_ + "\n";
     text += "conductor " + conductor_ + "\n";
     if (!current_.empty()) text += "current " + current_ + "\n";
+    if (!sense_.empty()) text += "sense " + sense_ + "\n";
+    if (!start_.empty()) text += "start " + start_ + "\n";
     input.add(text + "}\n", argument);
   }
 
@@ -162,10 +174,11 @@ class Coil {
   const py::object& value(int index) const { return values_[index]; }
 
   std::string repr() const {
-    static const char* const names[] = {"radius1", "radius2", "height1", "height2",
-                                        "turns", "conductor", "current"};
+    static const char* const names[] = {"radius1", "radius2", "height1", "height2", "turns",
+                                        "conductor", "current", "sense", "start"};
     std::string text = "ulvo.Coil(";
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
+      if (i >= 7 && values_[i].is_none()) continue;  // the winding only when stated
       if (i > 0) text += ", ";
       text += std::string(names[i]) + "=" + py::repr(values_[i]).cast<std::string>();
     }
@@ -173,8 +186,9 @@ class Coil {
   }
 
  private:
-  py::object values_[7];
-  std::string radius1_, radius2_, height1_, height2_, turns_, conductor_, current_;
+  py::object values_[9];
+  std::string radius1_, radius2_, height1_, height2_, turns_, conductor_, current_, sense_,
+      start_;
 };
 
 // Runs a helper's input; an error raises ulvo.Error with the program's
@@ -237,9 +251,10 @@ void bind_coil_class(py::module_& module) {
                    "language's expression syntax (which may use S, the position "
                    "along the winding from 0 to 1, and a unit suffix on lengths).")
       .def(py::init<py::object, py::object, py::object, py::object, py::object,
-                    py::object, py::object>(),
+                    py::object, py::object, py::object, py::object>(),
            py::arg("radius1"), py::arg("radius2"), py::arg("height1"), py::arg("height2"),
-           py::arg("turns"), py::arg("conductor"), py::arg("current") = py::none())
+           py::arg("turns"), py::arg("conductor"), py::arg("current") = py::none(),
+           py::arg("sense") = py::none(), py::arg("start") = py::none())
       .def_property_readonly("radius1", [](const Coil& c) { return c.value(0); })
       .def_property_readonly("radius2", [](const Coil& c) { return c.value(1); })
       .def_property_readonly("height1", [](const Coil& c) { return c.value(2); })
@@ -247,6 +262,8 @@ void bind_coil_class(py::module_& module) {
       .def_property_readonly("turns", [](const Coil& c) { return c.value(4); })
       .def_property_readonly("conductor", [](const Coil& c) { return c.value(5); })
       .def_property_readonly("current", [](const Coil& c) { return c.value(6); })
+      .def_property_readonly("sense", [](const Coil& c) { return c.value(7); })
+      .def_property_readonly("start", [](const Coil& c) { return c.value(8); })
       .def("statement", &Coil::statement, py::arg("name"),
            "The coil statement of this coil under the given name, for inputs of ulvo.run.")
       .def("__repr__", &Coil::repr);

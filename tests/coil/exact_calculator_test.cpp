@@ -34,14 +34,16 @@ struct Exact {
   ExactCalculator calculator;
 };
 
-TEST(ExactCalculator, UniformSolenoidIsAHelixOtherCoilsAreRings) {
+TEST(ExactCalculator, UniformSolenoidIsAHelixAndSoIsItsPath) {
   // 100 turns of radius 50 mm on 100 mm, conductor radius 0.4 mm: the helix
-  // gives 675.301254824 uH (mpmath, 30 digits), the ring sum 675.28755 uH.
+  // gives 675.301254824 uH (mpmath, 30 digits); R, which follows S, is
+  // integrated along its path and is the same helix (its rings would give
+  // 675.28755 uH).
   Exact exact(
       "A { radius 0.05 height1 0 height2 0.1 turns 100 conductor 0.4 mm }\n"
       "R { radius 0.05 + 0*S height1 0 height2 0.1 turns 100 conductor 0.4 mm }\n");
   EXPECT_NEAR(exact.self("A"), 675.301254824e-6, 1e-8 * 675.3e-6);
-  EXPECT_NEAR(exact.self("R"), 675.28755e-6, 0.000005e-6);
+  EXPECT_NEAR(exact.self("R"), 675.301254824e-6, 1e-8 * 675.3e-6);
 }
 
 TEST(ExactCalculator, MutualOfACoilWithItselfIsItsSelf) {
@@ -77,9 +79,11 @@ TEST(ExactCalculator, ExchangingStartAndEndChangesNothing) {
       {"C { radius1 0.1 radius2 0.2 height 0 turns 8 conductor 1 mm }",
        "D { radius1 0.2 radius2 0.1 height 0 turns 8 conductor 1 mm }"},
   };
+  // The path integral is the same run backwards; its fixed rules are not,
+  // and agree to their accuracy.
   for (const Pair& pair : pairs) {
     Exact exact(std::string(pair.coil) + "\n" + pair.reversed + "\n");
-    EXPECT_NEAR(exact.self("D"), exact.self("C"), 1e-13 * exact.self("C")) << pair.coil;
+    EXPECT_NEAR(exact.self("D"), exact.self("C"), 1e-10 * exact.self("C")) << pair.coil;
   }
 }
 
@@ -150,9 +154,9 @@ TEST(ExactCalculator, RefusesRingsTheKernelCannotTake) {
        "C has a ring whose radius, height or current is not a finite number\n"},
       {"C { radius1 0.1 radius2 0.2 height1 0 height2 1/0 turns 5 conductor 0.001 }",
        "C has a ring whose radius, height or current is not a finite number\n"},
-      // 50,000 rings that follow S: 1.25e9 pairs.
-      {"C { radius 0.1 + 0.01*S height1 0 height2 1 turns 50000 conductor 0.00001 }",
-       "C has too many rings to sum pair by pair\n"},
+      // The rings pass, but the wire's path reaches the axis at its end.
+      {"C { radius1 0.1 radius2 0 height 0 turns 10 conductor 0.001 }",
+       "C has a ring radius of zero or less\n"},
   };
   for (const Case& c : cases) {
     Exact exact(std::string(c.coil) + "\n");

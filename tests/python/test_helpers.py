@@ -53,6 +53,21 @@ def test_exact_helpers_are_the_exact_run():
         ulvo.self_inductance(SOLENOID), rel=0.02)
 
 
+def test_a_stated_winding_is_written_and_counts_under_exact():
+    right = ulvo.Coil(0.025, 0.025, 0, 0.02, 10, 0.0005, sense="right")
+    turned = ulvo.Coil(0.025, 0.025, 0.025, 0.045, 10, 0.0005, start=180)
+    pair = ("A { radius 0.025 height1 0 height2 0.02 turns 10 conductor 0.0005 sense right }\n"
+            "B { radius 0.025 height1 0.025 height2 0.045 turns 10 conductor 0.0005 start 180 }\n")
+    exact = ulvo.mutual_inductance(right, turned, exact=True)
+    assert exact == ulvo.run(pair + "SHOW MUTUAL(A, B) AS X\n", exact=True).rows[0][0]
+    # The paths of the two windings, from the two start angles 180 degrees
+    # apart (1442.213380 nH, a 2-D Gauss-Legendre path integral).
+    assert exact == pytest.approx(1442.213380e-9, rel=1e-8)
+    assert right.sense == "right" and turned.start == 180
+    with pytest.raises(ValueError):
+        ulvo.Coil(0.025, 0.025, 0, 0.02, 10, 0.0005, sense="up")
+
+
 def test_resistance_at_an_ambient_temperature():
     assert ulvo.resistance(SOLENOID) == shown("AMBIENT 25\n" + SOLENOID_TEXT, "RESISTANCE(A)")
     hot = ulvo.resistance(SOLENOID, ambient=100)

@@ -5,6 +5,7 @@
 
 #include "coil/coil_checks.h"
 #include "coil/exact/helix_self.h"
+#include "coil/exact/path_integral.h"
 #include "coil/conductor.h"
 #include "coil/rings.h"
 #include "model/error.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr double kHelixTag = 11.0;
 constexpr double kRingSelfTag = 12.0;
 constexpr double kRingMutualTag = 13.0;
+constexpr double kPathSelfTag = 14.0;
+constexpr double kPathMutualTag = 15.0;
 constexpr double kRingsFromEnds = 0.0;
 constexpr double kRingsOneByOne = 1.0;
 // Longer keys (coils of more than 10,000 rings that follow S) are not
@@ -48,6 +51,10 @@ struct CheckedRings {
   RingSide side;
   double conductor;
   std::vector<double> key;
+  // More than one turn at one radius and one height: the turns lie on one
+  // another, where the path has no finite integral, and the winding stays a
+  // stack of rings.
+  bool stacked = false;
 };
 
 CheckedRings checked_rings(Evaluator& evaluator, const Coil& coil) {
@@ -57,6 +64,8 @@ CheckedRings checked_rings(Evaluator& evaluator, const Coil& coil) {
   check_conductor_radius(coil, rings.conductor);
   check_rings(coil, winding.rings, rings.conductor);
   rings.side = ring_side(winding);
+  rings.stacked = !winding.follows_s && winding.turns > 1 && winding.r1 == winding.r2 &&
+                  winding.h1 == winding.h2;
   const RingSide& side = rings.side;
   if (!winding.follows_s) {
     // Turns and the four ends place every ring.
@@ -78,6 +87,40 @@ std::vector<double> sum_key(double tag, double conductor, const CheckedRings& fi
   key.insert(key.end(), first.key.begin(), first.key.end());
   if (second != nullptr) key.insert(key.end(), second->key.begin(), second->key.end());
   return key;
+}
+
+// The coil's path, refused where it leaves what its rings were checked
+// for: a number that is not finite between them, a radius down to the
+// conductor's at its ends or between rings.
+WindingPath path_checked_against_rings(Evaluator& evaluator, const Coil& coil) {
+  WindingPath path = winding_path(evaluator, coil);
+  if (!path.finite())
+    fatal_error("%s has a path whose radius, height, current or start is not a finite number\n",
+                coil.name);
+  check_ring_radius(coil, path.smallest_radius(), path.conductor);
+  return path;
+}
+
+// The coil's path, after the checks of its rings (finite, radius above the
+// conductor's at every turn).
+WindingPath checked_path(Evaluator& evaluator, const Coil& coil) {
+  checked_rings(evaluator, coil);
+  return path_checked_against_rings(evaluator, coil);
+}
+
+// MUTUAL of two coils runs along their paths when both state their winding.
+bool along_paths(const Coil& first, const Coil& second) {
+  return &first != &second && states_winding(first) && states_winding(second);
+}
+
+// The two coils' paths, refused where their wires overlap.
+void checked_paths(Evaluator& evaluator, const Coil& first, const Coil& second, WindingPath& a,
+                   WindingPath& b) {
+  a = checked_path(evaluator, first);
+  b = checked_path(evaluator, second);
+  if (path_closest_approach(a, b) < a.conductor + b.conductor)
+    fatal_error("%s and %s overlap: their wires come closer than their two radii\n",
+                first.name, second.name);
 }
 
 }  // namespace
@@ -103,14 +146,35 @@ double ExactCalculator::self_inductance(const Coil& coil) {
                       [&] { return helix_self_inductance(helix, runner_); });
   }
   CheckedRings rings = checked_rings(evaluator_, coil);
-  check_self_sum_size(coil, rings.side);
-  return remembered(sum_key(kRingSelfTag, rings.conductor, rings),
-                    [&] { return ring_self_sum(rings.side, rings.conductor, runner_); });
+  WindingPath path;
+  if (!rings.stacked) path = path_checked_against_rings(evaluator_, coil);
+  // So are turns whose centre lines come closer than half the wire's
+  // radius, the gap the integral leaves out along the wire (a winding that
+  // follows S back onto itself).
+  if (rings.stacked || path_closest_approach(path, path) < path.conductor / 2.0) {
+    check_self_sum_size(coil, rings.side);
+    return remembered(sum_key(kRingSelfTag, rings.conductor, rings),
+                      [&] { return ring_self_sum(rings.side, rings.conductor, runner_); });
+  }
+  std::vector<double> key = {kPathSelfTag};
+  std::vector<double> words = path.key();
+  key.insert(key.end(), words.begin(), words.end());
+  return remembered(key, [&] { return path_self_inductance(path, runner_); });
 }
 
 double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second) {
   // A coil's own mutual inductance is its self inductance, helix and all.
   if (&first == &second) return self_inductance(first);
+  if (along_paths(first, second)) {
+    WindingPath a, b;
+    checked_paths(evaluator_, first, second, a, b);
+    std::vector<double> key = {kPathMutualTag};
+    for (const WindingPath* path : {&a, &b}) {
+      std::vector<double> words = path->key();
+      key.insert(key.end(), words.begin(), words.end());
+    }
+    return remembered(key, [&] { return path_mutual_inductance(a, b, runner_); });
+  }
   CheckedRings a = checked_rings(evaluator_, first);
   CheckedRings b = checked_rings(evaluator_, second);
   check_pair_sum_size(first, second, mutual_sum_kernel_calls(a.side, b.side));
@@ -122,6 +186,18 @@ double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second)
 
 void ExactCalculator::profile_rows(const Coil& profiled, const Coil& source,
                                    ProfileRows& rows) {
+  if (along_paths(profiled, source)) {
+    WindingPath a, b;
+    checked_paths(evaluator_, profiled, source, a, b);
+    std::vector<double> turn_sums = path_turn_mutuals(a, b, runner_);
+    rows.expect_rows(static_cast<int>(turn_sums.size()));
+    double total = 0.0;
+    for (std::size_t turn = 0; turn < turn_sums.size(); ++turn) {
+      total += turn_sums[turn];
+      rows.write_row(static_cast<int>(turn) + 1, turn_sums[turn], total);
+    }
+    return;
+  }
   CheckedRings a = checked_rings(evaluator_, profiled);
   CheckedRings b = checked_rings(evaluator_, source);
   check_pair_sum_size(profiled, source,

@@ -1,10 +1,13 @@
-// The coil quantities of the accurate mode ("-exact"): each coil is one
-// circular ring of round wire per turn (coil/rings.h), summed pair by pair
-// with Maxwell's closed-form kernel (coil/loop_mutual_maxwell.h), except that a
-// uniform solenoid's SELF is that of the helix it is wound as
-// (coil/exact/helix_self.h). MUTUAL of a coil with itself is its SELF, so
-// COUPLING(A, A) is 1. LENGTH and RESISTANCE are those of the 300-filament
-// model. Sums use the engine's shapes, threads and cache (coil/engine).
+// The coil quantities of the accurate mode ("-exact"): SELF of a winding is
+// Neumann's integral along its wire's path (coil/exact/path_integral.h), a
+// uniform solenoid's by the helix's own form of it (coil/exact/helix_self.h),
+// and a stack of turns on one another stays rings; MUTUAL of two coils that
+// both state their winding (sense, start) is the integral between their
+// paths, of any other pair the sum over one circular ring of round wire per
+// turn (coil/rings.h) with Maxwell's exact kernel
+// (coil/loop_mutual_maxwell.h). MUTUAL of a coil with itself is its SELF, so
+// COUPLING(A, A) is 1. LENGTH and RESISTANCE are those of the
+// 300-filament model. Sums use the engine's shapes, threads and cache (coil/engine).
 #pragma once
 
 #include <vector>

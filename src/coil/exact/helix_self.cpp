@@ -12,11 +12,16 @@ namespace {
 
 // Points of the rules; with them the fixed rule agrees with adaptive
 // quadrature of the same integral to better than 1e-9 for pitches from
-// 1e-3 to 0.5 radii and 1 to 10,000 turns (tests/coil/helix_self_test.cpp):
+// 1e-4 to 0.5 radii and 1 to 10,000 turns (tests/coil/helix_self_test.cpp):
 // the own turn, then each half turn in two parts, |x| up to kPeakReach on
 // the sinh map and from there to pi, where f is smooth, on x itself.
 constexpr int kOwnTurnPoints = 32;
 constexpr int kPeakPoints = 12;
+// A peak narrower than kFinePeakWidth (a neighbour closer than 1e-3 of the
+// radius) takes kFinePeakPoints: with 12 a single turn at a pitch of 1e-4
+// radii is 4.2e-9 low.
+constexpr int kFinePeakPoints = 16;
+constexpr double kFinePeakWidth = 1e-3;
 constexpr int kTailPoints = 8;
 constexpr double kPeakReach = 1.0;
 // Half turns per chunk of the threaded sum.
@@ -25,6 +30,7 @@ constexpr int kHalfTurnsPerChunk = 256;
 struct Rules {
   GaussLegendreRule own = gauss_legendre_rule(kOwnTurnPoints);
   GaussLegendreRule peak = gauss_legendre_rule(kPeakPoints);
+  GaussLegendreRule fine_peak = gauss_legendre_rule(kFinePeakPoints);
   GaussLegendreRule tail = gauss_legendre_rule(kTailPoints);
   // The tail's nodes are the same x in every half turn: x from kPeakReach
   // to pi, with cos x and sin^2(x/2) worked out once.
@@ -80,7 +86,7 @@ double own_turn(const Helix& h, double delta, double upper) {
 // x from lower to upper about centre on x = width sinh(u), or on x itself
 // for zero pitch (no peak, and no width).
 double peak_part(const Helix& h, double centre, double width, double lower, double upper) {
-  const GaussLegendreRule& rule = rules().peak;
+  const GaussLegendreRule& rule = width < kFinePeakWidth ? rules().fine_peak : rules().peak;
   double sum = 0.0;
   if (!(width > 0)) {
     double half_span = (upper - lower) / 2.0;
