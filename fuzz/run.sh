@@ -12,10 +12,17 @@ seconds=${1:-60}
 workers=${2:-2}
 fuzz/build.sh
 mkdir -p build-fuzz/corpus build-fuzz/findings
-# Seeds: each golden input with a zero option byte in front.
+# Seeds: each golden input once with a zero head (one thread, no options)
+# and once with one option, the n-th input the n-th option (modulo their
+# number) and n modulo 4, plus one, threads; see fuzz_ulvo.cpp for the head.
+n=0
 for input in tests/cases/*.in examples/*.in; do
   name=$(basename "$input" .in)
   { printf '\000'; cat "$input"; } > "build-fuzz/corpus/seed_$name"
+  head=$(printf '\\%03o\\%03o' $((4 + n % 4)) $((n % 256)))
+  # shellcheck disable=SC2059
+  { printf "$head"; cat "$input"; } > "build-fuzz/corpus/seed_${name}_option"
+  n=$((n + 1))
 done
 exec build-fuzz/ulvo_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -fork="$workers" -ignore_timeouts=1 \
