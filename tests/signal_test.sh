@@ -32,6 +32,12 @@ catching() {
   [ -n "$mask" ] && [ $((0x$mask & 0x4002)) -eq $((0x4002)) ]
 }
 
+# The processor time the run has used so far, in clock ticks: enough of it
+# means the calculation is under way.
+busy() {
+  [ "$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)" -ge "$1" ]
+}
+
 # Runs the program on $work/in with the given options, sends the signal
 # once the condition $1 holds (as well as the run having begun), and waits
 # for it to end; a guard kills it after 30 s more. The guard's sleep is
@@ -76,7 +82,7 @@ done
 # An optimisation prints its row only at the end: nothing but the heading.
 { cat "$work/in"; echo 'MAXIMISE SELF(C)'; } > "$work/max.in"
 mv "$work/max.in" "$work/in"
-interrupt true INT
+interrupt 'busy 20' INT
 [ "$status" -eq 130 ] || fail "MAXIMISE: exit status $status, expected 130"
 cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not the message alone"
 [ "$(cat "$work/out")" = "   C.h2|       C.L|    C.R" ] || fail "MAXIMISE: more than the heading row was written"
@@ -84,7 +90,7 @@ cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not
 # A field plot of a coil of 40000 turns (80 million segments): the page is
 # written only when the grid is complete, so nothing at all.
 printf 'C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\nFIELD C\n' > "$work/in"
-interrupt true TERM
+interrupt 'busy 20' TERM
 [ "$status" -eq 143 ] || fail "FIELD: exit status $status, expected 143"
 cmp -s "$work/err" "$work/expected_err" || fail "FIELD: standard error is not the message alone"
 [ ! -s "$work/out" ] || fail "FIELD: part of a page was written"
