@@ -83,7 +83,7 @@ FUZZ_WORKERS ?= 4
 fuzz:
 	@mkdir -p build-fuzz
 	{ fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_WORKERS); echo $$? > build-fuzz/fuzz.status; } 2>&1 | \
-	  tee build-fuzz/fuzz.log | grep -v '^ *NEW_FUNC'
+	  tee build-fuzz/fuzz.log | grep --line-buffered -v '^ *NEW_FUNC'
 	@grep '^#[0-9]' build-fuzz/fuzz.log | tail -1 | sed 's/^#\([0-9]*\).*/\1 inputs run/'
 	@echo "$$(ls build-fuzz/findings | wc -l) findings in build-fuzz/findings"
 	fuzz/coverage.sh
