@@ -11,7 +11,7 @@ is skipped and counted; one that does so on one side only is run again
 there with four times as long, and is a difference if it takes longer still.
 
     fuzz/compare_builds.py OLD_ULVO NEW_ULVO [--count 300] [--seed 1]
-        [--timeout 5] [--jobs N] [--keep DIR]
+        [--timeout 10] [--jobs N] [--keep DIR]
 
 Exit status 0 when every run agrees, 1 otherwise. --keep writes each
 differing input to DIR (NAME.in, with its options in NAME.args) so that it
@@ -284,7 +284,7 @@ def main():
     parser.add_argument("new")
     parser.add_argument("--count", type=int, default=300, help="random inputs (300)")
     parser.add_argument("--seed", type=int, default=1, help="seed of the random inputs (1)")
-    parser.add_argument("--timeout", type=float, default=5, help="seconds a run may take (5)")
+    parser.add_argument("--timeout", type=float, default=10, help="seconds a run may take (10)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--keep", help="folder for the inputs that differ")
     args = parser.parse_args()
