@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program python run test install sanitize thread-sanitize scalar-field pictures bench fuzz clean
+.PHONY: all configure build program python run test install sanitize thread-sanitize scalar-field pictures bench fuzz fuzz-coverage clean
 
 all: build
 
@@ -75,10 +75,22 @@ pictures: program
 	  echo "docs/$$name.png from examples/$$example.in" || exit 1; \
 	done
 
-# FUZZ_SECONDS of libFuzzer on whole runs (needs clang and libclang-rt-14-dev).
+# FUZZ_SECONDS of libFuzzer on whole runs in FUZZ_WORKERS processes, then
+# the line coverage of its corpus per src/ folder (needs clang,
+# libclang-rt-14-dev and llvm); fuzz-coverage replays the corpus alone.
 FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 4
 fuzz:
-	fuzz/run.sh $(FUZZ_SECONDS)
+	@mkdir -p build-fuzz
+	{ fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_WORKERS); echo $$? > build-fuzz/fuzz.status; } 2>&1 | \
+	  tee build-fuzz/fuzz.log | grep --line-buffered -v '^ *NEW_FUNC'
+	@grep '^#[0-9]' build-fuzz/fuzz.log | tail -1 | sed 's/^#\([0-9]*\).*/\1 inputs run/'
+	@echo "$$(ls build-fuzz/findings | wc -l) findings in build-fuzz/findings"
+	fuzz/coverage.sh
+	@exit $$(cat build-fuzz/fuzz.status)
+
+fuzz-coverage:
+	fuzz/coverage.sh
 
 # Every benchmark: the engine against the reference in one process, then
 # whole runs of every bench/inputs/*.in with their kernel calls (a second,

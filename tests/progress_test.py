@@ -1,51 +1,73 @@
 #!/usr/bin/env python3
-"""The progress line on a terminal: a long run under a pseudo-terminal
-(made by `script`) shows "rows N of TOTAL (P%), R rows/s, T left" on
-standard error, redrawn in place, and erases it before the error message;
-when standard output is the same terminal, every row still lands on a line
-of its own. Exit status 77 (skipped) where `script` is missing."""
+"""The progress line on a terminal: a long run with standard error on a
+pseudo-terminal shows "rows N of TOTAL (P%), R rows/s, T left", redrawn in
+place, and erases it before the error message; when standard output is the
+same terminal, every row still lands on a line of its own. Each run is
+interrupted as soon as the terminal shows what the check needs, and the
+runs go side by side."""
 import os
+import pty
 import re
-import shutil
+import select
+import signal
 import subprocess
 import sys
 import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
 
 program = sys.argv[1]
 # One worker thread: the runs are long on purpose and need not take every
 # core from the tests that run beside them.
 os.environ["ULVO_THREADS"] = "1"
-if shutil.which("script") is None:
-    print("script (bsdutils) not installed: progress on a terminal not checked")
-    sys.exit(77)
 
 ROWS = 3000000
 INPUT = ("C { radius 0.1 height1 0 height2 [from 1 to %d step 1] mm turns 20 "
          "conductor 1 mm }\n" % ROWS)
 PROGRESS = re.compile(r"rows (\d+) of %d \((\d+)%%\), ([\d.]+) rows/s, [\dhms ]+ left" % ROWS)
+# A failure guard only: each run is interrupted once its terminal shows the
+# awaited text, a second or two after it starts.
+GUARD_SECONDS = 60
 
 
-def run_on_terminal(work, redirect_output, text=INPUT, output_file=None):
-    """Runs ulvo for 2.5 s with standard error (and standard output unless
-    redirected) on a pseudo-terminal, then interrupts it; returns what the
-    terminal received."""
-    with open(os.path.join(work, "in"), "w") as f:
+def run_on_terminal(work, name, ready, redirect_output, text=INPUT, output_file=None):
+    """Runs ulvo -csv with standard error (and standard output unless
+    redirected) on a pseudo-terminal until ready(what the terminal received)
+    holds, then interrupts it; returns what the terminal received and the
+    exit status, or None as status when the awaited text never came."""
+    path = os.path.join(work, name + ".in")
+    with open(path, "w") as f:
         f.write(text)
-    out = "> %s" % (output_file or work + "/out") if redirect_output else ""
-    command = ('"%s" -csv < %s/in %s & pid=$!; sleep 2.5; kill -INT $pid; wait $pid; '
-               'echo $? > %s/status' % (program, work, out, work))
-    typescript = os.path.join(work, "typescript")
-    subprocess.run(["script", "-qec", command, typescript], stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60,
-                   check=False)
-    with open(typescript, "rb") as f:
-        data = f.read().decode("utf-8", "replace")
-    # `script` opens the file with a line of its own, and may close it with one.
-    data = data.split("\n", 1)[1]
-    data = re.sub(r"\nScript done.*", "", data)
-    with open(os.path.join(work, "status")) as f:
-        status = int(f.read())
-    return data, status
+    master, slave = pty.openpty()
+    out_path = output_file or os.path.join(work, name + ".out")
+    with open(path) as stdin, open(out_path, "w") as out:
+        child = subprocess.Popen([program, "-csv"], stdin=stdin,
+                                 stdout=out if redirect_output else slave, stderr=slave)
+    os.close(slave)
+    received = bytearray()
+    interrupted = False
+    deadline = time.monotonic() + GUARD_SECONDS
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            child.kill()
+            break
+        readable, _, _ = select.select([master], [], [], left)
+        if not readable:
+            continue
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the terminal's other side closed: the run ended
+            break
+        if not chunk:
+            break
+        received += chunk
+        if not interrupted and ready(received.decode("utf-8", "replace")):
+            child.send_signal(signal.SIGINT)
+            interrupted = True
+    os.close(master)
+    status = child.wait()
+    return received.decode("utf-8", "replace"), status if interrupted else None
 
 
 def screen_lines(data):
@@ -70,11 +92,12 @@ def screen_lines(data):
     return lines
 
 
-failed = []
-with tempfile.TemporaryDirectory() as work:
-    data, status = run_on_terminal(work, redirect_output=True)
+def check_redrawn(data, status):
+    """A sweep with its rows in a file: the line redrawn in place, growing,
+    then erased before the message."""
+    failed = []
     if status != 130:
-        failed.append("exit status %d, expected 130" % status)
+        failed.append("exit status %s, expected 130" % status)
     shown = PROGRESS.findall(data)
     if len(shown) < 2:
         failed.append("fewer than two progress lines drawn: %r" % data[:300])
@@ -89,35 +112,65 @@ with tempfile.TemporaryDirectory() as work:
         failed.append("the progress line is not redrawn in place")
     if screen_lines(data)[0] != "ERROR: interrupted":
         failed.append("the line is not erased before the message: %r" % screen_lines(data)[:2])
+    return failed
 
-    data, status = run_on_terminal(work, redirect_output=False)
+
+def check_shared(data, status):
+    """The rows on the same terminal as the line: no row mixed with it."""
     lines = [l for l in screen_lines(data) if l]
+    if status is None or not lines:
+        return ["shared terminal: no progress line drawn: %r" % data[-300:]]
+    failed = []
     if lines[0] != "C.h2,C.L,C.R" or lines[-1] != "ERROR: interrupted":
         failed.append("shared terminal: heading or message missing: %r %r" % (lines[0], lines[-1]))
     row = re.compile(r"^ *\d+\.000,\d\.\d{4}e-\d\d, +\d+\.\d\d$")
     broken = [l for l in lines[1:-1] if not row.match(l)]
     if broken:
         failed.append("shared terminal: rows mixed with the progress line: %r" % broken[:3])
+    return failed
 
-    # A field plot counts its segments: 2000 a turn, 40000 turns.
-    field = ("C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\n"
-             "FIELD C\n")
-    data, status = run_on_terminal(work, redirect_output=True, text=field)
-    if status != 130:
-        failed.append("field plot: exit status %d, expected 130" % status)
-    if not re.search(r"segments \d+ of 80000000 \(\d+%\), [\d.]+ segments/s, [\dhms ]+ left", data):
-        failed.append("field plot: no progress line: %r" % data[:200])
 
-    # A profile counts its turns, of all the profiled coil's turns.
-    profile = ("P { radius 0.1 height1 0 height2 0.5 turns 30000000 conductor 0.000001 mm }\n"
-               "Q { radius 0.05 height1 0 height2 0.5 turns 200 conductor 0.01 mm }\n"
-               "PROFILE P FROM Q\n")
-    data, status = run_on_terminal(work, redirect_output=True, text=profile,
-                                   output_file="/dev/null")
-    if status != 130:
-        failed.append("profile: exit status %d, expected 130" % status)
-    if not re.search(r"turns \d+ of 30000000 \(\d+%\), [\d.]+ turns/s, [\dhms ]+ left", data):
-        failed.append("profile: no progress line: %r" % data[:200])
+def check_line(kind, pattern):
+    def check(data, status):
+        failed = []
+        if status != 130:
+            failed.append("%s: exit status %s, expected 130" % (kind, status))
+        if not re.search(pattern, data):
+            failed.append("%s: no progress line: %r" % (kind, data[:200]))
+        return failed
+    return check
+
+
+# A field plot counts its segments: 2000 a turn, 40000 turns.
+FIELD = ("C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\n"
+         "FIELD C\n")
+FIELD_LINE = r"segments \d+ of 80000000 \(\d+%\), [\d.]+ segments/s, [\dhms ]+ left"
+# A profile counts its turns, of all the profiled coil's turns.
+PROFILE = ("P { radius 0.1 height1 0 height2 0.5 turns 30000000 conductor 0.000001 mm }\n"
+           "Q { radius 0.05 height1 0 height2 0.5 turns 200 conductor 0.01 mm }\n"
+           "PROFILE P FROM Q\n")
+PROFILE_LINE = r"turns \d+ of 30000000 \(\d+%\), [\d.]+ turns/s, [\dhms ]+ left"
+
+failed = []
+with tempfile.TemporaryDirectory() as work:
+    # Each run: its name, the text it waits for, how it is run, its check.
+    runs = [
+        ("redrawn", lambda d: len(PROGRESS.findall(d)) >= 2,
+         dict(redirect_output=True), check_redrawn),
+        # Rows after the second drawing were written while a line was shown.
+        ("shared", lambda d: len(PROGRESS.findall(d)) >= 2,
+         dict(redirect_output=False), check_shared),
+        ("field", lambda d: re.search(FIELD_LINE, d) is not None,
+         dict(redirect_output=True, text=FIELD), check_line("field plot", FIELD_LINE)),
+        ("profile", lambda d: re.search(PROFILE_LINE, d) is not None,
+         dict(redirect_output=True, text=PROFILE, output_file="/dev/null"),
+         check_line("profile", PROFILE_LINE)),
+    ]
+    with ThreadPoolExecutor(len(runs)) as pool:
+        results = [pool.submit(run_on_terminal, work, name, ready, **how)
+                   for name, ready, how, _ in runs]
+        for (_, _, _, check), result in zip(runs, results):
+            failed += check(*result.result())
 
 for message in failed:
     print("FAIL:", message)

@@ -2,16 +2,24 @@
 # Runs every golden case: NAME.in on standard input (with the options of
 # NAME.args, if any) must give exactly NAME.out on standard output, NAME.err
 # on standard error and the exit status of NAME.rc (0 when there is none).
-# A missing .out or .err file stands for an empty stream.
+# A missing .out or .err file stands for an empty stream. A case whose
+# input is long and regular has a NAME.gen script instead of NAME.in: its
+# standard output is the input.
 program=$1
 cases=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 count=0
-for input in "$cases"/*.in; do
+for input in "$cases"/*.in "$cases"/*.gen; do
   [ -e "$input" ] || continue
-  name=${input%.in}
+  case $input in
+    *.gen)
+      name=${input%.gen}
+      sh "$input" > "$work/generated.in" || { echo "FAIL $(basename "$name"): $input failed"; failed=$((failed + 1)); continue; }
+      input=$work/generated.in ;;
+    *) name=${input%.in} ;;
+  esac
   base=$(basename "$name")
   args=""
   [ -f "$name.args" ] && args=$(cat "$name.args")

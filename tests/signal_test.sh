@@ -14,19 +14,48 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
+# Waits, for at most 30 s, until the shell command $1 succeeds; fails
+# otherwise. Polls every hundredth of a second: the wait ends with the event.
+await() {
+  deadline=$(($(date +%s) + 30))
+  until eval "$1"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
+}
+
+# The run's calculation has begun once the program catches both SIGINT
+# and SIGTERM (bits 2 and 15 of its caught-signal mask): it does so only
+# after the input has been read and checked.
+catching() {
+  mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$mask" ] && [ $((0x$mask & 0x4002)) -eq $((0x4002)) ]
+}
+
+# The processor time the run has used so far, in clock ticks: enough of it
+# means the calculation is under way.
+busy() {
+  [ "$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)" -ge "$1" ]
+}
+
 # Runs the program on $work/in with the given options, sends the signal
-# after a second, and waits (at most 30 s more) for it to end.
+# once the condition $1 holds (as well as the run having begun), and waits
+# for it to end; a guard kills it after 30 s more. The guard's sleep is
+# stopped with it and holds none of the test's output.
 interrupt() {
-  signal=$1; shift
+  condition=$1; signal=$2; shift 2
   "$program" "$@" < "$work/in" > "$work/out" 2> "$work/err" &
   pid=$!
-  sleep 1
+  await "catching && $condition" || fail "SIG$signal: the run did not begin"
   kill -"$signal" "$pid"
-  ( sleep 30; kill -KILL "$pid" 2>/dev/null ) &
+  ( sleep 30 & sleeper=$!
+    trap 'kill "$sleeper"; exit 0' TERM
+    wait "$sleeper"; kill -KILL "$pid" ) > /dev/null 2>&1 &
   guard=$!
   wait "$pid"
   status=$?
   kill "$guard" 2>/dev/null
+  wait "$guard"
 }
 
 # A sweep of three million rows, each with a new geometry: minutes of work.
@@ -35,7 +64,9 @@ printf 'ERROR: interrupted\n' > "$work/expected_err"
 
 for case in "INT 130" "TERM 143"; do
   set -- $case
-  interrupt "$1" -csv
+  # Signalled once a whole row has reached the file (the first block of
+  # rows, written together).
+  interrupt '[ "$(wc -l < "$work/out")" -gt 1 ]' "$1" -csv
   [ "$status" -eq "$2" ] || fail "SIG$1: exit status $status, expected $2"
   cmp -s "$work/err" "$work/expected_err" || { fail "SIG$1: standard error is not the message alone"; od -c "$work/err" | head -5; }
   rows=$(wc -l < "$work/out")
@@ -51,7 +82,7 @@ done
 # An optimisation prints its row only at the end: nothing but the heading.
 { cat "$work/in"; echo 'MAXIMISE SELF(C)'; } > "$work/max.in"
 mv "$work/max.in" "$work/in"
-interrupt INT
+interrupt 'busy 20' INT
 [ "$status" -eq 130 ] || fail "MAXIMISE: exit status $status, expected 130"
 cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not the message alone"
 [ "$(cat "$work/out")" = "   C.h2|       C.L|    C.R" ] || fail "MAXIMISE: more than the heading row was written"
@@ -59,7 +90,7 @@ cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not
 # A field plot of a coil of 40000 turns (80 million segments): the page is
 # written only when the grid is complete, so nothing at all.
 printf 'C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\nFIELD C\n' > "$work/in"
-interrupt TERM
+interrupt 'busy 20' TERM
 [ "$status" -eq 143 ] || fail "FIELD: exit status $status, expected 143"
 cmp -s "$work/err" "$work/expected_err" || fail "FIELD: standard error is not the message alone"
 [ ! -s "$work/out" ] || fail "FIELD: part of a page was written"
