@@ -1,0 +1,106 @@
+// Self-capacitance and self-resonance of any coaxial winding from the
+// network of its turns (turn_network.h): the turns' Maxwell capacitance
+// matrix from surface ring charges (turn_capacitance.h), their ring
+// inductance matrix (turn_inductance.h), the two-terminal resonance (both
+// ends floating) and the grounded one (the start held at the potential at
+// infinity, the end open, perhaps top-loaded), and for each the equivalent
+// capacitance C_eq = 1 / ((2 pi f)^2 L_net).
+//
+// What the model leaves out: the potential along a turn (each turn is an
+// equipotential ring), one lumped cell per turn, retardation (under 0.5%
+// at coils much shorter than the wavelength), leads, a former, losses.
+//
+// A part turn (the last ring of -exact's placement, weight f) is the
+// network's last cell: its inductance weighted by f as -exact weights it,
+// its charge carried by a whole ring conductor at its place. A current that
+// varies along the winding is refused: the network's currents are its own
+// result, not the coil's prescribed ones.
+//
+// SOLVERS. A uniform solenoid of whole turns: block-Toeplitz C_m products
+// (toeplitz_capacitance.h) and Lanczos, up to kMaxNetworkTurns turns. Any
+// other winding: C_m stored (up to kMaxDenseChargeUnknowns surface
+// charges) and the dense eigenproblems. Nodes per wire from the closest
+// two turns (charge_nodes_for_spacing).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "coil/engine/chunk_runner.h"
+#include "coil/rf/turn_capacitance.h"
+#include "coil/rings.h"
+#include "expr/evaluator.h"
+
+namespace ulvo {
+
+// Whether this build has the solve (it needs Eigen 3).
+bool self_resonance_available();
+
+// The block-Toeplitz form holds this many turns at most (the inductance
+// matrix, stored, is 128 MB there).
+constexpr int kMaxNetworkTurns = 4000;
+
+// Nodes per wire for turns `spacing` apart (centre to centre) in wire of
+// radius rho: 16 from 1.6 wire diameters apart, 32 from 1.15, 64 closer.
+int charge_nodes_for_spacing(double spacing, double rho);
+
+struct SelfResonanceSettings {
+  int nodes = 0;          // per wire; 0 chooses them from the closest turns
+  bool toeplitz = true;   // false stores a uniform solenoid's C_m too
+  double own_term = -2.0; // of the ring inductance (turn_inductance.h)
+};
+
+class SelfResonanceSolver {
+ public:
+  // The rings as coil_rings places them, conductor the wire radius in
+  // metres; `name` names the coil in messages. Refuses (fatal_error) fewer
+  // than two rings, rings the kernel cannot take, rings closer than a wire
+  // diameter, a current that varies along the winding and windings too
+  // large for the solvers above.
+  SelfResonanceSolver(const char* name, const std::vector<CoilRing>& rings, double conductor,
+                      SelfResonanceSettings settings = {}, const ChunkRunner* runner = nullptr);
+  ~SelfResonanceSolver();
+  SelfResonanceSolver(const SelfResonanceSolver&) = delete;
+  SelfResonanceSolver& operator=(const SelfResonanceSolver&) = delete;
+
+  int nodes() const { return nodes_; }
+  bool block_toeplitz() const { return toeplitz_; }
+  double network_inductance() const { return network_inductance_; }
+
+  // Hertz.
+  double two_terminal() const;
+  double grounded(double top_load = 0.0) const;  // top_load in farads, >= 0
+  // The two-terminal resonance by the root search (a stored C_m only),
+  // the other way of the check.
+  double two_terminal_root_search() const;
+
+  // 1 / ((2 pi f)^2 L_net), farads.
+  double equivalent_capacitance(double frequency) const;
+
+  const TurnCapacitance& capacitance() const { return *capacitance_; }
+
+ private:
+  std::vector<double> inductance_;
+  double network_inductance_ = 0.0;
+  int turns_ = 0;
+  int nodes_ = 0;
+  bool toeplitz_ = false;
+  std::unique_ptr<TurnCapacitance> capacitance_;
+};
+
+// What RESONANCE, CAPACITANCE and a grounded resonance report for a coil.
+struct SelfResonance {
+  double network_inductance;        // henries
+  double two_terminal;              // hertz
+  double two_terminal_capacitance;  // farads
+  double grounded;                  // hertz, with the top load
+  double grounded_capacitance;      // farads
+};
+
+// The coil in the current row (its rings as -exact places them); `function`
+// names the asking function in messages. top_load in farads: not a number,
+// negative or infinite is refused.
+SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const char* function,
+                                  double top_load, const ChunkRunner* runner);
+
+}  // namespace ulvo

@@ -1,0 +1,34 @@
+// C_m of a uniform solenoid's whole turns without storing P: N rings of one
+// radius at heights z_0 + i p, so the block (i, j) of P depends on i - j
+// alone (block Toeplitz). The 2N - 1 distinct blocks are embedded in a
+// block circulant of length L >= 2N - 1 and P x is, for every pair of nodes
+// (k, l), a convolution over the turn index done by real FFTs (G. Strang,
+// "A proposal for Toeplitz matrix calculations", 1986; R. H. Chan and
+// M. K. Ng, SIAM Review 38, 1996): O(n^2 L + n L log L) per product.
+// Each C_m V is one solve P x = B V by GMRES (gmres.h), preconditioned by
+// the inverse of a turn's own block, to a relative residual of 1e-12.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "coil/engine/chunk_runner.h"
+#include "coil/rf/charge_kernel.h"
+#include "coil/rf/turn_capacitance.h"
+
+namespace ulvo {
+
+// The stored spectra are capped at this many complex values (256 MB),
+// for instance 32,000 turns at 16 nodes, 8,000 at 32.
+constexpr double kMaxChargeSpectrumValues = 16777216.0;
+
+// Whether `turns` rings at `nodes` per wire fit under that cap.
+bool toeplitz_capacitance_fits(int turns, int nodes);
+
+// turns rings of radius `radius` at heights z_0 + i pitch (pitch != 0).
+std::unique_ptr<TurnCapacitance> toeplitz_turn_capacitance(int turns, double radius,
+                                                           double pitch,
+                                                           const ChargeKernel& kernel,
+                                                           const ChunkRunner* runner);
+
+}  // namespace ulvo

@@ -1,0 +1,123 @@
+// The turn network's self-resonance: the two-wire line against its exact
+// capacitance, the published check values of the network model (computed
+// independently by a prototype, at two node counts and by eigenproblem and
+// root search), the three ways of the solve against one another, the top
+// load's lumped limit and the refusals.
+#include "coil/rf/self_resonance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "coil/rf/charge_kernel.h"
+#include "coil/rf/turn_capacitance.h"
+#include "model/constants.h"
+#include "model/error.h"
+
+namespace ulvo {
+namespace {
+
+std::vector<CoilRing> solenoid_rings(int turns, double radius, double length) {
+  std::vector<CoilRing> rings;
+  for (int k = 0; k < turns; ++k) {
+    double fraction = (k + 0.5) / turns;
+    rings.push_back({fraction, 1.0, radius, fraction * length, 1.0});
+  }
+  return rings;
+}
+
+std::vector<CoilRing> spiral_rings(int turns, double inner, double pitch) {
+  std::vector<CoilRing> rings;
+  for (int k = 0; k < turns; ++k)
+    rings.push_back({(k + 0.5) / turns, 1.0, inner + (k + 0.5) * pitch, 0.0, 1.0});
+  return rings;
+}
+
+double relative(double value, double expected) { return std::abs(value / expected - 1.0); }
+
+TEST(SelfResonanceTest, RingsOfFiveMetresAreATwoWireLine) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  const double radius = 5.0, diameter = 0.01;
+  for (double ratio : {1.25, 2.0}) {
+    double spacing = ratio * diameter;
+    std::vector<CoilRing> rings{{0.25, 1.0, radius, 0.0, 1.0}, {0.75, 1.0, radius, spacing, 1.0}};
+    ChargeKernel kernel(32, diameter / 2.0);
+    std::unique_ptr<TurnCapacitance> capacitance = dense_turn_capacitance(rings, kernel, nullptr);
+    const double* c = capacitance->dense();
+    // Charges +Q and -Q: V1 = -V2, Q = (C11 - C12) V1 over V = 2 V1.
+    double per_length = 0.5 * (c[0] - c[1]) / (2.0 * kPi * radius);
+    double exact = kPi * kEpsilon0 / std::acosh(ratio);
+    EXPECT_LT(relative(per_length, exact), 1e-6) << "s/d " << ratio << ": " << per_length;
+  }
+}
+
+struct CheckCoil {
+  const char* name;
+  std::vector<CoilRing> rings;
+  double rho;
+  double inductance, two_terminal, grounded, two_terminal_c, grounded_c;  // H, Hz, F
+};
+
+// The check values of the network model: a prototype's, at n 16 and 32 and
+// by eigenproblem and root search, agreeing to 1e-9.
+TEST(SelfResonanceTest, CheckValuesOfTheNetworkModel) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  std::vector<CheckCoil> coils{
+      {"solenoid", solenoid_rings(40, 0.05, 0.1), 0.625e-3, 107.628124e-6, 9.9047378e6,
+       7.6218379e6, 2.39899e-12, 4.05131e-12},
+      {"spiral", spiral_rings(10, 0.08, 0.012), 3e-3, 30.615371e-6, 11.0274523e6, 8.1747804e6,
+       6.80378e-12, 12.38080e-12},
+  };
+  for (const CheckCoil& coil : coils) {
+    SelfResonanceSolver solver(coil.name, coil.rings, coil.rho);
+    double two_terminal = solver.two_terminal(), grounded = solver.grounded();
+    EXPECT_LT(relative(solver.network_inductance(), coil.inductance), 1e-8)
+        << coil.name << " " << solver.network_inductance();
+    EXPECT_LT(relative(two_terminal, coil.two_terminal), 1e-7) << coil.name << " " << two_terminal;
+    EXPECT_LT(relative(grounded, coil.grounded), 1e-7) << coil.name << " " << grounded;
+    EXPECT_LT(relative(solver.equivalent_capacitance(two_terminal), coil.two_terminal_c), 1e-5)
+        << coil.name << " " << solver.equivalent_capacitance(two_terminal);
+    EXPECT_LT(relative(solver.equivalent_capacitance(grounded), coil.grounded_c), 1e-5)
+        << coil.name << " " << solver.equivalent_capacitance(grounded);
+  }
+}
+
+// Dense eigenproblem, root search of Im(1/Z_t) and Lanczos on the
+// block-Toeplitz products: one network, three ways.
+TEST(SelfResonanceTest, EigenproblemRootSearchAndLanczosAgree) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  std::vector<CoilRing> rings = solenoid_rings(40, 0.05, 0.1);
+  SelfResonanceSettings dense_settings;
+  dense_settings.toeplitz = false;
+  SelfResonanceSolver dense("dense", rings, 0.625e-3, dense_settings);
+  SelfResonanceSolver toeplitz("toeplitz", rings, 0.625e-3);
+  ASSERT_FALSE(dense.block_toeplitz());
+  ASSERT_TRUE(toeplitz.block_toeplitz());
+  double eigen = dense.two_terminal();
+  EXPECT_LT(relative(dense.two_terminal_root_search(), eigen), 1e-10);
+  EXPECT_LT(relative(toeplitz.two_terminal(), eigen), 1e-10);
+  EXPECT_LT(relative(toeplitz.grounded(), dense.grounded()), 1e-10);
+  EXPECT_LT(relative(toeplitz.grounded(5e-12), dense.grounded(5e-12)), 1e-10);
+
+  SelfResonanceSolver spiral("spiral", spiral_rings(10, 0.08, 0.012), 3e-3);
+  EXPECT_LT(relative(spiral.two_terminal_root_search(), spiral.two_terminal()), 1e-10);
+}
+
+// The secondary of a resonant transformer: the check values are the
+// prototype's at 8 nodes per wire, held to 2e-3.
+TEST(SelfResonanceTest, ThousandTurnSecondary) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  SelfResonanceSettings settings;
+  settings.nodes = 16;
+  SelfResonanceSolver solver("secondary", solenoid_rings(1000, 0.05, 0.5), 0.2e-3, settings);
+  double two_terminal = solver.two_terminal(), grounded = solver.grounded();
+  std::printf("secondary n 16: L %.9g uH, two-terminal %.9g MHz, grounded %.9g MHz\n",
+              solver.network_inductance() * 1e6, two_terminal * 1e-6, grounded * 1e-6);
+  EXPECT_LT(relative(two_terminal, 0.6845069e6), 2e-3) << two_terminal;
+  EXPECT_LT(relative(grounded, 0.4556485e6), 2e-3) << grounded;
+}
+
+}  // namespace
+}  // namespace ulvo
