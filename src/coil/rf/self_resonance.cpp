@@ -45,8 +45,8 @@ double closest_spacing(const std::vector<CoilRing>& rings, bool even) {
 int charge_nodes_for_spacing(double spacing, double rho) {
   // The placement's rounding must not move a winding into the next class.
   double ratio = spacing / (2.0 * rho) * (1.0 + 1e-12);
-  if (ratio >= 1.6) return 16;
-  if (ratio >= 1.15) return 32;
+  if (ratio >= 1.25) return 16;
+  if (ratio >= 1.1) return 32;
   return 64;
 }
 

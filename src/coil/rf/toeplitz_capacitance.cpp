@@ -3,11 +3,12 @@
 #ifdef ULVO_HAVE_EIGEN
 
 #include <complex>
+#include <optional>
 
 #include <Eigen/Dense>
 #include <unsupported/Eigen/FFT>
 
-#include "coil/rf/gmres.h"
+#include "coil/rf/real_gmres.h"
 #include "coil/rf/toeplitz_surface.h"
 #include "model/constants.h"
 #include "model/error.h"
@@ -19,9 +20,12 @@ namespace {
 using Complex = std::complex<double>;
 using ComplexBlock = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
-constexpr double kSolveTolerance = 1e-12;
+constexpr double kSolveTolerance = 1e-11;
 constexpr int kRestart = 60;
 constexpr int kMaxProducts = 2000;
+// The block products' frequencies in this many chunks, whatever the
+// number of threads.
+constexpr int kProductChunks = 16;
 
 int half_length(int length) { return length / 2 + 1; }
 
@@ -46,6 +50,18 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
     Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> own(
         &values[(turns - 1) * size], n, n);
     own_inverse_ = own.inverse();
+    // The turns' mean potentials per unit turn charge (Z^T P Z, Z = B):
+    // the coarse part of the preconditioner.
+    std::vector<double> block_sums(blocks);
+    for (int index = 0; index < blocks; ++index) {
+      double sum = 0.0;
+      for (std::size_t entry = 0; entry < size; ++entry) sum += values[index * size + entry];
+      block_sums[index] = sum;
+    }
+    Eigen::MatrixXd coarse(turns, turns);
+    for (int i = 0; i < turns; ++i)
+      for (int j = 0; j < turns; ++j) coarse(i, j) = block_sums[i - j + turns - 1];
+    coarse_ = coarse.partialPivLu();
 
     const int half = half_length(length_);
     spectra_.assign(half * size, Complex(0.0, 0.0));
@@ -66,75 +82,97 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
     } else {
       for (int pair = 0; pair < n * n; ++pair) transform(pair);
     }
+    if (runner != nullptr) runner_ = *runner;
+    ffts_.resize(n);
+    for (Eigen::FFT<double>& fft : ffts_) fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+    transformed_.assign(static_cast<std::size_t>(half) * n, Complex(0.0, 0.0));
+    products_.assign(static_cast<std::size_t>(half) * n, Complex(0.0, 0.0));
   }
 
   int turns() const override { return turns_; }
 
   void apply(const double* potentials, double* charges) const override {
     const int n = nodes_;
-    const int size = turns_ * n;
-    std::vector<Complex> right(size), solution(size);
+    Eigen::VectorXd right(turns_ * n), solution;
+    for (int turn = 0; turn < turns_; ++turn) right.segment(turn * n, n).setConstant(potentials[turn]);
+    precondition(right, solution);
+    real_gmres(
+        right, solution, [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { product(v, out); },
+        [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { precondition(v, out); },
+        kSolveTolerance, kRestart, kMaxProducts);
     for (int turn = 0; turn < turns_; ++turn)
-      for (int k = 0; k < n; ++k) right[turn * n + k] = potentials[turn];
-    precondition(right.data(), solution.data());
-    gmres(
-        size, right, solution,
-        [this](const Complex* x, Complex* y) { product(x, y); },
-        [this](const Complex* x, Complex* y) { precondition(x, y); }, kSolveTolerance, kRestart,
-        kMaxProducts);
-    for (int turn = 0; turn < turns_; ++turn) {
-      double sum = 0.0;
-      for (int k = 0; k < n; ++k) sum += solution[turn * n + k].real();
-      charges[turn] = kEpsilon0 * sum;
-    }
+      charges[turn] = kEpsilon0 * solution.segment(turn * n, n).sum();
   }
 
  private:
-  // The iterates of a real system stay real: only real parts are used.
-  void product(const Complex* x, Complex* y) const {
+  // Three passes on the runner's threads: the n input sequences to their
+  // spectra, the n x n block products frequency by frequency, the n
+  // output spectra back.
+  void product(const Eigen::VectorXd& x, Eigen::VectorXd& y) const {
     const int n = nodes_;
     const int half = half_length(length_);
     const std::size_t size = static_cast<std::size_t>(n) * n;
-    Eigen::FFT<double> fft;
-    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
-    std::vector<Complex> transformed(static_cast<std::size_t>(half) * n), spectrum;
-    std::vector<double> sequence(length_);
-    for (int l = 0; l < n; ++l) {
-      std::fill(sequence.begin(), sequence.end(), 0.0);
-      for (int turn = 0; turn < turns_; ++turn) sequence[turn] = x[turn * n + l].real();
-      fft.fwd(spectrum, sequence);
-      for (int nu = 0; nu < half; ++nu) transformed[static_cast<std::size_t>(nu) * n + l] = spectrum[nu];
-    }
-    std::vector<Complex> products(static_cast<std::size_t>(half) * n);
-    for (int nu = 0; nu < half; ++nu) {
-      Eigen::Map<const ComplexBlock> block(&spectra_[nu * size], n, n);
-      Eigen::Map<const Eigen::VectorXcd> in(&transformed[static_cast<std::size_t>(nu) * n], n);
-      Eigen::Map<Eigen::VectorXcd>(&products[static_cast<std::size_t>(nu) * n], n).noalias() =
-          block * in;
-    }
-    std::vector<Complex> column(half);
-    for (int k = 0; k < n; ++k) {
-      for (int nu = 0; nu < half; ++nu) column[nu] = products[static_cast<std::size_t>(nu) * n + k];
-      fft.inv(sequence, column, length_);
-      for (int turn = 0; turn < turns_; ++turn) y[turn * n + k] = Complex(sequence[turn], 0.0);
+    y.resize(x.size());
+    auto forward = [&](int l) {
+      std::vector<double> sequence(length_, 0.0);
+      std::vector<Complex> spectrum;
+      for (int turn = 0; turn < turns_; ++turn) sequence[turn] = x[turn * n + l];
+      ffts_[l].fwd(spectrum, sequence);
+      for (int nu = 0; nu < half; ++nu) transformed_[static_cast<std::size_t>(nu) * n + l] = spectrum[nu];
+    };
+    auto multiply = [&](int chunk) {
+      int begin = static_cast<int>(static_cast<long>(half) * chunk / kProductChunks);
+      int end = static_cast<int>(static_cast<long>(half) * (chunk + 1) / kProductChunks);
+      for (int nu = begin; nu < end; ++nu) {
+        Eigen::Map<const ComplexBlock> block(&spectra_[nu * size], n, n);
+        Eigen::Map<const Eigen::VectorXcd> in(&transformed_[static_cast<std::size_t>(nu) * n], n);
+        Eigen::Map<Eigen::VectorXcd>(&products_[static_cast<std::size_t>(nu) * n], n).noalias() =
+            block * in;
+      }
+    };
+    auto inverse = [&](int k) {
+      std::vector<double> sequence;
+      std::vector<Complex> column(half);
+      for (int nu = 0; nu < half; ++nu) column[nu] = products_[static_cast<std::size_t>(nu) * n + k];
+      ffts_[k].inv(sequence, column, length_);
+      for (int turn = 0; turn < turns_; ++turn) y[turn * n + k] = sequence[turn];
+    };
+    if (runner_) {
+      runner_->run(n, forward);
+      runner_->run(kProductChunks, multiply);
+      runner_->run(n, inverse);
+    } else {
+      for (int l = 0; l < n; ++l) forward(l);
+      for (int chunk = 0; chunk < kProductChunks; ++chunk) multiply(chunk);
+      for (int k = 0; k < n; ++k) inverse(k);
     }
   }
 
-  void precondition(const Complex* x, Complex* y) const {
+  // Additive two-level: each turn's own block inverted, plus the coarse
+  // solve of the turns' total charges.
+  void precondition(const Eigen::VectorXd& x, Eigen::VectorXd& y) const {
     const int n = nodes_;
-    Eigen::VectorXd in(n);
+    y.resize(x.size());
+    Eigen::VectorXd sums(turns_);
     for (int turn = 0; turn < turns_; ++turn) {
-      for (int k = 0; k < n; ++k) in[k] = x[turn * n + k].real();
-      Eigen::VectorXd out = own_inverse_ * in;
-      for (int k = 0; k < n; ++k) y[turn * n + k] = Complex(out[k], 0.0);
+      sums[turn] = x.segment(turn * n, n).sum();
+      y.segment(turn * n, n).noalias() = own_inverse_ * x.segment(turn * n, n);
     }
+    Eigen::VectorXd coarse = coarse_.solve(sums);
+    for (int turn = 0; turn < turns_; ++turn) y.segment(turn * n, n).array() += coarse[turn];
   }
 
   int turns_;
   int nodes_;
   int length_;
   Eigen::MatrixXd own_inverse_;
+  Eigen::PartialPivLU<Eigen::MatrixXd> coarse_;
   std::vector<Complex> spectra_;  // (L/2 + 1) x n x n
+  std::optional<ChunkRunner> runner_;
+  // One transform per node (each keeps its plan), and the products'
+  // work space: a solver is used by one caller at a time.
+  mutable std::vector<Eigen::FFT<double>> ffts_;
+  mutable std::vector<Complex> transformed_, products_;  // (L/2 + 1) x n
 };
 
 }  // namespace

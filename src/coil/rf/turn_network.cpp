@@ -22,8 +22,9 @@ using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::Ro
 constexpr double kExcitedCoupling = 1e-6;
 
 // Lanczos: converged when the Ritz vector's residual is below this
-// fraction of its value (the Ritz value is then good to its square).
-constexpr double kRitzResidual = 1e-11;
+// fraction of its value: the Ritz value's error is of the order of the
+// residual's square over the gap to the next (Parlett, 11.5), 1e-12 here.
+constexpr double kRitzResidual = 1e-6;
 constexpr int kMaxLanczosSteps = 300;
 
 // Root search: steps of 2% up from the lower frequency (far finer than the

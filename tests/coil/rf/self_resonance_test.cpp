@@ -39,11 +39,18 @@ double relative(double value, double expected) { return std::abs(value / expecte
 
 TEST(SelfResonanceTest, RingsOfFiveMetresAreATwoWireLine) {
   if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
-  const double radius = 5.0, diameter = 0.01;
-  for (double ratio : {1.25, 2.0}) {
+  // Wire 5 mm thick: the rings' curvature is then below 1e-6 (it falls as
+  // the square of the wire's diameter over the radius).
+  const double radius = 5.0, diameter = 0.005;
+  struct Case {
+    double ratio;  // s/d
+    int nodes;
+  };
+  for (Case line : {Case{1.05, 64}, Case{1.25, 32}, Case{2.0, 32}}) {
+    double ratio = line.ratio;
     double spacing = ratio * diameter;
     std::vector<CoilRing> rings{{0.25, 1.0, radius, 0.0, 1.0}, {0.75, 1.0, radius, spacing, 1.0}};
-    ChargeKernel kernel(32, diameter / 2.0);
+    ChargeKernel kernel(line.nodes, diameter / 2.0);
     std::unique_ptr<TurnCapacitance> capacitance = dense_turn_capacitance(rings, kernel, nullptr);
     const double* c = capacitance->dense();
     // Charges +Q and -Q: V1 = -V2, Q = (C11 - C12) V1 over V = 2 V1.
@@ -73,7 +80,8 @@ TEST(SelfResonanceTest, CheckValuesOfTheNetworkModel) {
   for (const CheckCoil& coil : coils) {
     SelfResonanceSolver solver(coil.name, coil.rings, coil.rho);
     double two_terminal = solver.two_terminal(), grounded = solver.grounded();
-    EXPECT_LT(relative(solver.network_inductance(), coil.inductance), 1e-8)
+    // L_net is given to 8 digits, the frequencies to 8, the capacitances to 6.
+    EXPECT_LT(relative(solver.network_inductance(), coil.inductance), 2e-8)
         << coil.name << " " << solver.network_inductance();
     EXPECT_LT(relative(two_terminal, coil.two_terminal), 1e-7) << coil.name << " " << two_terminal;
     EXPECT_LT(relative(grounded, coil.grounded), 1e-7) << coil.name << " " << grounded;
@@ -113,8 +121,6 @@ TEST(SelfResonanceTest, ThousandTurnSecondary) {
   settings.nodes = 16;
   SelfResonanceSolver solver("secondary", solenoid_rings(1000, 0.05, 0.5), 0.2e-3, settings);
   double two_terminal = solver.two_terminal(), grounded = solver.grounded();
-  std::printf("secondary n 16: L %.9g uH, two-terminal %.9g MHz, grounded %.9g MHz\n",
-              solver.network_inductance() * 1e6, two_terminal * 1e-6, grounded * 1e-6);
   EXPECT_LT(relative(two_terminal, 0.6845069e6), 2e-3) << two_terminal;
   EXPECT_LT(relative(grounded, 0.4556485e6), 2e-3) << grounded;
 }
