@@ -8,16 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "coil/engine/chunk_runner.h"
+#include "coil/exact/exact_calculator.h"
 #include "coil/rf/charge_kernel.h"
 #include "coil/rf/turn_capacitance.h"
+#include "coil/rf/turn_inductance.h"
 #include "model/constants.h"
-#include "model/error.h"
+#include "support/test_support.h"
 
 namespace ulvo {
 namespace {
+
+using test_support::error_message;
+using test_support::ParsedInput;
 
 std::vector<CoilRing> solenoid_rings(int turns, double radius, double length) {
   std::vector<CoilRing> rings;
@@ -94,20 +101,28 @@ TEST(SelfResonanceTest, CheckValuesOfTheNetworkModel) {
 
 // Dense eigenproblem, root search of Im(1/Z_t) and Lanczos on the
 // block-Toeplitz products: one network, three ways.
-TEST(SelfResonanceTest, EigenproblemRootSearchAndLanczosAgree) {
-  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
-  std::vector<CoilRing> rings = solenoid_rings(40, 0.05, 0.1);
-  SelfResonanceSettings dense_settings;
-  dense_settings.toeplitz = false;
-  SelfResonanceSolver dense("dense", rings, 0.625e-3, dense_settings);
-  SelfResonanceSolver toeplitz("toeplitz", rings, 0.625e-3);
-  ASSERT_FALSE(dense.block_toeplitz());
-  ASSERT_TRUE(toeplitz.block_toeplitz());
-  double eigen = dense.two_terminal();
-  EXPECT_LT(relative(dense.two_terminal_root_search(), eigen), 1e-10);
-  EXPECT_LT(relative(toeplitz.two_terminal(), eigen), 1e-10);
-  EXPECT_LT(relative(toeplitz.grounded(), dense.grounded()), 1e-10);
-  EXPECT_LT(relative(toeplitz.grounded(5e-12), dense.grounded(5e-12)), 1e-10);
+// The 40-turn solenoid of the check values, C_m stored and block Toeplitz.
+class FortyTurns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+    std::vector<CoilRing> rings = solenoid_rings(40, 0.05, 0.1);
+    SelfResonanceSettings stored;
+    stored.toeplitz = false;
+    dense = std::make_unique<SelfResonanceSolver>("dense", rings, 0.625e-3, stored);
+    toeplitz = std::make_unique<SelfResonanceSolver>("toeplitz", rings, 0.625e-3);
+  }
+  std::unique_ptr<SelfResonanceSolver> dense, toeplitz;
+};
+
+TEST_F(FortyTurns, EigenproblemRootSearchAndLanczosAgree) {
+  ASSERT_FALSE(dense->block_toeplitz());
+  ASSERT_TRUE(toeplitz->block_toeplitz());
+  double eigen = dense->two_terminal();
+  EXPECT_LT(relative(dense->two_terminal_root_search(), eigen), 1e-10);
+  EXPECT_LT(relative(toeplitz->two_terminal(), eigen), 1e-10);
+  EXPECT_LT(relative(toeplitz->grounded(), dense->grounded()), 1e-10);
+  EXPECT_LT(relative(toeplitz->grounded(5e-12), dense->grounded(5e-12)), 1e-10);
 
   SelfResonanceSolver spiral("spiral", spiral_rings(10, 0.08, 0.012), 3e-3);
   EXPECT_LT(relative(spiral.two_terminal_root_search(), spiral.two_terminal()), 1e-10);
@@ -123,6 +138,86 @@ TEST(SelfResonanceTest, ThousandTurnSecondary) {
   double two_terminal = solver.two_terminal(), grounded = solver.grounded();
   EXPECT_LT(relative(two_terminal, 0.6845069e6), 2e-3) << two_terminal;
   EXPECT_LT(relative(grounded, 0.4556485e6), 2e-3) << grounded;
+}
+
+// A large top load takes the grounded mode to the lumped circuit: its
+// C_eq tends to C_top plus the winding's low-frequency self-capacitance
+// (2 W_e / V^2 with equal turn currents), 3.93536 pF for the 40-turn
+// solenoid in the prototype (to 6 digits); at C_top = 0.1 uF what is left
+// of the approach is about 1e-6.
+TEST_F(FortyTurns, ALargeTopLoadLeavesTheLowFrequencyCapacitance) {
+  const double top = 1e-7;
+  for (const SelfResonanceSolver* solver : {dense.get(), toeplitz.get()}) {
+    double left = solver->equivalent_capacitance(solver->grounded(top)) - top;
+    EXPECT_LT(relative(left, 3.93536e-12), 1e-5) << left;
+  }
+}
+
+// The coil as the language describes it: -exact's rings, the same values.
+// A part turn is the network's last cell, weighted as -exact weights it:
+// with the own term -7/4, L_net of a spiral of 10.5 turns is -exact's SELF
+// (its ring sum).
+TEST(SelfResonanceTest, CoilsAsTheLanguageDescribesThem) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  ParsedInput input(
+      "SOL { radius 50 mm height1 0 height2 100 mm turns 40 conductor 0.625 mm }\n"
+      "PART { radius1 80 mm radius2 206 mm height 0 turns 10.5 conductor 3 mm }\n");
+  ChunkRunner runner(2);
+  SelfResonance solenoid = coil_self_resonance(input.evaluator, input.coil("SOL"), "RESONANCE",
+                                               0.0, &runner);
+  EXPECT_LT(relative(solenoid.network_inductance, 107.628124e-6), 2e-8);
+  EXPECT_LT(relative(solenoid.two_terminal, 9.9047378e6), 1e-7);
+  EXPECT_LT(relative(solenoid.two_terminal_capacitance, 2.39899e-12), 1e-5);
+  EXPECT_LT(relative(solenoid.grounded, 7.6218379e6), 1e-7);
+  EXPECT_LT(relative(solenoid.grounded_capacitance, 4.05131e-12), 1e-5);
+
+  const Coil& part = input.coil("PART");
+  std::vector<CoilRing> rings = coil_rings(input.evaluator, part);
+  ASSERT_EQ(rings.size(), 11u);
+  SelfResonanceSettings settings;
+  settings.own_term = kUniformCurrentOwnTerm;
+  SelfResonanceSolver solver("PART", rings, 3e-3, settings);
+  ExactCalculator exact(input.evaluator, runner);
+  EXPECT_LT(relative(solver.network_inductance(), exact.self_inductance(part)), 1e-12);
+  double two_terminal = solver.two_terminal();
+  EXPECT_LT(relative(solver.two_terminal_root_search(), two_terminal), 1e-10);
+  EXPECT_LT(solver.grounded(), two_terminal);
+}
+
+TEST(SelfResonanceTest, Refusals) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  ParsedInput input(
+      "TIGHT { radius 25mm height1 0 height2 10mm turns 20 conductor 0.3mm }\n"
+      "ONE { radius 25mm height 0 turns 1 conductor 0.3mm }\n"
+      "VARIED { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm current 2 - S }\n"
+      "OK { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm }\n"
+      "SPIRAL { radius1 20mm radius2 200mm height 0 turns 300 conductor 0.1mm }\n"
+      "LONG { radius 25mm height1 0 height2 5 turns 5000 conductor 0.3mm }\n"
+      "PARTLONG { radius 25mm height1 0 height2 1 turns 1000.5 conductor 0.3mm }\n");
+  ChunkRunner runner(1);
+  auto refusal = [&](const char* coil, double top_load) {
+    return error_message([&] {
+      coil_self_resonance(input.evaluator, input.coil(coil), "RESONANCE", top_load, &runner);
+    });
+  };
+  // p = 0.5 mm < d = 0.6 mm.
+  EXPECT_EQ(refusal("TIGHT", 0), "TIGHT has turns closer than the wire diameter\n");
+  EXPECT_EQ(refusal("ONE", 0), "ONE: the self-resonance needs two turns at least\n");
+  EXPECT_EQ(refusal("VARIED", 0),
+            "VARIED: the self-resonance needs one current all along the winding "
+            "(its current depends on S)\n");
+  EXPECT_EQ(refusal("SPIRAL", 0),
+            "SPIRAL has too many turns for the self-resonance solve (at most 256, or 4000 for a "
+            "uniform solenoid of whole turns)\n");
+  EXPECT_EQ(refusal("PARTLONG", 0),
+            "PARTLONG has too many turns for the self-resonance solve (at most 256, or 4000 for "
+            "a uniform solenoid of whole turns)\n");
+  EXPECT_EQ(refusal("LONG", 0),
+            "LONG has too many turns for the self-resonance solve (at most 4000)\n");
+  EXPECT_EQ(refusal("OK", -1e-12), "RESONANCE of OK: the top load is negative\n");
+  EXPECT_EQ(refusal("OK", NAN), "RESONANCE of OK: the top load is not a number\n");
+  EXPECT_EQ(refusal("OK", INFINITY), "RESONANCE of OK: the top load is infinite\n");
+  EXPECT_EQ(refusal("OK", 1e-12), "no error");
 }
 
 }  // namespace
