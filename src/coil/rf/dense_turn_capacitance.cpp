@@ -4,7 +4,20 @@
 // side alone), so C_m is made symmetric by its mean with its transpose.
 #include "coil/rf/turn_capacitance.h"
 
-#ifdef ULVO_HAVE_EIGEN
+#include "model/error.h"
+
+#ifndef ULVO_HAVE_EIGEN
+
+namespace ulvo {
+
+std::unique_ptr<TurnCapacitance> dense_turn_capacitance(const std::vector<CoilRing>&,
+                                                        const ChargeKernel&, const ChunkRunner*) {
+  fatal_error("this build has no self-resonance solve (it needs Eigen 3)\n");
+}
+
+}  // namespace ulvo
+
+#else
 
 #include <Eigen/Dense>
 

@@ -11,6 +11,7 @@
 
 namespace ulvo {
 
+#ifdef ULVO_HAVE_EIGEN
 namespace {
 
 // Rings are a uniform solenoid's row when they share one radius and sit at
@@ -18,29 +19,43 @@ namespace {
 // along the winding, so the heights carry rounding).
 constexpr double kEvenRowTolerance = 1e-9;
 
-bool even_row(const std::vector<CoilRing>& rings) {
-  if (rings.size() < 2) return false;
+// How many rings from the first are whole turns of one radius at one pitch
+// (all, or all but a part turn's last ring), or 0 when they are not.
+int even_row_length(const std::vector<CoilRing>& rings) {
+  const int count = static_cast<int>(rings.size());
+  if (count < 2) return 0;
+  const int row = rings[count - 1].weight == 1.0 ? count : count - 1;
+  if (row < 2) return 0;
   const double pitch = rings[1].height - rings[0].height;
-  if (pitch == 0.0) return false;
-  for (std::size_t i = 0; i < rings.size(); ++i) {
-    if (rings[i].weight != 1.0 || rings[i].radius != rings[0].radius) return false;
+  if (pitch == 0.0) return 0;
+  for (int i = 0; i < row; ++i) {
+    if (rings[i].weight != 1.0 || rings[i].radius != rings[0].radius) return 0;
     double expected = rings[0].height + static_cast<double>(i) * pitch;
-    if (std::abs(rings[i].height - expected) > kEvenRowTolerance * std::abs(pitch)) return false;
+    if (std::abs(rings[i].height - expected) > kEvenRowTolerance * std::abs(pitch)) return 0;
   }
-  return true;
+  return row;
 }
 
-double closest_spacing(const std::vector<CoilRing>& rings, bool even) {
-  if (even) return std::abs(rings[1].height - rings[0].height);
+double distance(const CoilRing& first, const CoilRing& second) {
+  return std::hypot(first.radius - second.radius, first.height - second.height);
+}
+
+// Of a row, the pitch and the part turn's ring against the last whole one.
+double closest_spacing(const std::vector<CoilRing>& rings, int row) {
+  const int count = static_cast<int>(rings.size());
+  if (row > 0) {
+    double closest = std::abs(rings[1].height - rings[0].height);
+    if (row < count) closest = std::min(closest, distance(rings[row], rings[row - 1]));
+    return closest;
+  }
   double closest = INFINITY;
-  for (std::size_t i = 0; i < rings.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j)
-      closest = std::min(closest, std::hypot(rings[i].radius - rings[j].radius,
-                                             rings[i].height - rings[j].height));
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j < i; ++j) closest = std::min(closest, distance(rings[i], rings[j]));
   return closest;
 }
 
 }  // namespace
+#endif  // ULVO_HAVE_EIGEN
 
 int charge_nodes_for_spacing(double spacing, double rho) {
   // The placement's rounding must not move a winding into the next class.
@@ -76,17 +91,17 @@ SelfResonanceSolver::SelfResonanceSolver(const char* name, const std::vector<Coi
     if (ring.current != 1.0)
       fatal_error("%s: the self-resonance needs one current all along the winding "
                   "(its current depends on S)\n", name);
-  const bool even = even_row(rings);
-  toeplitz_ = even && settings.toeplitz;
+  const int row = even_row_length(rings);
+  toeplitz_ = row > 0 && settings.toeplitz;
   // The fewest nodes a wire gets: the stored form's limit in turns.
   const int most_dense_turns = kMaxDenseChargeUnknowns / 16;
   if (!toeplitz_ && turns_ > most_dense_turns)
     fatal_error("%s has too many turns for the self-resonance solve (at most %d, or %d for a "
-                "uniform solenoid of whole turns)\n", name, most_dense_turns, kMaxNetworkTurns);
+                "uniform solenoid)\n", name, most_dense_turns, kMaxNetworkTurns);
   if (toeplitz_ && turns_ > kMaxNetworkTurns)
     fatal_error("%s has too many turns for the self-resonance solve (at most %d)\n", name,
                 kMaxNetworkTurns);
-  const double spacing = closest_spacing(rings, even);
+  const double spacing = closest_spacing(rings, row);
   if (spacing < 2.0 * conductor) fatal_error("%s has turns closer than the wire diameter\n", name);
   nodes_ = settings.nodes > 0 ? settings.nodes : charge_nodes_for_spacing(spacing, conductor);
   if (!toeplitz_ && turns_ * nodes_ > kMaxDenseChargeUnknowns)
@@ -97,12 +112,12 @@ SelfResonanceSolver::SelfResonanceSolver(const char* name, const std::vector<Coi
 
   ChargeKernel kernel(nodes_, conductor);
   if (toeplitz_) {
-    capacitance_ = toeplitz_turn_capacitance(turns_, rings[0].radius,
-                                             rings[1].height - rings[0].height, kernel, runner);
+    capacitance_ = toeplitz_turn_capacitance(rings, row, rings[1].height - rings[0].height,
+                                             kernel, runner);
   } else {
     capacitance_ = dense_turn_capacitance(rings, kernel, runner);
   }
-  inductance_ = turn_inductance(rings, conductor, settings.own_term, even);
+  inductance_ = turn_inductance(rings, conductor, settings.own_term, row == turns_);
   network_inductance_ = ulvo::network_inductance(inductance_, turns_);
 }
 

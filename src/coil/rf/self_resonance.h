@@ -16,10 +16,10 @@
 // varies along the winding is refused: the network's currents are its own
 // result, not the coil's prescribed ones.
 //
-// SOLVERS. A uniform solenoid of whole turns: block-Toeplitz C_m products
-// (toeplitz_capacitance.h) and Lanczos, up to kMaxNetworkTurns turns. Any
-// other winding: C_m stored (up to kMaxDenseChargeUnknowns surface
-// charges) and the dense eigenproblems. Nodes per wire from the closest
+// SOLVERS. A uniform solenoid (a part turn included): block-Toeplitz C_m
+// products (toeplitz_capacitance.h) and Lanczos, up to kMaxNetworkTurns
+// rings. Any other winding: C_m stored (up to kMaxDenseChargeUnknowns
+// surface charges) and the dense eigenproblems. Nodes per wire from the closest
 // two turns (charge_nodes_for_spacing).
 #pragma once
 

@@ -31,10 +31,12 @@ int half_length(int length) { return length / 2 + 1; }
 
 class ToeplitzTurnCapacitance : public TurnCapacitance {
  public:
-  ToeplitzTurnCapacitance(int turns, double radius, double pitch, const ChargeKernel& kernel,
-                          const ChunkRunner* runner)
-      : turns_(turns), nodes_(kernel.nodes()), length_(smooth_fft_length(2 * turns - 1)) {
+  ToeplitzTurnCapacitance(const std::vector<CoilRing>& rings, int turns, double pitch,
+                          const ChargeKernel& kernel, const ChunkRunner* runner)
+      : turns_(turns), nodes_(kernel.nodes()), length_(smooth_fft_length(2 * turns - 1)),
+        has_part_(static_cast<int>(rings.size()) > turns) {
     const int n = nodes_;
+    const double radius = rings[0].radius;
     const std::size_t size = static_cast<std::size_t>(n) * n;
     const int blocks = 2 * turns - 1;  // distances -(N-1) .. N-1
     std::vector<double> values(blocks * size);
@@ -58,9 +60,11 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
       for (std::size_t entry = 0; entry < size; ++entry) sum += values[index * size + entry];
       block_sums[index] = sum;
     }
-    Eigen::MatrixXd coarse(turns, turns);
+    const int all = turns + (has_part_ ? 1 : 0);
+    Eigen::MatrixXd coarse(all, all);
     for (int i = 0; i < turns; ++i)
       for (int j = 0; j < turns; ++j) coarse(i, j) = block_sums[i - j + turns - 1];
+    if (has_part_) couple_part(rings, pitch, kernel, runner, coarse);
     coarse_ = coarse.partialPivLu();
 
     const int half = half_length(length_);
@@ -89,18 +93,19 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
     products_.assign(static_cast<std::size_t>(half) * n, Complex(0.0, 0.0));
   }
 
-  int turns() const override { return turns_; }
+  int turns() const override { return turns_ + (has_part_ ? 1 : 0); }
 
   void apply(const double* potentials, double* charges) const override {
     const int n = nodes_;
-    Eigen::VectorXd right(turns_ * n), solution;
-    for (int turn = 0; turn < turns_; ++turn) right.segment(turn * n, n).setConstant(potentials[turn]);
+    const int all = turns();
+    Eigen::VectorXd right(all * n), solution;
+    for (int turn = 0; turn < all; ++turn) right.segment(turn * n, n).setConstant(potentials[turn]);
     precondition(right, solution);
     real_gmres(
         right, solution, [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { product(v, out); },
         [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { precondition(v, out); },
         kSolveTolerance, kRestart, kMaxProducts);
-    for (int turn = 0; turn < turns_; ++turn)
+    for (int turn = 0; turn < all; ++turn)
       charges[turn] = kEpsilon0 * solution.segment(turn * n, n).sum();
   }
 
@@ -146,6 +151,51 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
       for (int chunk = 0; chunk < kProductChunks; ++chunk) multiply(chunk);
       for (int k = 0; k < n; ++k) inverse(k);
     }
+    if (!has_part_) return;
+    const Eigen::Index part = static_cast<Eigen::Index>(turns_) * n;
+    y.segment(part, n).noalias() = part_own_ * x.segment(part, n);
+    for (int turn = 0; turn < turns_; ++turn) {
+      y.segment(part, n).noalias() += part_targets_[turn] * x.segment(turn * n, n);
+      y.segment(turn * n, n).noalias() += part_sources_[turn] * x.segment(part, n);
+    }
+  }
+
+  // The part turn's ring after the row: its blocks with every ring of the
+  // row stored, both ways, and its rows and column of the coarse matrix.
+  void couple_part(const std::vector<CoilRing>& rings, double pitch, const ChargeKernel& kernel,
+                   const ChunkRunner* runner, Eigen::MatrixXd& coarse) {
+    const int n = nodes_;
+    const CoilRing& part = rings[turns_];
+    std::vector<double> block(static_cast<std::size_t>(n) * n);
+    auto stored = [&]() {
+      return Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(
+                 block.data(), n, n)
+          .eval();
+    };
+    kernel.block(part.radius, part.height, part.radius, part.height, true, block.data());
+    part_own_ = stored();
+    part_own_inverse_ = part_own_.inverse();
+    coarse(turns_, turns_) = part_own_.sum();
+    part_targets_.resize(turns_);
+    part_sources_.resize(turns_);
+    auto couple = [&](int turn) {
+      std::vector<double> values(static_cast<std::size_t>(n) * n);
+      using Block = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+      double height = rings[0].height + turn * pitch;
+      kernel.block(part.radius, part.height, rings[0].radius, height, false, values.data());
+      part_targets_[turn] = Eigen::Map<const Block>(values.data(), n, n);
+      kernel.block(rings[0].radius, height, part.radius, part.height, false, values.data());
+      part_sources_[turn] = Eigen::Map<const Block>(values.data(), n, n);
+    };
+    if (runner != nullptr) {
+      runner->run(turns_, couple);
+    } else {
+      for (int turn = 0; turn < turns_; ++turn) couple(turn);
+    }
+    for (int turn = 0; turn < turns_; ++turn) {
+      coarse(turns_, turn) = part_targets_[turn].sum();
+      coarse(turn, turns_) = part_sources_[turn].sum();
+    }
   }
 
   // Additive two-level: each turn's own block inverted, plus the coarse
@@ -153,19 +203,24 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
   void precondition(const Eigen::VectorXd& x, Eigen::VectorXd& y) const {
     const int n = nodes_;
     y.resize(x.size());
-    Eigen::VectorXd sums(turns_);
-    for (int turn = 0; turn < turns_; ++turn) {
+    const int all = turns();
+    Eigen::VectorXd sums(all);
+    for (int turn = 0; turn < all; ++turn) {
       sums[turn] = x.segment(turn * n, n).sum();
-      y.segment(turn * n, n).noalias() = own_inverse_ * x.segment(turn * n, n);
+      y.segment(turn * n, n).noalias() =
+          (turn < turns_ ? own_inverse_ : part_own_inverse_) * x.segment(turn * n, n);
     }
     Eigen::VectorXd coarse = coarse_.solve(sums);
-    for (int turn = 0; turn < turns_; ++turn) y.segment(turn * n, n).array() += coarse[turn];
+    for (int turn = 0; turn < all; ++turn) y.segment(turn * n, n).array() += coarse[turn];
   }
 
   int turns_;
   int nodes_;
   int length_;
+  bool has_part_;
   Eigen::MatrixXd own_inverse_;
+  Eigen::MatrixXd part_own_, part_own_inverse_;
+  std::vector<Eigen::MatrixXd> part_targets_, part_sources_;  // N blocks each
   Eigen::PartialPivLU<Eigen::MatrixXd> coarse_;
   std::vector<Complex> spectra_;  // (L/2 + 1) x n x n
   std::optional<ChunkRunner> runner_;
@@ -182,11 +237,11 @@ bool toeplitz_capacitance_fits(int turns, int nodes) {
   return (length / 2 + 1) * nodes * nodes <= kMaxChargeSpectrumValues;
 }
 
-std::unique_ptr<TurnCapacitance> toeplitz_turn_capacitance(int turns, double radius,
-                                                           double pitch,
+std::unique_ptr<TurnCapacitance> toeplitz_turn_capacitance(const std::vector<CoilRing>& rings,
+                                                           int row, double pitch,
                                                            const ChargeKernel& kernel,
                                                            const ChunkRunner* runner) {
-  return std::make_unique<ToeplitzTurnCapacitance>(turns, radius, pitch, kernel, runner);
+  return std::make_unique<ToeplitzTurnCapacitance>(rings, row, pitch, kernel, runner);
 }
 
 }  // namespace ulvo

@@ -20,6 +20,7 @@
 #include "coil/engine/chunk_runner.h"
 #include "coil/rf/charge_kernel.h"
 #include "coil/rf/turn_capacitance.h"
+#include "coil/rings.h"
 
 namespace ulvo {
 
@@ -30,9 +31,11 @@ constexpr double kMaxChargeSpectrumValues = 16777216.0;
 // Whether `turns` rings at `nodes` per wire fit under that cap.
 bool toeplitz_capacitance_fits(int turns, int nodes);
 
-// turns rings of radius `radius` at heights z_0 + i pitch (pitch != 0).
-std::unique_ptr<TurnCapacitance> toeplitz_turn_capacitance(int turns, double radius,
-                                                           double pitch,
+// The first `row` rings of one radius at heights z_0 + i pitch (pitch !=
+// 0); at most one ring after them, of any place (a part turn's, a whole
+// ring conductor), coupled to every ring of the row by stored blocks.
+std::unique_ptr<TurnCapacitance> toeplitz_turn_capacitance(const std::vector<CoilRing>& rings,
+                                                           int row, double pitch,
                                                            const ChargeKernel& kernel,
                                                            const ChunkRunner* runner);
 

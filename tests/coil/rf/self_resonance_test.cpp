@@ -128,6 +128,23 @@ TEST_F(FortyTurns, EigenproblemRootSearchAndLanczosAgree) {
   EXPECT_LT(relative(spiral.two_terminal_root_search(), spiral.two_terminal()), 1e-10);
 }
 
+// A uniform solenoid with a part turn: the row block Toeplitz and the part
+// turn's ring coupled by stored blocks, against every block stored.
+TEST(SelfResonanceTest, APartTurnKeepsTheBlockToeplitzForm) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  ParsedInput input("PART { radius 50 mm height1 0 height2 100 mm turns 40.5 conductor 0.625 mm }\n");
+  std::vector<CoilRing> rings = coil_rings(input.evaluator, input.coil("PART"));
+  ASSERT_EQ(rings.size(), 41u);
+  SelfResonanceSettings stored;
+  stored.toeplitz = false;
+  SelfResonanceSolver dense("dense", rings, 0.625e-3, stored);
+  SelfResonanceSolver toeplitz("toeplitz", rings, 0.625e-3);
+  ASSERT_TRUE(toeplitz.block_toeplitz());
+  EXPECT_LT(relative(toeplitz.network_inductance(), dense.network_inductance()), 1e-14);
+  EXPECT_LT(relative(toeplitz.two_terminal(), dense.two_terminal()), 1e-10);
+  EXPECT_LT(relative(toeplitz.grounded(2e-12), dense.grounded(2e-12)), 1e-10);
+}
+
 // The secondary of a resonant transformer: the check values are the
 // prototype's at 8 nodes per wire, held to 2e-3.
 TEST(SelfResonanceTest, ThousandTurnSecondary) {
@@ -192,8 +209,7 @@ TEST(SelfResonanceTest, Refusals) {
       "VARIED { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm current 2 - S }\n"
       "OK { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm }\n"
       "SPIRAL { radius1 20mm radius2 200mm height 0 turns 300 conductor 0.1mm }\n"
-      "LONG { radius 25mm height1 0 height2 5 turns 5000 conductor 0.3mm }\n"
-      "PARTLONG { radius 25mm height1 0 height2 1 turns 1000.5 conductor 0.3mm }\n");
+      "LONG { radius 25mm height1 0 height2 5 turns 5000 conductor 0.3mm }\n");
   ChunkRunner runner(1);
   auto refusal = [&](const char* coil, double top_load) {
     return error_message([&] {
@@ -208,10 +224,7 @@ TEST(SelfResonanceTest, Refusals) {
             "(its current depends on S)\n");
   EXPECT_EQ(refusal("SPIRAL", 0),
             "SPIRAL has too many turns for the self-resonance solve (at most 256, or 4000 for a "
-            "uniform solenoid of whole turns)\n");
-  EXPECT_EQ(refusal("PARTLONG", 0),
-            "PARTLONG has too many turns for the self-resonance solve (at most 256, or 4000 for "
-            "a uniform solenoid of whole turns)\n");
+            "uniform solenoid)\n");
   EXPECT_EQ(refusal("LONG", 0),
             "LONG has too many turns for the self-resonance solve (at most 4000)\n");
   EXPECT_EQ(refusal("OK", -1e-12), "RESONANCE of OK: the top load is negative\n");
