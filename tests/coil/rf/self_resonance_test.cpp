@@ -72,6 +72,9 @@ struct CheckCoil {
   std::vector<CoilRing> rings;
   double rho;
   double inductance, two_terminal, grounded, two_terminal_c, grounded_c;  // H, Hz, F
+  // The resonances' change with the own term -7/4 instead of -2, percent,
+  // given to two digits.
+  double own_term_two_terminal, own_term_grounded;
 };
 
 // The check values of the network model: a prototype's, at n 16 and 32 and
@@ -80,9 +83,9 @@ TEST(SelfResonanceTest, CheckValuesOfTheNetworkModel) {
   if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
   std::vector<CheckCoil> coils{
       {"solenoid", solenoid_rings(40, 0.05, 0.1), 0.625e-3, 107.628124e-6, 9.9047378e6,
-       7.6218379e6, 2.39899e-12, 4.05131e-12},
+       7.6218379e6, 2.39899e-12, 4.05131e-12, -0.29, -0.29},
       {"spiral", spiral_rings(10, 0.08, 0.012), 3e-3, 30.615371e-6, 11.0274523e6, 8.1747804e6,
-       6.80378e-12, 12.38080e-12},
+       6.80378e-12, 12.38080e-12, -0.75, -0.72},
   };
   for (const CheckCoil& coil : coils) {
     SelfResonanceSolver solver(coil.name, coil.rings, coil.rho);
@@ -96,6 +99,14 @@ TEST(SelfResonanceTest, CheckValuesOfTheNetworkModel) {
         << coil.name << " " << solver.equivalent_capacitance(two_terminal);
     EXPECT_LT(relative(solver.equivalent_capacitance(grounded), coil.grounded_c), 1e-5)
         << coil.name << " " << solver.equivalent_capacitance(grounded);
+
+    SelfResonanceSettings uniform;
+    uniform.own_term = kUniformCurrentOwnTerm;
+    SelfResonanceSolver sensitivity(coil.name, coil.rings, coil.rho, uniform);
+    EXPECT_NEAR(100.0 * (sensitivity.two_terminal() / two_terminal - 1.0),
+                coil.own_term_two_terminal, 0.005) << coil.name;
+    EXPECT_NEAR(100.0 * (sensitivity.grounded() / grounded - 1.0), coil.own_term_grounded, 0.005)
+        << coil.name;
   }
 }
 
@@ -146,7 +157,9 @@ TEST(SelfResonanceTest, APartTurnKeepsTheBlockToeplitzForm) {
 }
 
 // The secondary of a resonant transformer: the check values are the
-// prototype's at 8 nodes per wire, held to 2e-3.
+// prototype's at 8 nodes per wire, held to 2e-3; at 12 nodes it gave
+// 0.684501 and 0.455647 MHz, C_eq 2.98618 and 6.73918 pF (6 digits, 9e-6
+// and 3e-6 from its values at 8), which 16 nodes here (3e-8 from 32) meet.
 TEST(SelfResonanceTest, ThousandTurnSecondary) {
   if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
   SelfResonanceSettings settings;
@@ -155,6 +168,10 @@ TEST(SelfResonanceTest, ThousandTurnSecondary) {
   double two_terminal = solver.two_terminal(), grounded = solver.grounded();
   EXPECT_LT(relative(two_terminal, 0.6845069e6), 2e-3) << two_terminal;
   EXPECT_LT(relative(grounded, 0.4556485e6), 2e-3) << grounded;
+  EXPECT_LT(relative(two_terminal, 0.684501e6), 2e-6) << two_terminal;
+  EXPECT_LT(relative(grounded, 0.455647e6), 2e-6) << grounded;
+  EXPECT_LT(relative(solver.equivalent_capacitance(two_terminal), 2.98618e-12), 5e-6);
+  EXPECT_LT(relative(solver.equivalent_capacitance(grounded), 6.73918e-12), 5e-6);
 }
 
 // A large top load takes the grounded mode to the lumped circuit: its
