@@ -124,13 +124,23 @@ SelfResonanceSolver::SelfResonanceSolver(const char* name, const std::vector<Coi
 SelfResonanceSolver::~SelfResonanceSolver() = default;
 
 double SelfResonanceSolver::two_terminal() const {
-  TurnNetwork network{capacitance_.get(), &inductance_, turns_};
-  return toeplitz_ ? two_terminal_lanczos(network) : two_terminal_dense(network);
+  std::lock_guard<std::mutex> lock(results_mutex_);
+  if (!two_terminal_) {
+    TurnNetwork network{capacitance_.get(), &inductance_, turns_};
+    two_terminal_ = toeplitz_ ? two_terminal_lanczos(network) : two_terminal_dense(network);
+  }
+  return *two_terminal_;
 }
 
 double SelfResonanceSolver::grounded(double top_load) const {
+  std::lock_guard<std::mutex> lock(results_mutex_);
+  auto found = grounded_.find(top_load);
+  if (found != grounded_.end()) return found->second;
   TurnNetwork network{capacitance_.get(), &inductance_, turns_};
-  return toeplitz_ ? grounded_lanczos(network, top_load) : grounded_dense(network, top_load);
+  double frequency =
+      toeplitz_ ? grounded_lanczos(network, top_load) : grounded_dense(network, top_load);
+  grounded_.emplace(top_load, frequency);
+  return frequency;
 }
 
 double SelfResonanceSolver::two_terminal_root_search() const {
@@ -147,7 +157,7 @@ double SelfResonanceSolver::equivalent_capacitance(double frequency) const {
 }
 
 SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const char* function,
-                                  double top_load, const ChunkRunner* runner) {
+                                  double top_load, SelfResonanceCache& cache) {
   if (std::isnan(top_load))
     fatal_error("%s of %s: the top load is not a number\n", function, coil.name);
   if (top_load < 0) fatal_error("%s of %s: the top load is negative\n", function, coil.name);
@@ -157,13 +167,13 @@ SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const 
   std::vector<CoilRing> rings = coil_rings(evaluator, coil);
   double conductor = evaluator.evaluate_length(coil.conductor);
   check_rings(coil, rings, conductor);
-  SelfResonanceSolver solver(coil.name, rings, conductor, {}, runner);
+  std::shared_ptr<SelfResonanceSolver> solver = cache.solver(coil.name, rings, conductor);
   SelfResonance result;
-  result.network_inductance = solver.network_inductance();
-  result.two_terminal = solver.two_terminal();
-  result.two_terminal_capacitance = solver.equivalent_capacitance(result.two_terminal);
-  result.grounded = solver.grounded(top_load);
-  result.grounded_capacitance = solver.equivalent_capacitance(result.grounded);
+  result.network_inductance = solver->network_inductance();
+  result.two_terminal = solver->two_terminal();
+  result.two_terminal_capacitance = solver->equivalent_capacitance(result.two_terminal);
+  result.grounded = solver->grounded(top_load);
+  result.grounded_capacitance = solver->equivalent_capacitance(result.grounded);
   return result;
 }
 

@@ -23,10 +23,14 @@
 // two turns (charge_nodes_for_spacing).
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
+#include "coil/rf/ring_solver_cache.h"
 #include "coil/rf/turn_capacitance.h"
 #include "coil/rings.h"
 #include "expr/evaluator.h"
@@ -62,6 +66,10 @@ class SelfResonanceSolver {
   // large for the solvers above.
   SelfResonanceSolver(const char* name, const std::vector<CoilRing>& rings, double conductor,
                       SelfResonanceSettings settings = {}, const ChunkRunner* runner = nullptr);
+  // With the default settings, as the cache builds it.
+  SelfResonanceSolver(const char* name, const std::vector<CoilRing>& rings, double conductor,
+                      const ChunkRunner* runner)
+      : SelfResonanceSolver(name, rings, conductor, SelfResonanceSettings{}, runner) {}
   ~SelfResonanceSolver();
   SelfResonanceSolver(const SelfResonanceSolver&) = delete;
   SelfResonanceSolver& operator=(const SelfResonanceSolver&) = delete;
@@ -70,7 +78,7 @@ class SelfResonanceSolver {
   bool block_toeplitz() const { return toeplitz_; }
   double network_inductance() const { return network_inductance_; }
 
-  // Hertz.
+  // Hertz; remembered (per top load for the grounded mode).
   double two_terminal() const;
   double grounded(double top_load = 0.0) const;  // top_load in farads, >= 0
   // The two-terminal resonance by the root search (a stored C_m only),
@@ -89,6 +97,9 @@ class SelfResonanceSolver {
   int nodes_ = 0;
   bool toeplitz_ = false;
   std::unique_ptr<TurnCapacitance> capacitance_;
+  mutable std::mutex results_mutex_;
+  mutable std::optional<double> two_terminal_;
+  mutable std::map<double, double> grounded_;
 };
 
 // What RESONANCE, CAPACITANCE and a grounded resonance report for a coil.
@@ -100,10 +111,13 @@ struct SelfResonance {
   double grounded_capacitance;      // farads
 };
 
-// The coil in the current row (its rings as -exact places them); `function`
-// names the asking function in messages. top_load in farads: not a number,
-// negative or infinite is refused.
+// Solvers remembered by geometry, for the rows of a sweep.
+using SelfResonanceCache = RingSolverCache<SelfResonanceSolver>;
+
+// The coil in the current row (its rings as -exact places them), its
+// solver from the cache; `function` names the asking function in messages.
+// top_load in farads: not a number, negative or infinite is refused.
 SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const char* function,
-                                  double top_load, const ChunkRunner* runner);
+                                  double top_load, SelfResonanceCache& cache);
 
 }  // namespace ulvo

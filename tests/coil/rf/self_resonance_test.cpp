@@ -196,14 +196,22 @@ TEST(SelfResonanceTest, CoilsAsTheLanguageDescribesThem) {
   ParsedInput input(
       "SOL { radius 50 mm height1 0 height2 100 mm turns 40 conductor 0.625 mm }\n"
       "PART { radius1 80 mm radius2 206 mm height 0 turns 10.5 conductor 3 mm }\n");
-  ChunkRunner runner(2);
+  SelfResonanceCache cache(ChunkRunner(2));
   SelfResonance solenoid = coil_self_resonance(input.evaluator, input.coil("SOL"), "RESONANCE",
-                                               0.0, &runner);
+                                               0.0, cache);
   EXPECT_LT(relative(solenoid.network_inductance, 107.628124e-6), 2e-8);
   EXPECT_LT(relative(solenoid.two_terminal, 9.9047378e6), 1e-7);
   EXPECT_LT(relative(solenoid.two_terminal_capacitance, 2.39899e-12), 1e-5);
   EXPECT_LT(relative(solenoid.grounded, 7.6218379e6), 1e-7);
   EXPECT_LT(relative(solenoid.grounded_capacitance, 4.05131e-12), 1e-5);
+  // The next row's coil of the same winding is the same solver, remembered.
+  std::vector<CoilRing> solenoid_rings = coil_rings(input.evaluator, input.coil("SOL"));
+  EXPECT_EQ(cache.solver("SOL", solenoid_rings, 0.625e-3),
+            cache.solver("SOL", solenoid_rings, 0.625e-3));
+  SelfResonance loaded = coil_self_resonance(input.evaluator, input.coil("SOL"), "RESONANCE",
+                                             5e-12, cache);
+  EXPECT_EQ(loaded.two_terminal, solenoid.two_terminal);
+  EXPECT_LT(loaded.grounded, solenoid.grounded);
 
   const Coil& part = input.coil("PART");
   std::vector<CoilRing> rings = coil_rings(input.evaluator, part);
@@ -211,7 +219,7 @@ TEST(SelfResonanceTest, CoilsAsTheLanguageDescribesThem) {
   SelfResonanceSettings settings;
   settings.own_term = kUniformCurrentOwnTerm;
   SelfResonanceSolver solver("PART", rings, 3e-3, settings);
-  ExactCalculator exact(input.evaluator, runner);
+  ExactCalculator exact(input.evaluator, cache.runner());
   EXPECT_LT(relative(solver.network_inductance(), exact.self_inductance(part)), 1e-12);
   double two_terminal = solver.two_terminal();
   EXPECT_LT(relative(solver.two_terminal_root_search(), two_terminal), 1e-10);
@@ -227,10 +235,10 @@ TEST(SelfResonanceTest, Refusals) {
       "OK { radius 25mm height1 0 height2 50mm turns 20 conductor 0.3mm }\n"
       "SPIRAL { radius1 20mm radius2 200mm height 0 turns 300 conductor 0.1mm }\n"
       "LONG { radius 25mm height1 0 height2 5 turns 5000 conductor 0.3mm }\n");
-  ChunkRunner runner(1);
+  SelfResonanceCache cache;
   auto refusal = [&](const char* coil, double top_load) {
     return error_message([&] {
-      coil_self_resonance(input.evaluator, input.coil(coil), "RESONANCE", top_load, &runner);
+      coil_self_resonance(input.evaluator, input.coil(coil), "RESONANCE", top_load, cache);
     });
   };
   // p = 0.5 mm < d = 0.6 mm.
