@@ -85,7 +85,8 @@ class SelfResonanceSolver {
   // the other way of the check.
   double two_terminal_root_search() const;
 
-  // 1 / ((2 pi f)^2 L_net), farads.
+  // 1 / ((2 pi f)^2 L_net), farads: of the grounded mode with a top load,
+  // the load included.
   double equivalent_capacitance(double frequency) const;
 
   const TurnCapacitance& capacitance() const { return *capacitance_; }
