@@ -179,6 +179,14 @@ TEST(SelfResonanceTest, ThousandTurnSecondary) {
 // (2 W_e / V^2 with equal turn currents), 3.93536 pF for the 40-turn
 // solenoid in the prototype (to 6 digits); at C_top = 0.1 uF what is left
 // of the approach is about 1e-6.
+// The chunks of every parallel loop are fixed, so the threads change no bit.
+TEST_F(FortyTurns, TheSameOnAnyNumberOfThreads) {
+  ChunkRunner runner(3);
+  SelfResonanceSolver threaded("threaded", solenoid_rings(40, 0.05, 0.1), 0.625e-3, &runner);
+  EXPECT_EQ(threaded.two_terminal(), toeplitz->two_terminal());
+  EXPECT_EQ(threaded.grounded(3e-12), toeplitz->grounded(3e-12));
+}
+
 TEST_F(FortyTurns, ALargeTopLoadLeavesTheLowFrequencyCapacitance) {
   const double top = 1e-7;
   for (const SelfResonanceSolver* solver : {dense.get(), toeplitz.get()}) {
