@@ -139,6 +139,45 @@ TEST_F(FortyTurns, EigenproblemRootSearchAndLanczosAgree) {
   EXPECT_LT(relative(spiral.two_terminal_root_search(), spiral.two_terminal()), 1e-10);
 }
 
+// The prototype's series of solenoids D 100 mm, pitch 2 mm, wire 1 mm
+// (p/d 2) from l/D 0.1 to 20, at 16 nodes per wire (8 above 200 turns), as
+// it printed them: L uH, two-terminal MHz and C_eq pF, grounded MHz and
+// C_eq pF, each to its last digit.
+TEST(SelfResonanceTest, SolenoidsFromShortToLong) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  struct Row {
+    double length_over_diameter;
+    int turns;
+    double inductance, two_terminal, two_terminal_c, grounded, grounded_c;
+  };
+  const Row rows[] = {
+      {0.1, 5, 4.912, 47.2910, 2.3057, 40.3008, 3.1749},
+      {0.2, 10, 15.543, 26.1468, 2.3838, 21.9116, 3.3943},
+      {0.5, 25, 64.174, 12.8659, 2.3845, 10.3582, 3.6788},
+      {1, 50, 168.497, 7.9295, 2.3909, 6.0984, 4.0422},
+      {2, 100, 400.951, 5.0383, 2.4887, 3.6506, 4.7406},
+      {4, 200, 884.273, 3.1918, 2.8118, 2.1676, 6.0967},
+      {7, 350, 1616.980, 2.1653, 3.3412, 1.4008, 7.9828},
+      {10, 500, 2351.630, 1.6712, 3.8567, 1.0520, 9.7333},
+      {20, 1000, 4803.304, 0.9845, 5.4409, 0.5928, 15.0050},
+  };
+  ChunkRunner runner(2);
+  for (const Row& row : rows) {
+    SelfResonanceSettings settings;
+    settings.nodes = row.turns > 200 ? 8 : 16;
+    std::vector<CoilRing> rings = solenoid_rings(row.turns, 0.05, 0.1 * row.length_over_diameter);
+    SelfResonanceSolver solver("series", rings, 0.5e-3, settings, &runner);
+    double two_terminal = solver.two_terminal(), grounded = solver.grounded();
+    EXPECT_NEAR(solver.network_inductance() * 1e6, row.inductance, 0.0005) << row.turns;
+    EXPECT_NEAR(two_terminal * 1e-6, row.two_terminal, 0.00005) << row.turns;
+    EXPECT_NEAR(solver.equivalent_capacitance(two_terminal) * 1e12, row.two_terminal_c, 0.00005)
+        << row.turns;
+    EXPECT_NEAR(grounded * 1e-6, row.grounded, 0.00005) << row.turns;
+    EXPECT_NEAR(solver.equivalent_capacitance(grounded) * 1e12, row.grounded_c, 0.00005)
+        << row.turns;
+  }
+}
+
 // A uniform solenoid with a part turn: the row block Toeplitz and the part
 // turn's ring coupled by stored blocks, against every block stored.
 TEST(SelfResonanceTest, APartTurnKeepsTheBlockToeplitzForm) {
