@@ -21,6 +21,7 @@ using Complex = std::complex<double>;
 using ComplexBlock = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 constexpr double kSolveTolerance = 1e-11;
+constexpr double kStalledResidual = 1e-8;
 constexpr int kRestart = 60;
 constexpr int kMaxProducts = 2000;
 // The block products' frequencies in this many chunks, whatever the
@@ -101,10 +102,15 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
     Eigen::VectorXd right(all * n), solution;
     for (int turn = 0; turn < all; ++turn) right.segment(turn * n, n).setConstant(potentials[turn]);
     precondition(right, solution);
-    real_gmres(
+    RealGmresOutcome outcome = real_gmres(
         right, solution, [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { product(v, out); },
         [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { precondition(v, out); },
         kSolveTolerance, kRestart, kMaxProducts);
+    // A solve that stalls far above its tolerance would give resonances
+    // of no accuracy: refused rather than reported.
+    if (outcome.relative_residual > kStalledResidual)
+      fatal_error("the turns' charge solve stalled at a relative residual of %.1e\n",
+                  outcome.relative_residual);
     for (int turn = 0; turn < all; ++turn)
       charges[turn] = kEpsilon0 * solution.segment(turn * n, n).sum();
   }
