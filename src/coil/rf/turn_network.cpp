@@ -205,12 +205,14 @@ double two_terminal_dense(const TurnNetwork& network) {
   Eigen::MatrixXd inductive = basis.transpose() * pair.inductive * basis;
   Eigen::MatrixXd capacitive = basis.transpose() * pair.capacitive * basis;
   Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> modes(
-      0.5 * (inductive + inductive.transpose()), 0.5 * (capacitive + capacitive.transpose()));
+      0.5 * (capacitive + capacitive.transpose()), 0.5 * (inductive + inductive.transpose()));
   if (modes.info() != Eigen::Success) fatal_error("the turn network's eigenproblem failed\n");
   Eigen::VectorXd coupling = (terminals(nodes).transpose() * basis * modes.eigenvectors()).transpose();
   double strongest = coupling.cwiseAbs().maxCoeff();
-  for (int m = 0; m < coupling.size(); ++m)
-    if (std::abs(coupling[m]) > kExcitedCoupling * strongest) return hertz(modes.eigenvalues()[m]);
+  // 1 / w^2 in rising order: the lowest frequency last.
+  for (Eigen::Index m = coupling.size() - 1; m >= 0; --m)
+    if (std::abs(coupling[m]) > kExcitedCoupling * strongest)
+      return hertz(1.0 / modes.eigenvalues()[m]);
   fatal_error("the terminals excite no mode of the turn network\n");
 }
 
@@ -219,9 +221,9 @@ double grounded_dense(const TurnNetwork& network, double top_load) {
   DensePair pair = dense_pair(network, 1);
   pair.capacitive(network.turns - 1, network.turns - 1) += top_load;
   Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> modes(
-      pair.inductive, pair.capacitive, Eigen::EigenvaluesOnly);
+      pair.capacitive, pair.inductive, Eigen::EigenvaluesOnly);
   if (modes.info() != Eigen::Success) fatal_error("the turn network's eigenproblem failed\n");
-  return hertz(modes.eigenvalues()[0]);
+  return hertz(1.0 / modes.eigenvalues()[network.turns - 1]);
 }
 
 double two_terminal_root_search(const TurnNetwork& network, double below) {

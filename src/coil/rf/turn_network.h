@@ -29,7 +29,10 @@
 // - dense: the generalised symmetric-definite eigenproblem on W (two-
 //   terminal) or of the reduced pair (grounded), Eigen's
 //   GeneralizedSelfAdjointEigenSolver (Cholesky of the right-hand matrix
-//   and the symmetric QR algorithm; needs C_m stored);
+//   and the symmetric QR algorithm; needs C_m stored), posed as
+//   Ce v = (1 / w^2) Gamma v: the wanted mode is then the pencil's largest
+//   eigenvalue, which rounding leaves accurate (as Gamma v = w^2 Ce v,
+//   with Ce factorised, the lowest one lost 1e-6 at 1,000 turns);
 // - root search: the first sign change of Im(1/Z_t(f)) above a frequency
 //   below it, bisected (the susceptance of a lossless one-port rises with
 //   f, Foster's reactance theorem, from -infinity at f -> 0 to its first
