@@ -24,9 +24,10 @@
 
 namespace ulvo {
 
-// The stored spectra are capped at this many complex values (256 MB),
-// for instance 32,000 turns at 16 nodes, 8,000 at 32.
-constexpr double kMaxChargeSpectrumValues = 16777216.0;
+// The stored spectra are capped at this many complex values (128 MB),
+// for instance 4,000 turns at 32 nodes, 2,000 at 64 (the blocks, built
+// once, take as much again).
+constexpr double kMaxChargeSpectrumValues = 8388608.0;
 
 // Whether `turns` rings at `nodes` per wire fit under that cap.
 bool toeplitz_capacitance_fits(int turns, int nodes);
