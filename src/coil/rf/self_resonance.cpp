@@ -157,7 +157,7 @@ double SelfResonanceSolver::equivalent_capacitance(double frequency) const {
 }
 
 SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const char* function,
-                                  double top_load, SelfResonanceCache& cache) {
+                                  ResonanceMode mode, double top_load, SelfResonanceCache& cache) {
   if (std::isnan(top_load))
     fatal_error("%s of %s: the top load is not a number\n", function, coil.name);
   if (top_load < 0) fatal_error("%s of %s: the top load is negative\n", function, coil.name);
@@ -169,11 +169,10 @@ SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const 
   check_rings(coil, rings, conductor);
   std::shared_ptr<SelfResonanceSolver> solver = cache.solver(coil.name, rings, conductor);
   SelfResonance result;
+  result.frequency =
+      mode == ResonanceMode::TWO_TERMINAL ? solver->two_terminal() : solver->grounded(top_load);
+  result.capacitance = solver->equivalent_capacitance(result.frequency);
   result.network_inductance = solver->network_inductance();
-  result.two_terminal = solver->two_terminal();
-  result.two_terminal_capacitance = solver->equivalent_capacitance(result.two_terminal);
-  result.grounded = solver->grounded(top_load);
-  result.grounded_capacitance = solver->equivalent_capacitance(result.grounded);
   return result;
 }
 

@@ -103,13 +103,16 @@ class SelfResonanceSolver {
   mutable std::map<double, double> grounded_;
 };
 
-// What RESONANCE, CAPACITANCE and a grounded resonance report for a coil.
+// Which natural frequency: across the two terminals, both floating
+// (RESONANCE, CAPACITANCE), or with the start grounded and a top load on
+// the end (a resonant transformer's secondary).
+enum class ResonanceMode { TWO_TERMINAL, GROUNDED };
+
+// What a coil's self-resonance functions report.
 struct SelfResonance {
-  double network_inductance;        // henries
-  double two_terminal;              // hertz
-  double two_terminal_capacitance;  // farads
-  double grounded;                  // hertz, with the top load
-  double grounded_capacitance;      // farads
+  double frequency;           // hertz
+  double capacitance;         // C_eq, farads (the top load included)
+  double network_inductance;  // L_net, henries
 };
 
 // Solvers remembered by geometry, for the rows of a sweep.
@@ -117,8 +120,9 @@ using SelfResonanceCache = RingSolverCache<SelfResonanceSolver>;
 
 // The coil in the current row (its rings as -exact places them), its
 // solver from the cache; `function` names the asking function in messages.
-// top_load in farads: not a number, negative or infinite is refused.
+// top_load in farads, of the grounded mode (0 for none): not a number,
+// negative or infinite is refused.
 SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const char* function,
-                                  double top_load, SelfResonanceCache& cache);
+                                  ResonanceMode mode, double top_load, SelfResonanceCache& cache);
 
 }  // namespace ulvo

@@ -244,21 +244,24 @@ TEST(SelfResonanceTest, CoilsAsTheLanguageDescribesThem) {
       "SOL { radius 50 mm height1 0 height2 100 mm turns 40 conductor 0.625 mm }\n"
       "PART { radius1 80 mm radius2 206 mm height 0 turns 10.5 conductor 3 mm }\n");
   SelfResonanceCache cache(ChunkRunner(2));
-  SelfResonance solenoid = coil_self_resonance(input.evaluator, input.coil("SOL"), "RESONANCE",
-                                               0.0, cache);
-  EXPECT_LT(relative(solenoid.network_inductance, 107.628124e-6), 2e-8);
-  EXPECT_LT(relative(solenoid.two_terminal, 9.9047378e6), 1e-7);
-  EXPECT_LT(relative(solenoid.two_terminal_capacitance, 2.39899e-12), 1e-5);
-  EXPECT_LT(relative(solenoid.grounded, 7.6218379e6), 1e-7);
-  EXPECT_LT(relative(solenoid.grounded_capacitance, 4.05131e-12), 1e-5);
+  const Coil& sol = input.coil("SOL");
+  SelfResonance two_terminal = coil_self_resonance(input.evaluator, sol, "RESONANCE",
+                                                   ResonanceMode::TWO_TERMINAL, 0.0, cache);
+  SelfResonance grounded = coil_self_resonance(input.evaluator, sol, "GROUNDEDRESONANCE",
+                                               ResonanceMode::GROUNDED, 0.0, cache);
+  EXPECT_LT(relative(two_terminal.network_inductance, 107.628124e-6), 2e-8);
+  EXPECT_LT(relative(two_terminal.frequency, 9.9047378e6), 1e-7);
+  EXPECT_LT(relative(two_terminal.capacitance, 2.39899e-12), 1e-5);
+  EXPECT_LT(relative(grounded.frequency, 7.6218379e6), 1e-7);
+  EXPECT_LT(relative(grounded.capacitance, 4.05131e-12), 1e-5);
   // The next row's coil of the same winding is the same solver, remembered.
   std::vector<CoilRing> solenoid_rings = coil_rings(input.evaluator, input.coil("SOL"));
   EXPECT_EQ(cache.solver("SOL", solenoid_rings, 0.625e-3),
             cache.solver("SOL", solenoid_rings, 0.625e-3));
-  SelfResonance loaded = coil_self_resonance(input.evaluator, input.coil("SOL"), "RESONANCE",
-                                             5e-12, cache);
-  EXPECT_EQ(loaded.two_terminal, solenoid.two_terminal);
-  EXPECT_LT(loaded.grounded, solenoid.grounded);
+  SelfResonance loaded = coil_self_resonance(input.evaluator, sol, "GROUNDEDRESONANCE",
+                                             ResonanceMode::GROUNDED, 5e-12, cache);
+  EXPECT_LT(loaded.frequency, grounded.frequency);
+  EXPECT_EQ(loaded.network_inductance, grounded.network_inductance);
 
   const Coil& part = input.coil("PART");
   std::vector<CoilRing> rings = coil_rings(input.evaluator, part);
@@ -268,9 +271,9 @@ TEST(SelfResonanceTest, CoilsAsTheLanguageDescribesThem) {
   SelfResonanceSolver solver("PART", rings, 3e-3, settings);
   ExactCalculator exact(input.evaluator, cache.runner());
   EXPECT_LT(relative(solver.network_inductance(), exact.self_inductance(part)), 1e-12);
-  double two_terminal = solver.two_terminal();
-  EXPECT_LT(relative(solver.two_terminal_root_search(), two_terminal), 1e-10);
-  EXPECT_LT(solver.grounded(), two_terminal);
+  double part_two_terminal = solver.two_terminal();
+  EXPECT_LT(relative(solver.two_terminal_root_search(), part_two_terminal), 1e-10);
+  EXPECT_LT(solver.grounded(), part_two_terminal);
 }
 
 TEST(SelfResonanceTest, Refusals) {
@@ -285,7 +288,8 @@ TEST(SelfResonanceTest, Refusals) {
   SelfResonanceCache cache;
   auto refusal = [&](const char* coil, double top_load) {
     return error_message([&] {
-      coil_self_resonance(input.evaluator, input.coil(coil), "RESONANCE", top_load, cache);
+      coil_self_resonance(input.evaluator, input.coil(coil), "GROUNDEDRESONANCE",
+                          ResonanceMode::GROUNDED, top_load, cache);
     });
   };
   // p = 0.5 mm < d = 0.6 mm.
@@ -299,9 +303,9 @@ TEST(SelfResonanceTest, Refusals) {
             "uniform solenoid)\n");
   EXPECT_EQ(refusal("LONG", 0),
             "LONG has too many turns for the self-resonance solve (at most 4000)\n");
-  EXPECT_EQ(refusal("OK", -1e-12), "RESONANCE of OK: the top load is negative\n");
-  EXPECT_EQ(refusal("OK", NAN), "RESONANCE of OK: the top load is not a number\n");
-  EXPECT_EQ(refusal("OK", INFINITY), "RESONANCE of OK: the top load is infinite\n");
+  EXPECT_EQ(refusal("OK", -1e-12), "GROUNDEDRESONANCE of OK: the top load is negative\n");
+  EXPECT_EQ(refusal("OK", NAN), "GROUNDEDRESONANCE of OK: the top load is not a number\n");
+  EXPECT_EQ(refusal("OK", INFINITY), "GROUNDEDRESONANCE of OK: the top load is infinite\n");
   EXPECT_EQ(refusal("OK", 1e-12), "no error");
 }
 
