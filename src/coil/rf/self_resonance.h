@@ -47,8 +47,9 @@ constexpr int kMaxNetworkTurns = 4000;
 // Nodes per wire for turns `spacing` apart (centre to centre) in wire of
 // radius rho: 16 from 1.25 wire diameters apart, 32 from 1.1, 64 closer.
 // Against 64 nodes, the resonances of 20 turns (a 50 mm, l 100 mm) at 16
-// are 1e-9 off at two diameters, 2e-6 at 1.25 (3e-8 for the 1,000-turn
-// secondary); at 1.05 diameters 32 nodes are 1.4e-5 off.
+// are 1e-9 off at two diameters, 2e-6 at 1.25 (6e-6 at 1.2, 1.7e-4 at
+// 1.1), at 32 1.5e-7 off at 1.1 diameters (1.4e-5 at 1.05); many turns
+// need fewer (the 1,000-turn secondary at 1.25: 16 nodes 3e-8 off).
 int charge_nodes_for_spacing(double spacing, double rho);
 
 struct SelfResonanceSettings {
