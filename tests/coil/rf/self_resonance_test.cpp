@@ -67,6 +67,25 @@ TEST(SelfResonanceTest, RingsOfFiveMetresAreATwoWireLine) {
   }
 }
 
+// A thin torus (one ring of radius a, wire radius rho) has the
+// capacitance 4 pi^2 eps0 a / ln(8 a / rho) as rho / a -> 0 (Smythe, 1950,
+// 5.11: the ring charge's potential at its own wire); what is left falls
+// faster than (rho/a)^2 ln: 1.8e-6 at a/rho 1,000, 2.4e-8 at 10,000.
+TEST(SelfResonanceTest, AThinTorusHasItsAsymptoticCapacitance) {
+  if (!self_resonance_available()) GTEST_SKIP() << "built without Eigen";
+  struct Case {
+    double radius_over_rho, tolerance;
+  };
+  for (Case torus : {Case{1e3, 3e-6}, Case{1e4, 5e-8}}) {
+    std::vector<CoilRing> ring{{0.5, 1.0, 1.0, 0.0, 1.0}};
+    ChargeKernel kernel(8, 1.0 / torus.radius_over_rho);
+    std::unique_ptr<TurnCapacitance> capacitance = dense_turn_capacitance(ring, kernel, nullptr);
+    double asymptote = 4.0 * kPi * kPi * kEpsilon0 / std::log(8.0 * torus.radius_over_rho);
+    EXPECT_LT(relative(capacitance->dense()[0], asymptote), torus.tolerance)
+        << torus.radius_over_rho;
+  }
+}
+
 struct CheckCoil {
   const char* name;
   std::vector<CoilRing> rings;
