@@ -65,8 +65,25 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
     Eigen::MatrixXd coarse(all, all);
     for (int i = 0; i < turns; ++i)
       for (int j = 0; j < turns; ++j) coarse(i, j) = block_sums[i - j + turns - 1];
-    if (has_part_) couple_part(rings, pitch, kernel, runner, coarse);
-    coarse_ = coarse.partialPivLu();
+    if (has_part_) {
+      couple_part(rings, pitch, kernel, runner, coarse);
+      coarse_ = coarse.partialPivLu();
+    } else {
+      // T. Chan's optimal circulant of the symmetric Toeplitz coarse matrix,
+      // c_k = ((N - k) t_k + k t_{N-k}) / N, solved by FFT.
+      std::vector<double> circulant(turns);
+      auto entry = [&](int distance) {
+        return 0.5 * (block_sums[turns - 1 + distance] + block_sums[turns - 1 - distance]);
+      };
+      circulant[0] = entry(0);
+      for (int k = 1; k < turns; ++k)
+        circulant[k] = ((turns - k) * entry(k) + k * entry(turns - k)) / turns;
+      coarse_fft_.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+      std::vector<Complex> spectrum;
+      coarse_fft_.fwd(spectrum, circulant);
+      circulant_eigenvalues_.resize(spectrum.size());
+      for (std::size_t nu = 0; nu < spectrum.size(); ++nu) circulant_eigenvalues_[nu] = spectrum[nu].real();
+    }
 
     const int half = half_length(length_);
     spectra_.assign(half * size, Complex(0.0, 0.0));
@@ -216,7 +233,17 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
       y.segment(turn * n, n).noalias() =
           (turn < turns_ ? own_inverse_ : part_own_inverse_) * x.segment(turn * n, n);
     }
-    Eigen::VectorXd coarse = coarse_.solve(sums);
+    Eigen::VectorXd coarse(all);
+    if (has_part_) {
+      coarse = coarse_.solve(sums);
+    } else {
+      std::vector<double> in(sums.data(), sums.data() + all), out;
+      std::vector<Complex> spectrum;
+      coarse_fft_.fwd(spectrum, in);
+      for (std::size_t nu = 0; nu < spectrum.size(); ++nu) spectrum[nu] /= circulant_eigenvalues_[nu];
+      coarse_fft_.inv(out, spectrum, all);
+      for (int turn = 0; turn < all; ++turn) coarse[turn] = out[turn];
+    }
     for (int turn = 0; turn < all; ++turn) y.segment(turn * n, n).array() += coarse[turn];
   }
 
@@ -228,6 +255,8 @@ class ToeplitzTurnCapacitance : public TurnCapacitance {
   Eigen::MatrixXd part_own_, part_own_inverse_;
   std::vector<Eigen::MatrixXd> part_targets_, part_sources_;  // N blocks each
   Eigen::PartialPivLU<Eigen::MatrixXd> coarse_;
+  mutable Eigen::FFT<double> coarse_fft_;
+  std::vector<double> circulant_eigenvalues_;
   std::vector<Complex> spectra_;  // (L/2 + 1) x n x n
   std::optional<ChunkRunner> runner_;
   // One transform per node (each keeps its plan), and the products'

@@ -8,10 +8,13 @@
 // Each C_m V is one solve P x = B V by GMRES (real_gmres.h) to a relative
 // residual of 1e-11, preconditioned in two levels (additive Schwarz with a
 // coarse space; A. Toselli and O. Widlund, "Domain Decomposition Methods",
-// 2005, 2.3): each turn's own block inverted, plus the exact solve of the
-// turns' total charges on Z^T P Z (Z = B, an N x N Toeplitz matrix, LU).
-// The coarse level keeps the iterations near 50 at 1,000 turns (145 with
-// the own blocks alone).
+// 2005, 2.3): each turn's own block inverted, plus a solve of the turns'
+// total charges on Z^T P Z (Z = B, an N x N symmetric Toeplitz matrix)
+// approximated by its optimal circulant, c_k = ((N - k) t_k + k t_{N-k}) / N,
+// and so done by FFT (T. F. Chan, SIAM J. Sci. Stat. Comput. 9, 1988); with
+// a part turn, whose row breaks the Toeplitz form, by LU instead. The
+// coarse level keeps the iterations near 50-75 at 1,000 and 2,000 turns
+// (145 with the own blocks alone).
 #pragma once
 
 #include <memory>
