@@ -5,6 +5,11 @@
 // solver (the matrix built and solved each time):
 //
 //   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=EddySolve
+//
+// And the self-resonance of the turn network (what RESONANCE reports: the
+// two-terminal mode, from a fresh solver each time), on two threads:
+//
+//   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=SelfResonance
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include "app/run.h"
 #include "coil/engine/chunk_runner.h"
 #include "coil/rf/eddy_solve.h"
+#include "coil/rf/self_resonance.h"
 
 namespace ulvo {
 namespace {
@@ -107,6 +113,60 @@ BENCHMARK(BM_EddySolveSpiral10Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EddySolveCone200Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EddySolveCone1000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EddySolveSolenoid100TurnsSweep100Points)->Unit(benchmark::kMillisecond);
+
+// The coils of the self-resonance check values.
+void self_resonance(benchmark::State& state, const std::vector<CoilRing>& rings, double conductor,
+                    bool grounded) {
+  if (!self_resonance_available()) {
+    state.SkipWithError("built without Eigen: no self-resonance solve");
+    return;
+  }
+  ChunkRunner runner(2);
+  for (auto _ : state) {
+    SelfResonanceSolver solver("bench", rings, conductor, {}, &runner);
+    benchmark::DoNotOptimize(solver.two_terminal());
+    if (grounded) benchmark::DoNotOptimize(solver.grounded());
+  }
+}
+
+void BM_SelfResonanceSolenoid40Turns(benchmark::State& state) {
+  self_resonance(state, winding_rings(40, 0.05, 0.05, 0, 0.1), 0.625e-3, false);
+}
+
+void BM_SelfResonanceSpiral10Turns(benchmark::State& state) {
+  self_resonance(state, winding_rings(10, 0.08, 0.2, 0, 0), 3e-3, false);
+}
+
+void BM_SelfResonanceSecondary1000Turns(benchmark::State& state) {
+  self_resonance(state, winding_rings(1000, 0.05, 0.05, 0, 0.5), 0.2e-3, false);
+}
+
+void BM_SelfResonanceSecondary1000TurnsBothModes(benchmark::State& state) {
+  self_resonance(state, winding_rings(1000, 0.05, 0.05, 0, 0.5), 0.2e-3, true);
+}
+
+// 100 rows: the 40-turn solenoid's length from 60 to 159 mm.
+void BM_SelfResonanceSolenoid40TurnsLengthSweep100Rows(benchmark::State& state) {
+  if (!self_resonance_available()) {
+    state.SkipWithError("built without Eigen: no self-resonance solve");
+    return;
+  }
+  ChunkRunner runner(2);
+  for (auto _ : state) {
+    for (int row = 0; row < 100; ++row) {
+      double length = 0.06 + 0.001 * row;
+      SelfResonanceSolver solver("bench", winding_rings(40, 0.05, 0.05, 0, length), 0.625e-3, {},
+                                 &runner);
+      benchmark::DoNotOptimize(solver.two_terminal());
+    }
+  }
+}
+
+BENCHMARK(BM_SelfResonanceSolenoid40Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelfResonanceSpiral10Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelfResonanceSecondary1000Turns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelfResonanceSecondary1000TurnsBothModes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelfResonanceSolenoid40TurnsLengthSweep100Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace ulvo
