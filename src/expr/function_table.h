@@ -38,6 +38,9 @@ struct FunctionRow {
   Function id;
   // The message for a missing "," before an argument after the first.
   const char* faulty_arguments;
+  // The unit of the result in SI base units, written after a number of the
+  // SI printer; "" for a pure number.
+  const char* unit = "";
 };
 
 inline constexpr FunctionShape kOfNumber{0, 1};
@@ -52,16 +55,16 @@ inline constexpr FunctionRow kFunctions[] = {
     {"EXP", kOfNumber, Function::EXP, nullptr},
     {"LN", kOfNumber, Function::LN, nullptr},
     {"ABS", kOfNumber, Function::ABS, nullptr},
-    {"SELF", kOfCoil, Function::SELF, nullptr},
-    {"RESISTANCE", kOfCoil, Function::RESISTANCE, nullptr},
-    {"LENGTH", kOfCoil, Function::LENGTH, nullptr},
-    {"MUTUAL", kOfTwoCoils, Function::MUTUAL, "faulty arguments to mutual()"},
+    {"SELF", kOfCoil, Function::SELF, nullptr, "H"},
+    {"RESISTANCE", kOfCoil, Function::RESISTANCE, nullptr, "ohm"},
+    {"LENGTH", kOfCoil, Function::LENGTH, nullptr, "m"},
+    {"MUTUAL", kOfTwoCoils, Function::MUTUAL, "faulty arguments to mutual()", "H"},
     {"COUPLING", kOfTwoCoils, Function::COUPLING, "faulty arguments to coupling()"},
     {"ACRESISTANCE", kOfCoilAndNumber, Function::ACRESISTANCE,
-     "faulty arguments to acresistance()"},
+     "faulty arguments to acresistance()", "ohm"},
     {"QUALITY", kOfCoilAndNumber, Function::QUALITY, "faulty arguments to quality()"},
-    {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr},
-    {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr},
+    {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr, "F"},
+    {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr, "Hz"},
 };
 
 // Every function has its row, at the place of its enumerator; its

@@ -121,8 +121,10 @@ struct Coil {
   ExprNode* current = nullptr;  // optional
 };
 
-// How a column's cell is written when it does not use its format.
-enum class CellPrinter : int16_t { NONE, INDUCTANCE };
+// How a column's cell is written when it does not use its format: the
+// inductance printer (uH, mH or H by magnitude) or the SI printer (a number
+// of significant figures with an SI prefix and the column's unit).
+enum class CellPrinter : int16_t { NONE, INDUCTANCE, SI };
 
 struct Column {
   char heading[kHeadingCapacity] = {};
@@ -130,6 +132,11 @@ struct Column {
   int16_t width = 0;
   ExprNode* expr = nullptr;
   CellPrinter printer = CellPrinter::NONE;
+  int16_t significant_figures = 0;  // of the SI printer
+  // The unit of the column's values when its expression is a call of a
+  // function whose result has one ("H", "ohm", ...); "" otherwise. Only the
+  // SI printer writes it.
+  const char* unit = "";
 };
 
 }  // namespace ulvo

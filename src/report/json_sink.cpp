@@ -1,5 +1,6 @@
 #include "report/json_sink.h"
 
+#include <cstring>
 #include <vector>
 
 #include "model/error.h"
@@ -15,9 +16,13 @@ void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
     first = false;
     std::fputs("{\"heading\": ", out_);
     write_json_string(out_, column.heading);
-    std::fputs(column.inductance ? ", \"quantity\": \"inductance\", \"unit\": \"H\"}"
-                                 : ", \"quantity\": \"value\", \"unit\": \"\"}",
-               out_);
+    if (column.inductance) {
+      std::fputs(", \"quantity\": \"inductance\", \"unit\": \"H\"}", out_);
+    } else {
+      std::fputs(", \"quantity\": \"value\", \"unit\": ", out_);
+      write_json_string(out_, column.unit);
+      std::fputc('}', out_);
+    }
   }
   std::fputs("],\n \"rows\": [", out_);
   first_row_ = true;
@@ -37,8 +42,14 @@ void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
 void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   std::vector<JsonColumn> described;
   described.reserve(columns.size());
-  for (const Column& column : columns)
-    described.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE});
+  // An SI column says its unit; one of henries is an inductance, as a
+  // column of the inductance printer is.
+  for (const Column& column : columns) {
+    const char* unit = column.printer == CellPrinter::SI ? column.unit : "";
+    const bool henries = column.printer == CellPrinter::INDUCTANCE ||
+                         std::strcmp(unit, "H") == 0;
+    described.push_back({column.heading, henries, henries ? "" : unit});
+  }
   values_.resize(columns.size());
   writer_.begin_table(described);
 }
