@@ -2,7 +2,8 @@
 // SELF and MUTUAL its own way; COUPLING is built from them in one order
 // (SELF of the first coil, SELF of the second, then MUTUAL, which decides
 // what the sums remember and the S they leave), and LENGTH and RESISTANCE
-// are the conductor's in every mode.
+// are the conductor's in every mode, BZ and BR the rings' field in every
+// mode.
 #pragma once
 
 #include "expr/coil_calculator.h"

@@ -47,6 +47,7 @@ inline constexpr FunctionShape kOfNumber{0, 1};
 inline constexpr FunctionShape kOfCoil{1, 0};
 inline constexpr FunctionShape kOfTwoCoils{2, 0};
 inline constexpr FunctionShape kOfCoilAndNumber{1, 1};
+inline constexpr FunctionShape kOfCoilAndTwoNumbers{1, 2};
 
 inline constexpr FunctionRow kFunctions[] = {
     {"SQRT", kOfNumber, Function::SQRT, nullptr},
@@ -65,6 +66,9 @@ inline constexpr FunctionRow kFunctions[] = {
     {"QUALITY", kOfCoilAndNumber, Function::QUALITY, "faulty arguments to quality()"},
     {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr, "F"},
     {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr, "Hz"},
+    // Tesla per ampere of the coil's larger end current.
+    {"BZ", kOfCoilAndTwoNumbers, Function::BZ, "faulty arguments to bz()", "T/A"},
+    {"BR", kOfCoilAndTwoNumbers, Function::BR, "faulty arguments to br()", "T/A"},
 };
 
 // Every function has its row, at the place of its enumerator; its

@@ -38,8 +38,9 @@ enum class Function : int16_t {
   MUTUAL, COUPLING,              // of two coils
   // of a coil at radio frequency, the first two at a frequency in hertz
   ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE,
+  BZ, BR,                        // of a coil at a point (r, z)
 };
-constexpr int kFunctionCount = static_cast<int>(Function::RESONANCE) + 1;  // the last
+constexpr int kFunctionCount = static_cast<int>(Function::BR) + 1;  // the last
 
 // A call of a function: its arguments come before it in the list, the
 // numbers first, then the coils, each in the order written.

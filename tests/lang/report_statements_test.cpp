@@ -132,6 +132,7 @@ TEST(ReportStatements, ShowWithSiPrinter) {
       {"SHOW LENGTH(C1) AS w FORMAT SI 9", kSi, 9, "m", 1 + 10 + 2 + 1},
       {"SHOW MUTUAL(C1, C2) AS M FORMAT SI\n 3", kSi, 3, "H", 1 + 4 + 2 + 1},
       {"SHOW RESONANCE(C1) AS \"self-resonance\" FORMAT SI", kSi, 4, "Hz", 14},
+      {"SHOW BR(C1, 0, 0.1) AS Br FORMAT SI", kSi, 4, "T/A", 1 + 5 + 2 + 3},
       // A unit only where the value is the function's own.
       {"SHOW SELF(C1) * 2 AS L FORMAT SI", kSi, 4, "", 1 + 5 + 2},
       {"SHOW SQRT(SELF(C1)) AS L FORMAT SI", kSi, 4, "", 1 + 5 + 2},
