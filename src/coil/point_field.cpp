@@ -27,8 +27,15 @@ double field_at_point(Evaluator& evaluator, const Coil& coil, Function component
                   "infinite\n", name, coil.name);
   }
   const RingFieldSample field = ring_field_at(rings, distance, z);
-  if (component == Function::BZ) return field.b_z;
-  return r < 0.0 ? -field.b_r : field.b_r;
+  const double value = component == Function::BZ ? field.b_z
+                       : r < 0.0                 ? -field.b_r
+                                                 : field.b_r;
+  // With the point and the rings finite and off the wire, only squared
+  // distances beyond the largest double (some 1e154 m) make no number.
+  if (std::isnan(value))
+    fatal_error("%s of %s: the point is too far from the rings for the field to be "
+                "computed\n", name, coil.name);
+  return value;
 }
 
 }  // namespace ulvo

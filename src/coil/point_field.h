@@ -12,9 +12,10 @@ namespace ulvo {
 // The axial (Function::BZ) or radial (Function::BR) component at distance
 // r from the axis and height z. A negative r is the point across the axis:
 // the axial field is the same there and the radial one, taken along the
-// direction of positive r, changes sign. Refuses a point that is not finite
-// or lies on a ring's wire (where the field is infinite), and rings that are
-// not finite. Writes S, as laying out the rings does.
+// direction of positive r, changes sign. Refuses a point that is not finite,
+// lies on a ring's wire (where the field is infinite) or is so far away that
+// its squared distances overflow, and rings that are not finite. Writes S,
+// as laying out the rings does.
 double field_at_point(Evaluator& evaluator, const Coil& coil, Function component,
                       double r, double z);
 

@@ -1,6 +1,5 @@
 #include "report/json_sink.h"
 
-#include <cstring>
 #include <vector>
 
 #include "model/error.h"
@@ -42,14 +41,10 @@ void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
 void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   std::vector<JsonColumn> described;
   described.reserve(columns.size());
-  // An SI column says its unit; one of henries is an inductance, as a
-  // column of the inductance printer is.
-  for (const Column& column : columns) {
-    const char* unit = column.printer == CellPrinter::SI ? column.unit : "";
-    const bool henries = column.printer == CellPrinter::INDUCTANCE ||
-                         std::strcmp(unit, "H") == 0;
-    described.push_back({column.heading, henries, henries ? "" : unit});
-  }
+  // A column of the SI printer says its unit.
+  for (const Column& column : columns)
+    described.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE,
+                         column.printer == CellPrinter::SI ? column.unit : ""});
   values_.resize(columns.size());
   writer_.begin_table(described);
 }

@@ -122,7 +122,7 @@ TEST(PointField, HelmholtzSpacingMakesTheCentreFieldFlat) {
   }
 }
 
-TEST(PointField, RefusesThePointOnAWireAndPointsThatAreNotNumbers) {
+TEST(PointField, RefusesPointsOnAWireNotFiniteOrOutOfRange) {
   ParsedInput input("C { radius 0.1 height 0.02 turns 1 conductor 1 mm }\n");
   const std::string on_wire =
       "the point lies on the wire of a ring, where the field is infinite\n";
@@ -132,7 +132,12 @@ TEST(PointField, RefusesThePointOnAWireAndPointsThatAreNotNumbers) {
             "BZ of C: the point is not a finite number\n");
   EXPECT_EQ(error_message([&] { field(input, Function::BR, INFINITY, 0.0); }),
             "BR of C: the point is not a finite number\n");
-  // Beside the wire the field is finite.
+  EXPECT_EQ(error_message([&] { field(input, Function::BZ, 0.0, 1e300); }),
+            "BZ of C: the point is too far from the rings for the field to be computed\n");
+  // Beside the wire the field is finite, and far away it is a dipole's,
+  // mu0 a^2 / (2 z^3) on the axis.
+  const double dipole = kMu0 * 0.1 * 0.1 / 2e150;
+  EXPECT_NEAR(field(input, Function::BZ, 0.0, 1e50), dipole, 1e-14 * dipole);
   EXPECT_TRUE(std::isfinite(field(input, Function::BZ, 0.1, 0.0201)));
 }
 
