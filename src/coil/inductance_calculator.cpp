@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coil/conductor.h"
+#include "coil/point_field.h"
 
 namespace ulvo {
 
@@ -24,6 +25,10 @@ double InductanceCalculator::coil_function(Function function,
     case Function::LENGTH: return conductor_length(evaluator_, coil);
     case Function::MUTUAL: return mutual_inductance(coil, *arguments.coils[1]);
     case Function::COUPLING: return coupling_coefficient(coil, *arguments.coils[1]);
+    case Function::BZ:
+    case Function::BR:
+      return field_at_point(evaluator_, coil, function, arguments.numbers[0],
+                            arguments.numbers[1]);
     default: needs_radio_frequency(function, arguments);
   }
 }

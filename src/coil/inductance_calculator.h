@@ -2,8 +2,8 @@
 // SELF, MUTUAL and the turn profile its own way, and has a name for titles;
 // COUPLING is built from SELF and MUTUAL in one order (SELF of the first
 // coil, SELF of the second, then MUTUAL, which decides what the sums
-// remember and the S they leave), and LENGTH and RESISTANCE are the
-// conductor's in every mode.
+// remember and the S they leave), LENGTH and RESISTANCE are the conductor's
+// in every mode, and BZ and BR the rings' field in every mode.
 #pragma once
 
 #include "coil/profile_rows.h"

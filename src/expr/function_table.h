@@ -38,12 +38,16 @@ struct FunctionRow {
   Function id;
   // The message for a missing "," before an argument after the first.
   const char* faulty_arguments;
+  // The unit of the result in SI base units, written after a number of the
+  // SI printer; "" for a pure number.
+  const char* unit = "";
 };
 
 inline constexpr FunctionShape kOfNumber{0, 1};
 inline constexpr FunctionShape kOfCoil{1, 0};
 inline constexpr FunctionShape kOfTwoCoils{2, 0};
 inline constexpr FunctionShape kOfCoilAndNumber{1, 1};
+inline constexpr FunctionShape kOfCoilAndTwoNumbers{1, 2};
 
 inline constexpr FunctionRow kFunctions[] = {
     {"SQRT", kOfNumber, Function::SQRT, nullptr},
@@ -52,16 +56,19 @@ inline constexpr FunctionRow kFunctions[] = {
     {"EXP", kOfNumber, Function::EXP, nullptr},
     {"LN", kOfNumber, Function::LN, nullptr},
     {"ABS", kOfNumber, Function::ABS, nullptr},
-    {"SELF", kOfCoil, Function::SELF, nullptr},
-    {"RESISTANCE", kOfCoil, Function::RESISTANCE, nullptr},
-    {"LENGTH", kOfCoil, Function::LENGTH, nullptr},
-    {"MUTUAL", kOfTwoCoils, Function::MUTUAL, "faulty arguments to mutual()"},
+    {"SELF", kOfCoil, Function::SELF, nullptr, "H"},
+    {"RESISTANCE", kOfCoil, Function::RESISTANCE, nullptr, "ohm"},
+    {"LENGTH", kOfCoil, Function::LENGTH, nullptr, "m"},
+    {"MUTUAL", kOfTwoCoils, Function::MUTUAL, "faulty arguments to mutual()", "H"},
     {"COUPLING", kOfTwoCoils, Function::COUPLING, "faulty arguments to coupling()"},
     {"ACRESISTANCE", kOfCoilAndNumber, Function::ACRESISTANCE,
-     "faulty arguments to acresistance()"},
+     "faulty arguments to acresistance()", "ohm"},
     {"QUALITY", kOfCoilAndNumber, Function::QUALITY, "faulty arguments to quality()"},
-    {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr},
-    {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr},
+    {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr, "F"},
+    {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr, "Hz"},
+    // Tesla per ampere of the coil's larger end current.
+    {"BZ", kOfCoilAndTwoNumbers, Function::BZ, "faulty arguments to bz()", "T/A"},
+    {"BR", kOfCoilAndTwoNumbers, Function::BR, "faulty arguments to br()", "T/A"},
 };
 
 // Every function has its row, at the place of its enumerator; its

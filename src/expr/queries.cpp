@@ -3,6 +3,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "expr/function_table.h"
+
 namespace ulvo {
 
 namespace {
@@ -44,6 +46,21 @@ bool is_constant(const ExprNode* list) {
     if (node->kind == NODE_SYMBOL && node->payload.symbol->reaches_range) return false;
   }
   return true;
+}
+
+const char* result_unit(const ExprNode* list) {
+  // A name stands for its definition; definitions are made of earlier ones,
+  // so the chain ends, and the bound only keeps a pathological one short.
+  constexpr int kMaxNamesFollowed = 1000;
+  for (int names = 0; list != nullptr && names <= kMaxNamesFollowed; ++names) {
+    // The postfix list's last node is the operation that gives the value.
+    const ExprNode* last = list;
+    while (last->next != nullptr) last = last->next;
+    if (last->kind == NODE_CALL) return function_row(last->payload.call.function).unit;
+    if (last != list || last->kind != NODE_SYMBOL) return "";
+    list = last->payload.symbol->expr;
+  }
+  return "";
 }
 
 bool refers_to_coil(const ExprNode* list, const Coil* coil) {

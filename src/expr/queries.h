@@ -21,6 +21,11 @@ bool refers_to_coil(const ExprNode* list, const Coil* coil);
 // definitions and range bounds. Coil functions do not count.
 bool depends_on_s(const Model& model, const ExprNode* list);
 
+// The unit of the expression's values when it is a call of a function whose
+// result has one (SELF: "H", RESONANCE: "Hz", ...), directly or as a name
+// defined as such a call; "" for anything else (a sum, a product, COUPLING).
+const char* result_unit(const ExprNode* list);
+
 // Works out what a definition's expression reaches (S, a range); called
 // once when the definition is made, before any later expression can name it.
 void describe_definition(const Model& model, Symbol& symbol);

@@ -15,9 +15,32 @@ void read_heading_clause(Lexer& lexer, Column& column) {
   lexer.input_error("missing heading");
 }
 
+// The count of significant figures after SI, when one is written: digits up
+// to a delimiter, from 1 to kMaxSignificantFigures.
+int read_significant_figures(Lexer& lexer) {
+  lexer.skip_blanks();
+  const char* start = lexer.cursor();
+  if (!is_format_digit(*start)) return kDefaultSignificantFigures;
+  int length = 0;
+  long figures = 0;
+  for (; is_format_digit(start[length]); ++length)
+    if (figures <= kMaxSignificantFigures) figures = figures * 10 + (start[length] - '0');
+  if (!Lexer::is_delimiter(start[length]) || figures < 1 || figures > kMaxSignificantFigures)
+    lexer.input_error("SI takes 1 to %d significant figures", kMaxSignificantFigures);
+  lexer.advance(length);
+  return static_cast<int>(figures);
+}
+
+// A printer word chooses how the cells are written, the later of INDUCTANCE
+// and SI winning; a quoted format does not take a printer away.
 void read_format_clause(Lexer& lexer, Column& column) {
   if (lexer.match_keyword("INDUCTANCE")) {
     column.printer = CellPrinter::INDUCTANCE;
+    return;
+  }
+  if (lexer.match_keyword("SI")) {
+    column.printer = CellPrinter::SI;
+    column.significant_figures = static_cast<int16_t>(read_significant_figures(lexer));
     return;
   }
   if (lexer.read_quoted(column.format, kFormatCapacity, "format") == 0)
@@ -36,17 +59,22 @@ Coil* read_coil_name(Lexer& lexer, Model& model, const char* missing_name,
 }  // namespace
 
 int column_width(const Column& column) {
-  int width = column.printer == CellPrinter::INDUCTANCE
-                  ? kInductanceColumnWidth
-                  : column_format_width(column.format);
+  int width;
+  switch (column.printer) {
+    case CellPrinter::INDUCTANCE: width = kInductanceColumnWidth; break;
+    case CellPrinter::SI: width = si_column_width(column.significant_figures, column.unit); break;
+    default: width = column_format_width(column.format); break;
+  }
   int heading_length = static_cast<int>(std::strlen(column.heading));
   return heading_length > width ? heading_length : width;
 }
 
 // SHOW expression { (HEADING | AS) text-or-name | (FORMAT | WITH) format }
+//   format = quoted-format | INDUCTANCE | SI [ figures ]
 bool show_statement(Lexer& lexer, Model& model) {
   if (!lexer.match_keyword("SHOW")) return false;
   Column* column = model.new_column(parse_expression(lexer, model));
+  column->unit = result_unit(column->expr);
   for (;;) {
     if (lexer.match_keyword("HEADING") || lexer.match_keyword("AS"))
       read_heading_clause(lexer, *column);
@@ -56,7 +84,7 @@ bool show_statement(Lexer& lexer, Model& model) {
       break;
   }
   if (column->heading[0] == '\0') lexer.input_error("missing heading");
-  if (column->printer != CellPrinter::INDUCTANCE) {
+  if (column->printer == CellPrinter::NONE) {
     if (column->format[0] == '\0')
       copy_text(column->format, kFormatCapacity, kDefaultColumnFormat);
     if (!is_column_format(column->format)) lexer.input_error("invalid format specifier");

@@ -1,6 +1,9 @@
 #include "model/cell_text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/column_format.h"
@@ -45,7 +48,81 @@ int append_suffix(const char* format, char (&text)[kCellCapacity], int length) {
   return length;
 }
 
+// The SI prefixes by power of a thousand, from 10^-12 (pico) to 10^9
+// (giga); a blank stands for none.
+constexpr char kSiPrefixes[] = "pnum kMG";
+constexpr int kLowestSiPower = -4;  // 1000^-4 = 10^-12
+constexpr int kHighestSiPower = 3;
+
+// floor(exponent / 3) for either sign.
+int thousands_power(int exponent) {
+  return exponent >= 0 ? exponent / 3 : -((2 - exponent) / 3);
+}
+
+int append_text(char (&text)[kCellCapacity], int length, const char* more) {
+  const int written = std::snprintf(text + length, sizeof text - length, "%s", more);
+  return stored_length(length + (written < 0 ? 0 : written));
+}
+
+// The number in exponent form, as printf writes it.
+int exponent_form(double value, int figures, char (&text)[kCellCapacity]) {
+  return stored_length(std::snprintf(text, sizeof text, "%.*e", figures - 1, value));
+}
+
 }  // namespace
+
+int shortest_number_text(double value, char (&text)[kShortestNumberCapacity]) {
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text - 1, value);
+  *result.ptr = '\0';
+  return static_cast<int>(result.ptr - text);
+}
+
+// The digits come from printf's exponent form, which rounds the binary value
+// correctly to the figures asked for; the point is then moved by the
+// exponent's remainder modulo 3. Rounding that carries into a new power of a
+// thousand (999.96 at 4 figures) has already moved the exponent, so the
+// mantissa stays below 1000.
+int format_si(double value, int figures, const char* unit, char (&text)[kCellCapacity]) {
+  if (figures < 1 || figures > kMaxSignificantFigures) figures = kDefaultSignificantFigures;
+  char prefix = ' ';
+  int length;
+  if (std::isnan(value)) {
+    length = append_text(text, 0, "nan");
+  } else if (std::isinf(value)) {
+    length = append_text(text, 0, value > 0 ? "inf" : "-inf");
+  } else if (value == 0.0) {
+    length = stored_length(std::snprintf(text, sizeof text, "%.*f", figures - 1, 0.0));
+  } else {
+    char digits[kCellCapacity];
+    exponent_form(value, figures, digits);
+    const char* exponent_mark = std::strchr(digits, 'e');
+    const int exponent = std::atoi(exponent_mark + 1);
+    const int power = thousands_power(exponent);
+    if (power < kLowestSiPower || power > kHighestSiPower) {
+      length = exponent_form(value, figures, text);
+    } else {
+      prefix = kSiPrefixes[power - kLowestSiPower];
+      const int integer_digits = exponent - 3 * power + 1;  // 1 to 3
+      length = 0;
+      int digit = 0;
+      for (const char* c = digits; c < exponent_mark; ++c) {
+        if (*c == '-') {
+          text[length++] = '-';
+          continue;
+        }
+        if (*c == '.') continue;
+        if (digit == integer_digits) text[length++] = '.';
+        text[length++] = *c;
+        ++digit;
+      }
+      for (; digit < integer_digits; ++digit) text[length++] = '0';
+      text[length] = '\0';
+    }
+  }
+  const char separator[3] = {' ', prefix, '\0'};
+  length = append_text(text, length, separator);
+  return append_text(text, length, unit);
+}
 
 int format_column_value(const Column& column, double value,
                         char (&text)[kCellCapacity]) {
@@ -56,6 +133,11 @@ int format_column_value(const Column& column, double value,
 }
 
 int column_suffix(const Column& column, char (&text)[kCellCapacity]) {
+  if (column.printer == CellPrinter::SI) {
+    text[0] = ' ';
+    text[1] = '\0';
+    return append_text(text, 1, column.unit);
+  }
   return append_suffix(column.format, text, 0);
 }
 
@@ -83,6 +165,14 @@ int format_cell(const Column& column, double value, InductanceText style,
                 char (&text)[kCellCapacity]) {
   if (column.printer == CellPrinter::INDUCTANCE)
     return format_inductance(value, style, text);
+  if (column.printer == CellPrinter::SI) {
+    if (style == InductanceText::BY_MAGNITUDE)
+      return format_si(value, column.significant_figures, column.unit, text);
+    char number[kShortestNumberCapacity];
+    const int length = shortest_number_text(value, number);
+    std::memcpy(text, number, static_cast<std::size_t>(length) + 1);
+    return length;
+  }
   return format_column_value(column, value, text);
 }
 

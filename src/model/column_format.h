@@ -16,6 +16,21 @@ constexpr const char* kTwoDecimalsFormat = "7.2";
 // The plain-text width of a column with the inductance printer ("125.00 uH").
 constexpr int kInductanceColumnWidth = 10;
 
+// The SI printer: "FORMAT SI" writes this many significant figures, and a
+// count written after SI may be from 1 to 9.
+constexpr int kDefaultSignificantFigures = 4;
+constexpr int kMaxSignificantFigures = 9;
+
+// The longest cell of the SI printer between pico and giga, so that the
+// plain-text column is wide enough before its first row: a sign, the
+// mantissa in [1, 1000) (three digits, or the figures and a point: "999",
+// "1.23", "999.9"), a blank, the prefix (or a blank in its place) and the
+// unit. A value beyond that range is written in exponent form and is wider.
+inline int si_column_width(int figures, const char* unit) {
+  const int mantissa = figures + 1 > 3 ? figures + 1 : 3;
+  return 1 + mantissa + 2 + static_cast<int>(std::strlen(unit));
+}
+
 // The number part "W.D" is this long; the suffix follows it.
 constexpr int kNumberPartLength = 3;
 

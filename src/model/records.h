@@ -38,8 +38,9 @@ enum class Function : int16_t {
   MUTUAL, COUPLING,              // of two coils
   // of a coil at radio frequency, the first two at a frequency in hertz
   ACRESISTANCE, QUALITY, CAPACITANCE, RESONANCE,
+  BZ, BR,                        // of a coil at a point (r, z)
 };
-constexpr int kFunctionCount = static_cast<int>(Function::RESONANCE) + 1;  // the last
+constexpr int kFunctionCount = static_cast<int>(Function::BR) + 1;  // the last
 
 // A call of a function: its arguments come before it in the list, the
 // numbers first, then the coils, each in the order written.
@@ -126,8 +127,10 @@ struct Coil {
   ExprNode* start = nullptr;
 };
 
-// How a column's cell is written when it does not use its format.
-enum class CellPrinter : int16_t { NONE, INDUCTANCE };
+// How a column's cell is written when it does not use its format: the
+// inductance printer (uH, mH or H by magnitude) or the SI printer (a number
+// of significant figures with an SI prefix and the column's unit).
+enum class CellPrinter : int16_t { NONE, INDUCTANCE, SI };
 
 struct Column {
   char heading[kHeadingCapacity] = {};
@@ -135,6 +138,11 @@ struct Column {
   int16_t width = 0;
   ExprNode* expr = nullptr;
   CellPrinter printer = CellPrinter::NONE;
+  int16_t significant_figures = 0;  // of the SI printer
+  // The unit of the column's values when its expression is a call of a
+  // function whose result has one ("H", "ohm", ...); "" otherwise. Only the
+  // SI printer writes it.
+  const char* unit = "";
 };
 
 }  // namespace ulvo

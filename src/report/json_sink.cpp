@@ -15,9 +15,13 @@ void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
     first = false;
     std::fputs("{\"heading\": ", out_);
     write_json_string(out_, column.heading);
-    std::fputs(column.inductance ? ", \"quantity\": \"inductance\", \"unit\": \"H\"}"
-                                 : ", \"quantity\": \"value\", \"unit\": \"\"}",
-               out_);
+    if (column.inductance) {
+      std::fputs(", \"quantity\": \"inductance\", \"unit\": \"H\"}", out_);
+    } else {
+      std::fputs(", \"quantity\": \"value\", \"unit\": ", out_);
+      write_json_string(out_, column.unit);
+      std::fputc('}', out_);
+    }
   }
   std::fputs("],\n \"rows\": [", out_);
   first_row_ = true;
@@ -37,8 +41,10 @@ void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
 void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   std::vector<JsonColumn> described;
   described.reserve(columns.size());
+  // A column of the SI printer says its unit.
   for (const Column& column : columns)
-    described.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE});
+    described.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE,
+                         column.printer == CellPrinter::SI ? column.unit : ""});
   values_.resize(columns.size());
   writer_.begin_table(described);
 }

@@ -21,6 +21,7 @@ namespace ulvo {
 struct JsonColumn {
   const char* heading;
   bool inductance;  // henries; any other column is a plain value
+  const char* unit = "";  // of a plain value, where the column knows it
 };
 
 class JsonTableWriter {

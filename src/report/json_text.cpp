@@ -1,9 +1,9 @@
 #include "report/json_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "model/cell_text.h"
 #include "model/utf8.h"
 
 namespace ulvo {
@@ -50,10 +50,9 @@ void write_json_number(std::FILE* out, double value) {
     std::fputs("null", out);
     return;
   }
-  // Shortest round-trip form; 32 characters hold any double's.
-  char text[32];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  std::fwrite(text, 1, static_cast<std::size_t>(result.ptr - text), out);
+  char text[kShortestNumberCapacity];
+  const int length = shortest_number_text(value, text);
+  std::fwrite(text, 1, static_cast<std::size_t>(length), out);
 }
 
 void write_json_numbers(std::FILE* out, std::span<const double> values) {

@@ -5,8 +5,15 @@ namespace ulvo {
 void print_heading_row(TableWriter& writer, const std::deque<Column>& columns) {
   writer.begin_heading();
   writer.begin_row();
-  for (const Column& column : columns)
-    writer.print_cell(column.width, "%s", column.heading);
+  // Where the SI printer's cells are plain numbers in base units, the
+  // heading carries the unit instead: "L (H)".
+  const bool plain_numbers = inductance_text(writer.format()) == InductanceText::HENRIES;
+  for (const Column& column : columns) {
+    if (plain_numbers && column.printer == CellPrinter::SI && column.unit[0] != '\0')
+      writer.print_cell(column.width, "%s (%s)", column.heading, column.unit);
+    else
+      writer.print_cell(column.width, "%s", column.heading);
+  }
   writer.end_row();
   writer.end_heading();
 }

@@ -113,6 +113,49 @@ TEST(ReportStatements, ShowMakesAColumn) {
   EXPECT_EQ(expression_text(input.model.columns[1].expr), "2 PI *");
 }
 
+// FORMAT SI: the figures (4 unless written), the unit of the function the
+// expression calls, and the width of the longest cell (a sign, the
+// mantissa, a blank, the prefix, the unit) or of the heading.
+TEST(ReportStatements, ShowWithSiPrinter) {
+  struct Case {
+    const char* text;
+    CellPrinter printer;
+    int figures;
+    const char* unit;
+    int width;
+  };
+  constexpr CellPrinter kSi = CellPrinter::SI;
+  const Case cases[] = {
+      {"SHOW SELF(C1) AS L FORMAT SI", kSi, 4, "H", 1 + 5 + 2 + 1},
+      {"SHOW RESISTANCE(C1) AS R WITH si 6", kSi, 6, "ohm", 1 + 7 + 2 + 3},
+      {"SHOW COUPLING(C1, C2) AS k FORMAT SI 1", kSi, 1, "", 1 + 3 + 2},
+      {"SHOW LENGTH(C1) AS w FORMAT SI 9", kSi, 9, "m", 1 + 10 + 2 + 1},
+      {"SHOW MUTUAL(C1, C2) AS M FORMAT SI\n 3", kSi, 3, "H", 1 + 4 + 2 + 1},
+      {"SHOW RESONANCE(C1) AS \"self-resonance\" FORMAT SI", kSi, 4, "Hz", 14},
+      {"SHOW BR(C1, 0, 0.1) AS Br FORMAT SI", kSi, 4, "T/A", 1 + 5 + 2 + 3},
+      // A unit only where the value is the function's own.
+      {"SHOW SELF(C1) * 2 AS L FORMAT SI", kSi, 4, "", 1 + 5 + 2},
+      {"SHOW SQRT(SELF(C1)) AS L FORMAT SI", kSi, 4, "", 1 + 5 + 2},
+      {"L1 = SELF(C1) L2 = L1 SHOW L2 AS L FORMAT SI", kSi, 4, "H", 1 + 5 + 2 + 1},
+      // The later printer word wins; a quoted format takes neither away.
+      {"SHOW SELF(C1) AS L FORMAT INDUCTANCE FORMAT SI", kSi, 4, "H", 9},
+      {"SHOW SELF(C1) AS L FORMAT SI 2 FORMAT INDUCTANCE", CellPrinter::INDUCTANCE, 2, "H",
+       10},
+      {"SHOW SELF(C1) AS L FORMAT SI FORMAT \"12.3\"", kSi, 4, "H", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Input input(c.text);
+    ASSERT_EQ(input.read(), "no error");
+    ASSERT_EQ(input.model.columns.size(), 1u);
+    const Column& column = input.model.columns[0];
+    EXPECT_EQ(column.printer, c.printer);
+    EXPECT_EQ(column.significant_figures, c.figures);
+    EXPECT_STREQ(column.unit, c.unit);
+    EXPECT_EQ(column.width, c.width);
+  }
+}
+
 TEST(ReportStatements, ShowErrors) {
   struct Case {
     std::string text;
@@ -139,6 +182,13 @@ TEST(ReportStatements, ShowErrors) {
       {"SHOW 1 FORMAT AS x", error_on(3, "missing format")},
       {"SHOW 1 FORMAT \"\" AS x", error_on(3, "missing format")},
       {"SHOW 1 AS x FORMAT", error_on(3, "missing format")},
+      {"SHOW 1 AS x FORMAT SI5", error_on(3, "missing format")},
+      {"SHOW 1 AS x FORMAT SI 0", error_on(3, "SI takes 1 to 9 significant figures")},
+      {"SHOW 1 AS x FORMAT SI 10", error_on(3, "SI takes 1 to 9 significant figures")},
+      {"SHOW 1 AS x FORMAT SI 5.0", error_on(3, "SI takes 1 to 9 significant figures")},
+      {"SHOW 1 AS x FORMAT SI 4x", error_on(3, "SI takes 1 to 9 significant figures")},
+      {"SHOW 1 AS x FORMAT SI " + std::string(40, '9'),
+       error_on(3, "SI takes 1 to 9 significant figures")},
       {"SHOW 1 AS " + long_heading, error_on(3, "heading longer than 99 characters")},
       {"SHOW 1 AS \"" + std::string(99, 'h') + "\"", "no error"},
       {"SHOW 1 AS x FORMAT " + long_format, error_on(3, "format longer than 49 characters")},

@@ -1,11 +1,15 @@
 // The text of a result cell as the program makes it (format_cell): a column
-// value in its "W.D" format with a literal suffix, or an inductance in a
-// unit chosen by its magnitude. Every expected text is printf's %W.Df (or
-// %.2f / %.3f / %.4e) worked out by hand.
+// value in its "W.D" format with a literal suffix, an inductance in a unit
+// chosen by its magnitude, or a value with an SI prefix. Every expected text
+// is printf's %W.Df (or %.2f / %.3f / %.4e) or the SI rule worked out by
+// hand.
 #include "model/cell_text.h"
+
+#include "model/column_format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -93,6 +97,85 @@ TEST(FormatCell, InductancesByMagnitudeAndInHenries) {
   // The inductance printer ignores the column's format.
   const Column column = column_with("7.3 mm", CellPrinter::INDUCTANCE);
   for (const Case& c : cases) EXPECT_EQ(cell(column, c.henries, c.style), c.expected) << c.henries;
+}
+
+Column si_column(int figures, const char* unit) {
+  Column column;
+  column.printer = CellPrinter::SI;
+  column.significant_figures = static_cast<int16_t>(figures);
+  column.unit = unit;
+  return column;
+}
+
+// Mantissa in [1, 1000) with the figures asked for, then a blank, the prefix
+// (a blank for none) and the unit.
+TEST(FormatCell, SiPrefixes) {
+  struct Case {
+    double value;
+    int figures;
+    const char* unit;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1.23e-9, 4, "H", "1.230 nH"},
+      {9.944e-6, 4, "H", "9.944 uH"},
+      {15.94e6, 4, "Hz", "15.94 MHz"},
+      {1.18e-12, 4, "F", "1.180 pF"},
+      {0.0637, 4, "ohm", "63.70 mohm"},
+      {-2.5e-3, 4, "H", "-2.500 mH"},
+      {1.0, 4, "H", "1.000  H"},  // no prefix: a blank keeps the unit in line
+      {2.67, 4, "m", "2.670  m"},
+      {999.94, 4, "m", "999.9  m"},
+      {999.96, 4, "m", "1.000 km"},  // rounding carries into the next prefix
+      {150.0, 1, "", "200  "},       // 1.5e2 exactly: half way, to even
+      {250.0, 1, "", "200  "},
+      {12345.0, 2, "Hz", "12 kHz"},
+      {0.5, 9, "", "500.000000 m"},
+      {999.9e9, 4, "H", "999.9 GH"},
+      {1e-12, 4, "H", "1.000 pH"},
+      // Beyond pico and giga: exponent form, the prefix's place left blank.
+      {1e-13, 4, "H", "1.000e-13  H"},
+      {1e12, 4, "H", "1.000e+12  H"},
+      {5e-324, 4, "H", "4.941e-324  H"},
+      {0.0, 4, "H", "0.000  H"},
+      {-0.0, 3, "H", "0.00  H"},
+      {0.0, 1, "ohm", "0  ohm"},
+      {kNaN, 4, "H", "nan  H"},
+      {kInf, 4, "Hz", "inf  Hz"},
+      {-kInf, 4, "", "-inf  "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cell(si_column(c.figures, c.unit), c.value), c.expected) << c.value;
+}
+
+// CSV and SSV get the number in base units, the shortest text that reads
+// back to the same double.
+TEST(FormatCell, SiInMachineFormatsIsTheShortestNumber) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {9.944e-6, "9.944e-06"}, {0.1, "0.1"},     {1.0 / 3.0, "0.3333333333333333"},
+      {1e21, "1e+21"},         {-2.5, "-2.5"},  {kInf, "inf"},
+      {-kInf, "-inf"},         {0.0, "0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cell(si_column(4, "H"), c.value, InductanceText::HENRIES), c.expected)
+        << c.value;
+}
+
+// The plain-text width is that of the longest cell from pico to giga: a
+// negative value with the figures and a point ("-1.235 mohm", "-123.5
+// mohm"), or three digits at one or two figures ("-100 mohm", "-120 mohm").
+TEST(FormatCell, SiColumnWidthIsTheLongestCell) {
+  for (int figures = 1; figures <= kMaxSignificantFigures; ++figures) {
+    const Column column = si_column(figures, "ohm");
+    const std::size_t longest = std::max(cell(column, -123.456789e-3).size(),
+                                         cell(column, -1.23456789e-3).size());
+    EXPECT_EQ(static_cast<int>(longest), si_column_width(figures, "ohm")) << figures;
+  }
+  EXPECT_EQ(si_column_width(4, "H"), static_cast<int>(std::string("-999.9 mH").size()));
 }
 
 // 1e300 in "%7.3f" is 301 digits, a point and three decimals: far wider than

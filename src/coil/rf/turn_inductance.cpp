@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "coil/loop_mutual_exact.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -21,7 +21,7 @@ std::vector<double> turn_inductance(const std::vector<CoilRing>& rings, double r
     std::vector<double> by_distance(turns);
     by_distance[0] = own(rings[0]);
     for (int distance = 1; distance < turns; ++distance)
-      by_distance[distance] = loop_mutual_exact(rings[0].radius, rings[0].radius, distance * pitch);
+      by_distance[distance] = loop_mutual_maxwell(rings[0].radius, rings[0].radius, distance * pitch);
     for (int i = 0; i < turns; ++i)
       for (int j = 0; j < turns; ++j)
         matrix[static_cast<std::size_t>(i) * turns + j] = by_distance[std::abs(i - j)];
@@ -31,7 +31,7 @@ std::vector<double> turn_inductance(const std::vector<CoilRing>& rings, double r
     matrix[static_cast<std::size_t>(i) * turns + i] = own(rings[i]);
     for (int j = 0; j < i; ++j) {
       double mutual = rings[i].weight * rings[j].weight *
-                      loop_mutual_exact(rings[i].radius, rings[j].radius,
+                      loop_mutual_maxwell(rings[i].radius, rings[j].radius,
                                         rings[i].height - rings[j].height);
       matrix[static_cast<std::size_t>(i) * turns + j] = mutual;
       matrix[static_cast<std::size_t>(j) * turns + i] = mutual;

@@ -2,7 +2,7 @@
 // network: one ring per turn (coil/rings.h), ring i standing for w_i turns,
 //   L_ij = w_i w_j M(a_i, a_j, z_i - z_j)             (i != j),
 //   L_ii = w_i^2 mu0 a_i (ln(8 a_i / rho) + own_term)  (own_term -2),
-// M Maxwell's mutual inductance of coaxial circles (loop_mutual_exact.h).
+// M Maxwell's mutual inductance of coaxial circles (loop_mutual_maxwell.h).
 // The own term -2 is a ring of round wire whose current runs on its
 // surface (Rosa and Grover, 1916; the high-frequency limit, as at the
 // self-resonance); -7/4, the uniform current of -exact's SELF, is the
