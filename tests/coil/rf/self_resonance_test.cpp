@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
-#include "coil/exact/exact_calculator.h"
+#include "coil/loop_mutual_maxwell.h"
 #include "coil/rf/charge_kernel.h"
 #include "coil/rf/turn_capacitance.h"
 #include "coil/rf/turn_inductance.h"
@@ -288,8 +288,16 @@ TEST(SelfResonanceTest, CoilsAsTheLanguageDescribesThem) {
   SelfResonanceSettings settings;
   settings.own_term = kUniformCurrentOwnTerm;
   SelfResonanceSolver solver("PART", rings, 3e-3, settings);
-  ExactCalculator exact(input.evaluator, cache.runner());
-  EXPECT_LT(relative(solver.network_inductance(), exact.self_inductance(part)), 1e-12);
+  // The network's inductance is the rings' sum pair by pair, each ring
+  // weighted by the turns it stands for and its own term that of a ring of
+  // round wire, mu0 a (ln(8a/rho) - 7/4).
+  double ring_sum = 0.0;
+  for (const CoilRing& a : rings)
+    for (const CoilRing& b : rings)
+      ring_sum += a.weight * a.current * b.weight * b.current *
+                  (&a == &b ? ring_self_exact(a.radius, 3e-3)
+                            : loop_mutual_maxwell(a.radius, b.radius, a.height - b.height));
+  EXPECT_LT(relative(solver.network_inductance(), ring_sum), 1e-12);
   double part_two_terminal = solver.two_terminal();
   EXPECT_LT(relative(solver.two_terminal_root_search(), part_two_terminal), 1e-10);
   EXPECT_LT(solver.grounded(), part_two_terminal);
