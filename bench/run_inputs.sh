@@ -11,7 +11,8 @@
 # COUNTER set to a build made with -DULVO_COUNT_KERNEL_CALLS=ON (and
 # PREVIOUS_COUNTER to one of the previous engine), the kernel calls of each
 # input are listed too. A last table compares ULVO_THREADS=1 with the
-# default under `taskset -c 0`, where the default must find one CPU.
+# default under `taskset -c 0`, where the default must find one CPU. An
+# input runs with the options on the one line of NAME.args beside it, if any.
 set -u
 program=$1
 previous=${2:-}
@@ -23,15 +24,21 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The options of an input: the line of NAME.args beside NAME.in, if any.
+options_of() {
+  [ -f "${1%.in}.args" ] && cat "${1%.in}.args"
+}
+
 # Prints "FASTEST MEDIAN" in milliseconds for PROGRAM INPUT CPULIST [ENV...]
 times_of() {
   prog=$1 input=$2 cpus=$3
   shift 3
+  options=$(options_of "$input")
   : > "$work/times"
   i=0
   while [ $i -lt "$repeats" ]; do
     start=$(date +%s%N)
-    env "$@" taskset -c "$cpus" "$prog" < "$input" > "$work/out" 2> /dev/null
+    env "$@" taskset -c "$cpus" "$prog" $options < "$input" > "$work/out" 2> /dev/null
     end=$(date +%s%N)
     echo $(((end - start) / 1000)) >> "$work/times"
     i=$((i + 1))
@@ -40,11 +47,11 @@ times_of() {
 }
 
 peak_kb() {
-  /usr/bin/time -f "%M" taskset -c "$CPUS" "$1" < "$2" 2>&1 > /dev/null | tail -1
+  /usr/bin/time -f "%M" taskset -c "$CPUS" "$1" $(options_of "$2") < "$2" 2>&1 > /dev/null | tail -1
 }
 
 calls_of() {
-  "$1" < "$2" 2>&1 > /dev/null | sed -n 's/^kernel calls: //p'
+  "$1" $(options_of "$2") < "$2" 2>&1 > /dev/null | sed -n 's/^kernel calls: //p'
 }
 
 echo "$(nproc --all) CPUs on the machine; runs pinned to $CPUS ($repeats runs each, fastest / median)"
@@ -64,8 +71,8 @@ for input in "$here"/inputs/*.in; do
   if [ -n "$previous" ]; then
     set -- $(times_of "$previous" "$input" "$CPUS")
     ratio=$(awk -v a="$1" -v b="$now_fast" 'BEGIN {printf "%.1fx", a / b}')
-    "$program" < "$input" > "$work/now" 2>&1
-    "$previous" < "$input" > "$work/before" 2>&1
+    "$program" $(options_of "$input") < "$input" > "$work/now" 2>&1
+    "$previous" $(options_of "$input") < "$input" > "$work/before" 2>&1
     same=no
     cmp -s "$work/now" "$work/before" && same=yes
     echo "| $name | $1 / $2 | $now_fast / $now_median | $ratio | $peak | $same |"
@@ -93,7 +100,7 @@ fi
 echo
 echo "| input, on CPU 0 alone | ULVO_THREADS=1 ms | default ms |"
 echo "|---|---|---|"
-for name in single_sum geometry_sweep ten_coil_table; do
+for name in single_sum geometry_sweep ten_coil_table field_json_20000; do
   input=$here/inputs/$name.in
   set -- $(times_of "$program" "$input" 0 ULVO_THREADS=1)
   one=$1

@@ -79,13 +79,13 @@ for case in "INT 130" "TERM 143"; do
     fail "SIG$1: a row is not whole"
 done
 
-# An optimisation prints its row only at the end: nothing but the heading.
+# An optimisation prints its heading and row only at the end: nothing.
 { cat "$work/in"; echo 'MAXIMISE SELF(C)'; } > "$work/max.in"
 mv "$work/max.in" "$work/in"
 interrupt 'busy 20' INT
 [ "$status" -eq 130 ] || fail "MAXIMISE: exit status $status, expected 130"
 cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not the message alone"
-[ "$(cat "$work/out")" = "   C.h2|       C.L|    C.R" ] || fail "MAXIMISE: more than the heading row was written"
+[ ! -s "$work/out" ] || fail "MAXIMISE: part of the table was written"
 
 # A field plot of a coil of 40000 turns (80 million segments): the page is
 # written only when the grid is complete, so nothing at all.

@@ -5,6 +5,7 @@
 #include "coil/rings.h"
 #include "plot/field_grid.h"
 #include "plot/ring_field.h"
+#include "plot/ring_field_points.h"
 #include "report/json_field.h"
 
 namespace ulvo {
@@ -20,7 +21,8 @@ constexpr char kFieldNote[] =
 
 }  // namespace
 
-RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch& watch) {
+RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil,
+                              const ChunkRunner& runner, StepWatch& watch) {
   const RingFieldRegion region = ring_field_region(evaluator, coil);
   const std::vector<CoilRing>& rings = region.rings;
   const FieldGrid points(region.extent);
@@ -31,31 +33,29 @@ RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch&
   for (int a = 0; a < n; ++a) grid.r[a] = points.radius(a);
   for (int b = 0; b < n; ++b) grid.z[b] = points.height(b);
   if (watch.wants_total()) watch.expect_steps(n * n);
-  for (int a = 0; a < n; ++a) {
-    for (int b = 0; b < n; ++b) {
-      const RingFieldSample field = ring_field_at(rings, grid.r[a], grid.z[b]);
-      grid.b_r[a * n + b] = field.b_r;
-      grid.b_z[a * n + b] = field.b_z;
-    }
-    watch.steps_done(n);
-  }
+  // Point (a, b) at index a * n + b.
+  sample_ring_field(runner, watch, n * n, rings.size(), [&](int point) {
+    const RingFieldSample field = ring_field_at(rings, grid.r[point / n], grid.z[point % n]);
+    grid.b_r[point] = field.b_r;
+    grid.b_z[point] = field.b_z;
+  });
   return grid;
 }
 
 void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                    StepWatch& watch) {
-  const RingFieldGrid grid = ring_field_grid(evaluator, coil, watch);
+                    const ChunkRunner& runner, StepWatch& watch) {
+  const RingFieldGrid grid = ring_field_grid(evaluator, coil, runner, watch);
   watch.before_output();
   write_json_field(out, {kFieldNote, grid.r, grid.z, grid.b_r, grid.b_z});
 }
 
 void JsonFieldDocument::write_field(const FieldRun& run) {
   run.watch.set_unit("points");
-  run_field_json(run.evaluator, run.coil, out_, run.watch);
+  run_field_json(run.evaluator, run.coil, out_, run.runner, run.watch);
 }
 
 void CollectedField::write_field(const FieldRun& run) {
-  grid_ = ring_field_grid(run.evaluator, run.coil, run.watch);
+  grid_ = ring_field_grid(run.evaluator, run.coil, run.runner, run.watch);
 }
 
 }  // namespace ulvo

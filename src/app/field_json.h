@@ -19,13 +19,15 @@ struct RingFieldGrid {
 };
 
 // The coil and the region are refused as the plot refuses them; then the
-// field of every ring at each grid point. `watch` hears of the points done,
-// a radius at a time.
-RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil, StepWatch& watch);
+// field of every ring at each grid point, the points shared by the runner's
+// threads (any number gives the same bits). `watch` hears of the points
+// done, several times a second, and may end the run between them.
+RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil,
+                              const ChunkRunner& runner, StepWatch& watch);
 
 // The ring field grid, and only then the document.
 void run_field_json(Evaluator& evaluator, const Coil& coil, std::FILE* out,
-                    StepWatch& watch);
+                    const ChunkRunner& runner, StepWatch& watch);
 
 // The ring field grid as a field run's output: the JSON document (-json).
 class JsonFieldDocument : public FieldDocument {

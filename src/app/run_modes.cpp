@@ -1,5 +1,9 @@
 #include "app/run_modes.h"
 
+#include <cstdlib>
+#include <new>
+
+#include "app/stop_signals.h"
 #include "coil/profile_rows.h"
 #include "report/columns.h"
 #include "report/result_rows.h"
@@ -43,16 +47,66 @@ void make_columns(Model& model, const Options& options) {
                                   options.opt_all != 0});
 }
 
+// What an optimisation writes (its heading, its one row), held in memory
+// until the run is over: a run stopped by a signal lets none of it out, as
+// an optimisation writes only at the end; one ended by an error lets out
+// what came before the error, as every other run does.
+class HeldOutput {
+ public:
+  HeldOutput() : stream_(open_memstream(&data_, &size_)) {
+    if (stream_ == nullptr) throw std::bad_alloc();
+  }
+  ~HeldOutput() {
+    std::fclose(stream_);
+    std::free(data_);
+  }
+  HeldOutput(const HeldOutput&) = delete;
+  HeldOutput& operator=(const HeldOutput&) = delete;
+
+  std::FILE* stream() const { return stream_; }
+  void write_to(std::FILE* out) {
+    if (std::fflush(stream_) != 0) throw std::bad_alloc();
+    std::fwrite(data_, 1, size_, out);
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* stream_;
+};
+
+void run_results_into(LoadedInput& loaded, const OutputFormatRow& format,
+                      const OutputPlace& place, StepWatch& watch) {
+  Model& model = loaded.model;
+  const TableOutput table = format.table_sink(place, RunKind::RESULTS);
+  WatchedRows rows(*table.sink, watch);
+  run_results(model, loaded.evaluator, table.style, rows, &watch);
+}
+
 void run_results_mode(LoadedInput& loaded, const OutputFormatRow& format,
                       const OutputPlace& place, StepWatch& watch) {
   Model& model = loaded.model;
   make_columns(model, place.options);
-  const TableOutput table = format.table_sink(place, RunKind::RESULTS);
-  WatchedRows rows(*table.sink, watch);
   const bool optimising =
       model.maximise_expr != nullptr || model.minimise_expr != nullptr;
   watch.set_unit(optimising ? "combinations" : "rows");
-  run_results(model, loaded.evaluator, table.style, rows, &watch);
+  if (!optimising || place.out == nullptr) {
+    run_results_into(loaded, format, place, watch);
+    return;
+  }
+  HeldOutput held;
+  try {
+    run_results_into(loaded, format, {place.model, place.options, held.stream(), place.collected},
+                     watch);
+  } catch (const Interrupted&) {
+    throw;
+  } catch (...) {
+    held.write_to(place.out);
+    throw;
+  }
+  // A signal that came while the chosen row was computed stops the run too.
+  if (int signal_number = stop_signal_received()) throw Interrupted{signal_number};
+  held.write_to(place.out);
 }
 
 // The profile of the input's PROFILE statement, as the run's calculator

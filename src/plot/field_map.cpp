@@ -12,6 +12,7 @@
 #include "plot/colour_map.h"
 #include "plot/contour.h"
 #include "plot/ring_field.h"
+#include "plot/ring_field_points.h"
 #include "plot/svg_axes.h"
 #include "plot/svg_document.h"
 
@@ -68,7 +69,7 @@ struct FieldNodes {
 };
 
 FieldNodes sample_field(const std::vector<CoilRing>& rings, const FieldMapLayout& layout,
-                        const ChunkRunner& runner) {
+                        const ChunkRunner& runner, StepWatch& watch) {
   double columns = std::ceil(layout.plot_width / kNodeSpacingPixels) + 1;
   double rows = std::ceil(layout.plot_height / 2 / kNodeSpacingPixels) + 1;
   const double cost = columns * rows * double(rings.size());
@@ -87,15 +88,13 @@ FieldNodes sample_field(const std::vector<CoilRing>& rings, const FieldMapLayout
   for (int i = 0; i < nc; ++i)
     nodes.z.push_back(layout.z_lo + (layout.z_hi - layout.z_lo) * i / (nc - 1));
   for (int j = 0; j < nr; ++j) nodes.r.push_back(layout.r_hi * j / (nr - 1));
-  // Each row of nodes on a thread of its own: every node is a sum of its
-  // own, so the map is the same for any number of threads.
-  runner.run(nr, [&](int j) {
-    for (int i = 0; i < nc; ++i) {
-      const RingFieldSample sample = ring_field_at(rings, nodes.r[j], nodes.z[i]);
-      const std::size_t at = std::size_t(j) * nc + i;
-      nodes.magnitude.values[at] = std::hypot(sample.b_r, sample.b_z);
-      nodes.flux.values[at] = sample.flux;
-    }
+  // Every node is a sum of its own, so the map is the same for any number
+  // of threads. Node (i, j) at index j * nc + i.
+  if (watch.wants_total()) watch.expect_steps(std::uint64_t(nc) * nr);
+  sample_ring_field(runner, watch, nc * nr, rings.size(), [&](int at) {
+    const RingFieldSample sample = ring_field_at(rings, nodes.r[at / nc], nodes.z[at % nc]);
+    nodes.magnitude.values[std::size_t(at)] = std::hypot(sample.b_r, sample.b_z);
+    nodes.flux.values[std::size_t(at)] = sample.flux;
   });
   return nodes;
 }
@@ -334,7 +333,7 @@ FieldMapLayout field_map_layout(const PlotExtent& extent) {
 }
 
 void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
-                   const ChunkRunner& runner, const char* mode_name) {
+                   const ChunkRunner& runner, StepWatch& watch, const char* mode_name) {
   const RingFieldRegion region = ring_field_region(evaluator, coil);
   const PlotExtent& extent = region.extent;
   const std::vector<CoilRing>& rings = region.rings;
@@ -342,10 +341,13 @@ void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
   const double turns = evaluator.evaluate(coil.turns);
   const std::vector<OutlineChord> outlines = coil_outlines(evaluator);
   const FieldMapLayout layout = field_map_layout(extent);
-  const FieldNodes nodes = sample_field(rings, layout, runner);
-  const ColourScale scale = colour_scale(rings, nodes);
+  // SELF before the nodes, so that the last thing computed is the nodes'
+  // sum, whose steps end a run asked to stop.
   const double self = coil_self_inductance(evaluator, coil);
+  const FieldNodes nodes = sample_field(rings, layout, runner, watch);
+  const ColourScale scale = colour_scale(rings, nodes);
   const AxisUnit unit = axis_unit_for(evaluator.model(), extent);
+  watch.before_output();
 
   SvgDocument svg(out, layout.page_width, layout.page_height);
   write_title(svg, coil, turns, self, mode_name, extent, layout, unit);
@@ -377,7 +379,8 @@ void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
 }
 
 void SvgFieldMap::write_field(const FieldRun& run) {
-  run_field_map(run.evaluator, run.coil, out_, run.runner, run.mode_name);
+  run.watch.set_unit("points");
+  run_field_map(run.evaluator, run.coil, out_, run.runner, run.watch, run.mode_name);
 }
 
 }  // namespace ulvo

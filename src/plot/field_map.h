@@ -9,6 +9,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "expr/evaluator.h"
+#include "model/step_watch.h"
 #include "plot/field_sink.h"
 #include "plot/plot_extent.h"
 
@@ -40,14 +41,15 @@ struct FieldMapLayout {
 FieldMapLayout field_map_layout(const PlotExtent& extent);
 
 // The whole run: the same region and the same refusals as the PostScript
-// plot (the region, then the coil), then the rings of the coil, the field at
-// every node of the map, the coil's SELF for the title, and only then the
-// document. An error leaves `out` untouched. The runner's threads share
-// the field's nodes; any number draws the same picture. A `mode_name` other
-// than "" says in the title which calculation SELF is (the evaluator's
-// calculator computes it).
+// plot (the region, then the coil), then the rings of the coil, the coil's
+// SELF for the title, the field at every node of the map, and only then the
+// document. An error, or a stop asked of the run through `watch` (which
+// hears of the nodes done), leaves `out` untouched. The runner's threads
+// share the field's nodes; any number draws the same picture. A `mode_name`
+// other than "" says in the title which calculation SELF is (the
+// evaluator's calculator computes it).
 void run_field_map(Evaluator& evaluator, Coil& coil, std::FILE* out,
-                   const ChunkRunner& runner, const char* mode_name = "");
+                   const ChunkRunner& runner, StepWatch& watch, const char* mode_name = "");
 
 // The field map as a field run's output.
 class SvgFieldMap : public FieldDocument {

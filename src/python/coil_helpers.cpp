@@ -18,6 +18,7 @@
 #include "plot/ring_field.h"
 #include "python/bindings.h"
 #include "python/elementwise.h"
+#include "python/signal_watch.h"
 
 namespace ulvo::python {
 
@@ -341,12 +342,20 @@ void bind_coil_field(py::module_& module) {
       "coil_field",
       [](const Coil& coil, const py::object& r, const py::object& z) {
         const std::vector<CoilRing> rings = rings_of(coil);
-        return apply_elementwise<2, 3>(
-            [&rings](const std::array<double, 2>& x) {
-              const RingFieldSample sample = ring_field_at(rings, x[0], x[1]);
-              return std::array<double, 3>{sample.b_r, sample.b_z, sample.flux};
-            },
-            {r, z}, {"r", "z"}, {Domain::kNotNegative, Domain::kAny});
+        // Each point is a sum over every ring: Ctrl-C is heard between
+        // points.
+        SignalWatch watch;
+        try {
+          return apply_elementwise<2, 3>(
+              [&rings, &watch](const std::array<double, 2>& x) {
+                watch.steps_done(1);
+                const RingFieldSample sample = ring_field_at(rings, x[0], x[1]);
+                return std::array<double, 3>{sample.b_r, sample.b_z, sample.flux};
+              },
+              {r, z}, {"r", "z"}, {Domain::kNotNegative, Domain::kAny});
+        } catch (const PythonSignalRaised&) {
+          throw py::error_already_set();
+        }
       },
       py::arg("coil"), py::arg("r"), py::arg("z"),
       "The field of the coil taken as its rings (one circular loop per turn, in "

@@ -3,7 +3,6 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <chrono>
 #include <new>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/collected_run.h"
 #include "model/error.h"
 #include "python/bindings.h"
+#include "python/signal_watch.h"
 
 namespace ulvo::python {
 
@@ -83,39 +83,6 @@ class Result {
   CollectedRun run_;
   py::tuple columns_;
   py::tuple rows_;
-};
-
-// Thrown through the run when Python's signal handler raised (Ctrl-C gives
-// KeyboardInterrupt); the exception waits in the interpreter's error
-// indicator until the run has unwound.
-struct PythonSignalRaised {};
-
-// Ctrl-C during a run. Python's own handler only notes the signal; the
-// handlers run when the interpreter asks, which this watch does between
-// steps, at most every 20 ms, taking the interpreter lock for the moment.
-// Only the main thread ever receives signals, so a run in any other thread
-// is never stopped this way and never takes the lock.
-class SignalWatch : public StepWatch {
- public:
-  SignalWatch() {
-    py::module_ threading = py::module_::import("threading");
-    on_main_thread_ = threading.attr("get_ident")().equal(
-        threading.attr("main_thread")().attr("ident"));
-  }
-
-  void steps_done(std::uint64_t) override {
-    if (!on_main_thread_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_check_ < kCheckInterval) return;
-    last_check_ = now;
-    py::gil_scoped_acquire locked;
-    if (PyErr_CheckSignals() != 0) throw PythonSignalRaised{};
-  }
-
- private:
-  static constexpr std::chrono::milliseconds kCheckInterval{20};
-  bool on_main_thread_ = false;
-  std::chrono::steady_clock::time_point last_check_{};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "coil/loop_field.h"
@@ -271,12 +272,84 @@ TEST(FieldMap, SamePictureForAnyNumberOfThreads) {
     ParsedInput parsed(input);
     ReferenceCalculator calculator(parsed.evaluator);
     parsed.evaluator.set_calculator(&calculator);
+    StepWatch quiet;
     pictures[k] = test_support::capture_output([&](std::FILE* out) {
-      run_field_map(parsed.evaluator, *parsed.model.field_coil, out, ChunkRunner(threads[k]));
+      run_field_map(parsed.evaluator, *parsed.model.field_coil, out, ChunkRunner(threads[k]),
+                    quiet);
     });
   }
   EXPECT_GT(pictures[0].size(), 1000u);
   EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+// The progress line counts the map's nodes: told the total first, then
+// every node once, before the document is written.
+TEST(FieldMap, WatchHearsOfEveryNode) {
+  class CountingWatch : public StepWatch {
+   public:
+    bool wants_total() const override { return true; }
+    void expect_steps(std::uint64_t steps) override { total = steps; }
+    void steps_done(std::uint64_t count) override {
+      EXPECT_FALSE(written);
+      done += count;
+    }
+    void before_output() override { written = true; }
+    void set_unit(const char* name) override { unit = name; }
+    std::uint64_t total = 0, done = 0;
+    bool written = false;
+    std::string unit;
+  };
+  ParsedInput parsed(kSolenoid);
+  ReferenceCalculator calculator(parsed.evaluator);
+  parsed.evaluator.set_calculator(&calculator);
+  CountingWatch watch;
+  const ChunkRunner runner(3);
+  const std::string picture = test_support::capture_output([&](std::FILE* out) {
+    SvgFieldMap(out).write_field(
+        {parsed.evaluator, *parsed.model.field_coil, runner, watch, "", false});
+  });
+  // The nodes about 3 pixels apart over the plot area: its width and
+  // height from the region's rect in the document (r 0 to 250 mm above the
+  // axis, z -50 to 250 mm).
+  const std::size_t clip = picture.find("<clipPath id=\"plot-area\"><rect");
+  ASSERT_NE(clip, std::string::npos);
+  double x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(picture.c_str() + clip,
+                        "<clipPath id=\"plot-area\"><rect x=\"%lf\" y=\"%lf\" width=\"%lf\" "
+                        "height=\"%lf\"",
+                        &x, &y, &width, &height),
+            4);
+  // (324 x 540 pixels: 109 x 91 nodes, give or take a column or a row where
+  // the width in metres times pixels per metre rounds up.)
+  const double columns = std::ceil(width / 3.0) + 1, rows = std::ceil(height / 2 / 3.0) + 1;
+  EXPECT_EQ(watch.unit, "points");
+  EXPECT_NEAR(double(watch.total), columns * rows, columns + rows + 1);
+  EXPECT_EQ(watch.done, watch.total);
+  EXPECT_TRUE(watch.written);
+}
+
+// A run asked to stop while the nodes are summed (the watch throws, as the
+// program's does after a signal) writes nothing of the document.
+TEST(FieldMap, StoppedWhileSummingWritesNothing) {
+  struct Stop {};
+  class StoppingWatch : public StepWatch {
+   public:
+    void steps_done(std::uint64_t) override { throw Stop{}; }
+  };
+  ParsedInput parsed(kSolenoid);
+  ReferenceCalculator calculator(parsed.evaluator);
+  parsed.evaluator.set_calculator(&calculator);
+  StoppingWatch watch;
+  bool stopped = false;
+  const std::string picture = test_support::capture_output([&](std::FILE* out) {
+    try {
+      run_field_map(parsed.evaluator, *parsed.model.field_coil, out, ChunkRunner(2), watch);
+    } catch (const Stop&) {
+      stopped = true;
+    }
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(picture, "");
 }
 
 }  // namespace
