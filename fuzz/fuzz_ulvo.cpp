@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream input(std::string(reinterpret_cast<const char*>(data + head), size - head));
   // Thread count 0: the run reads ULVO_THREADS, as the program does.
   ulvo::run_program(static_cast<int>(argv.size()), argv.data(), input, null_stream(),
-                    null_stream(), {false, 0});
+                    null_stream(), {});
   return 0;
 }
