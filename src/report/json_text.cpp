@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/utf8.h"
@@ -52,8 +53,20 @@ void write_json_number(std::FILE* out, double value) {
   }
   // Shortest round-trip form; 32 characters hold any double's.
   char text[32];
+#if defined(__EMSCRIPTEN__)
+  // The page's build: its C++ library has no to_chars for a double. The
+  // fewest significant digits that read back as the same double, which is
+  // the same number, if not always the same text, as to_chars writes.
+  int length = 0;
+  for (int digits = 1; digits <= 17; ++digits) {
+    length = std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  std::fwrite(text, 1, static_cast<std::size_t>(length), out);
+#else
   const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
   std::fwrite(text, 1, static_cast<std::size_t>(result.ptr - text), out);
+#endif
 }
 
 void write_json_numbers(std::FILE* out, std::span<const double> values) {

@@ -1,0 +1,356 @@
+#!/usr/bin/env python3
+"""The page (web/) in a real browser: Debian's Chromium, driven by Selenium.
+
+    web_page_test.py PAGE ULVO EXAMPLES SCREENSHOT_DIR
+
+PAGE is the built page (build/web/ulvo.html), ULVO the native program the
+page is held against, EXAMPLES the bundled examples. The page is served by a
+static server on a free port of 127.0.0.1 and also opened as a file. Exits
+with 77 (skipped), saying why, where the page was not built (no emscripten)
+or the browser is missing.
+"""
+import csv
+import functools
+import http.server
+import io
+import os
+import re
+import struct
+import subprocess
+import sys
+import threading
+import zlib
+
+SKIP = 77
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+
+def skip(why):
+    print("SKIPPED: " + why)
+    sys.exit(SKIP)
+
+
+if len(sys.argv) != 5:
+    sys.exit(__doc__)
+PAGE, ULVO, EXAMPLES, SCREENSHOTS = sys.argv[1:]
+if not os.path.isfile(PAGE):
+    skip("the page was not built (emscripten is not installed: apt-get install emscripten)")
+for tool in (CHROMIUM, CHROMEDRIVER):
+    if not os.access(tool, os.X_OK):
+        skip(tool + " is missing (apt-get install chromium chromium-driver)")
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import TimeoutException
+    from selenium.webdriver.chrome.options import Options
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import Select, WebDriverWait
+except ImportError:
+    skip("Selenium is missing for " + sys.executable + " (apt-get install python3-selenium)")
+
+# A sweep long enough to be stopped: one ring per turn (-exact) for
+# thousands of turns, one row per turn count.
+LONG_SWEEP = """UNITS METRES
+N = [from 2000 to 9000 step 1]
+SECONDARY { radius 55 mm  height1 20 mm  height2 620 mm  turns N  conductor 0.1 mm }
+PRIMARY { radius1 80 mm  radius2 200 mm  height 0  turns 10  conductor 3 mm }
+"""
+
+# The parts each picture is drawn with (the class names the SVG writers
+# give their groups).
+PICTURE_PARTS = {
+    "field_plot.in": ["g.field-colours", "g.field-lines", "g.winding", "g.colour-bar"],
+    "gap_sweep.in": ["g.panel", "g.legend", "polyline"],
+    "turn_profile.in": ["g.turn-bars"],
+}
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+
+
+def native(input_text, *options):
+    run = subprocess.run([ULVO, *options], input=input_text.encode(), capture_output=True)
+    return run.stdout.decode(), run.stderr.decode(), run.returncode
+
+
+def csv_rows(text):
+    return list(csv.reader(io.StringIO(text)))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(width, height, phone=False):
+    options = Options()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", f"--window-size={width},{height}"):
+        options.add_argument(argument)
+    if phone:
+        # A window is never narrower than about 500 pixels; a phone's screen
+        # is emulated instead.
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": width, "height": height, "pixelRatio": 2}})
+    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+
+def status(driver):
+    return driver.find_element(By.ID, "status").text
+
+
+def wait_for_finish(driver, seconds=60):
+    """Until the run ends: its summary ("... in N ms") or its error."""
+    WebDriverWait(driver, seconds).until(
+        lambda d: re.search(r" in \d+ ms$|[Ee]rror", status(d)))
+    # The summary comes before the last run of the program (the chosen
+    # option's output) finishes only when that run fails; wait for Stop to
+    # be off as well, which is the end of every run.
+    WebDriverWait(driver, seconds).until(
+        lambda d: not d.find_element(By.ID, "stop").is_enabled())
+
+
+def page_table(driver):
+    """Headings and cells of the page's table, as shown."""
+    return driver.execute_script("""
+        const t = document.getElementById('table');
+        return [Array.from(t.tHead.querySelectorAll('th')).map(th => th.textContent),
+                Array.from(t.tBodies[0].rows).map(r => Array.from(r.cells).map(c => c.textContent))];""")
+
+
+def heading_unit(heading):
+    match = re.search(r"\(([^()]*)\)$", heading)
+    return match.group(1) if match else ""
+
+
+def cells_agree(shown, unit, printed):
+    """A cell shown as a number under a heading with a unit, against the
+    native CSV cell: the same number, then the same unit (inductances are
+    printed in henries, with an exponent, and the unit is H)."""
+    printed = printed.strip()
+    if unit == "H":
+        return shown == printed and "e" in printed.lower()
+    if not printed.startswith(shown):
+        return False
+    return printed[len(shown):].strip() == unit
+
+
+def check_table(driver, name, printed_rows, headings=True, rows_expected=None):
+    shown_headings, shown_rows = page_table(driver)
+    columns = printed_rows[0] if headings else None
+    body = printed_rows[1:] if headings else printed_rows
+    if rows_expected is not None:
+        body = body[:rows_expected]
+    check(len(shown_rows) == len(body),
+          f"{name}: {len(shown_rows)} rows on the page, {len(body)} printed")
+    if columns:
+        for shown, printed in zip(shown_headings, columns):
+            check(shown == printed or shown.startswith(printed + " ("),
+                  f"{name}: heading {shown!r} for {printed!r}")
+    units = [heading_unit(h) for h in shown_headings]
+    for r, (shown_row, printed_row) in enumerate(zip(shown_rows, body)):
+        check(len(shown_row) == len(printed_row), f"{name}: row {r + 1} has {len(shown_row)} cells")
+        for c, (shown, printed) in enumerate(zip(shown_row, printed_row)):
+            unit = units[c] if c < len(units) else ""
+            if not cells_agree(shown, unit, printed):
+                check(False, f"{name}: row {r + 1} column {c + 1}: {shown!r} ({unit}) for {printed!r}")
+                return
+
+
+def choose_example(driver, name):
+    Select(driver.find_element(By.ID, "example")).select_by_value(name)
+    wait_for_finish(driver)
+
+
+def set_input(driver, text):
+    """The editor's text, without the edit's own re-run; then Run."""
+    driver.execute_script("document.getElementById('input').value = arguments[0];", text)
+    driver.find_element(By.ID, "run").click()
+
+
+def png_is_drawn(png):
+    """Whether a screenshot (PNG, 8-bit RGB or RGBA) shows more than one
+    flat colour: decoded here, a row filter at a time."""
+    width, height, depth, colour = struct.unpack(">IIBB", png[16:26])
+    if depth != 8 or colour not in (2, 6):
+        return False
+    channels = 3 if colour == 2 else 4
+    data, at = b"", 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        if kind == b"IDAT":
+            data += png[at + 8:at + 8 + length]
+        at += 12 + length
+    raw = zlib.decompress(data)
+    stride = width * channels
+    previous = bytearray(stride)
+    colours = set()
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = row[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        if y % 8 == 0:
+            for x in range(0, width, 4):
+                colours.add(bytes(row[x * channels:x * channels + 3]))
+        previous = row
+    return len(colours) > 50
+
+
+def test_examples(driver):
+    for name in sorted(os.listdir(EXAMPLES)):
+        if not name.endswith(".in"):
+            continue
+        with open(os.path.join(EXAMPLES, name)) as f:
+            text = f.read()
+        choose_example(driver, name)
+        check(driver.find_element(By.ID, "error").text == "", f"{name}: an error on the page")
+        out, _, status_code = native(text, "-csv")
+        if out.startswith("%!PS"):
+            # A field: drawn, no table.
+            check(page_table(driver)[1] == [], f"{name}: a field run shows no table")
+        else:
+            check(status_code == 0, f"{name}: the native run fails")
+            check_table(driver, name, csv_rows(out))
+        for part in PICTURE_PARTS.get(name, []):
+            check(driver.find_elements(By.CSS_SELECTOR, "#picture svg " + part) != [],
+                  f"{name}: the picture has no {part}")
+        check(driver.find_elements(By.CSS_SELECTOR, "#picture svg") != [], f"{name}: no picture")
+
+
+def test_options(driver):
+    """-heading off, -M and -L: the table follows the options."""
+    with open(os.path.join(EXAMPLES, "primary_turns_sweep.in")) as f:
+        text = f.read()
+    choose_example(driver, "primary_turns_sweep.in")
+    for box in ("opt-heading", "opt-mutual"):
+        driver.find_element(By.ID, box).click()
+        wait_for_finish(driver)
+    out, _, _ = native(text, "-csv", "-heading", "-M")
+    check_table(driver, "primary_turns_sweep.in -heading -M", csv_rows(out), headings=False)
+    for box in ("opt-heading", "opt-mutual"):
+        driver.find_element(By.ID, box).click()
+        wait_for_finish(driver)
+
+
+def test_bad_input(driver):
+    with open(os.path.join(EXAMPLES, "resonant_transformer.in")) as f:
+        lines = f.read().split("\n")
+    bad_line = 15
+    lines.insert(bad_line - 1, "  bogus 3")
+    text = "\n".join(lines)
+    set_input(driver, text)
+    wait_for_finish(driver)
+    _, err, status_code = native(text)
+    check(status_code == 1 and f"line {bad_line}" in err,
+          f"the native program's error names line {bad_line}: {err!r}")
+    message = driver.find_element(By.ID, "error").text
+    check(message.startswith(err.strip()), f"the page's error {message!r}, the program's {err!r}")
+    marked = [e.text for e in driver.find_elements(By.CSS_SELECTOR, "#gutter span.bad")]
+    check(marked == [str(bad_line)], f"the marked lines: {marked}")
+    check(driver.find_element(By.ID, "mark").is_displayed(), "the editor's mark on the line")
+
+
+def test_stop(driver):
+    driver.find_element(By.ID, "opt-exact").click()
+    wait_for_finish(driver)
+    set_input(driver, LONG_SWEEP)
+    try:
+        WebDriverWait(driver, 60).until(lambda d: len(page_table(d)[1]) >= 4)
+    except TimeoutException:
+        check(False, "the long sweep's rows do not come while it runs")
+        return
+    driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
+    WebDriverWait(driver, 10).until(lambda d: "interrupted" in status(d))
+    kept = len(page_table(driver)[1])
+    driver.execute_script("return new Promise(r => setTimeout(r, 1500));")
+    check(len(page_table(driver)[1]) == kept, "rows still come after Stop")
+    check(not driver.find_element(By.ID, "stop").is_enabled(), "Stop still on after Stop")
+    out, _, _ = native(LONG_SWEEP, "-csv", "-exact")
+    check_table(driver, "the stopped sweep", csv_rows(out), rows_expected=kept)
+    check(kept < 7001, "the sweep was not stopped")
+    # A fresh worker runs the next input.
+    driver.execute_script("document.getElementById('opt-exact').checked = false;")
+    choose_example(driver, "rf_solenoids.in")
+    out, _, _ = native(open(os.path.join(EXAMPLES, "rf_solenoids.in")).read(), "-csv")
+    check_table(driver, "rf_solenoids.in after Stop", csv_rows(out))
+
+
+def test_screenshots(driver, name):
+    os.makedirs(SCREENSHOTS, exist_ok=True)
+    png = driver.get_screenshot_as_png()
+    with open(os.path.join(SCREENSHOTS, name), "wb") as f:
+        f.write(png)
+    check(png_is_drawn(png), f"the screenshot {name} is blank")
+
+
+def main():
+    server = serve(os.path.dirname(os.path.abspath(PAGE)))
+    url = f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(PAGE)}"
+    driver = browser(1280, 900)
+    try:
+        driver.get(url)
+        wait_for_finish(driver)
+        test_examples(driver)
+        test_options(driver)
+        choose_example(driver, "gap_sweep.in")
+        test_screenshots(driver, "desktop.png")
+        test_bad_input(driver)
+        test_stop(driver)
+        # From a file, as a user opens it: the same first result.
+        driver.get("file://" + os.path.abspath(PAGE))
+        wait_for_finish(driver)
+        out, _, _ = native(open(os.path.join(EXAMPLES, "resonant_transformer.in")).read(), "-csv")
+        check_table(driver, "resonant_transformer.in from a file", csv_rows(out))
+        logged = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+        check(logged == [], f"the browser's console: {logged}")
+    finally:
+        driver.quit()
+    phone = browser(390, 844, phone=True)
+    try:
+        phone.get("file://" + os.path.abspath(PAGE))
+        wait_for_finish(phone)
+        test_screenshots(phone, "phone.png")
+        phone.execute_script("document.getElementById('result-heading').scrollIntoView();")
+        test_screenshots(phone, "phone_result.png")
+        width = phone.execute_script("return document.documentElement.scrollWidth;")
+        check(width <= phone.execute_script("return window.innerWidth;"),
+              f"the page is {width} px wide on a phone")
+    finally:
+        phone.quit()
+        server.shutdown()
+    if failures:
+        print(f"{len(failures)} failures")
+        return 1
+    print("the page agrees with the program")
+    return 0
+
+
+sys.exit(main())
