@@ -22,8 +22,6 @@ import threading
 import zlib
 
 SKIP = 77
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
 
 
 def skip(why):
@@ -36,19 +34,15 @@ if len(sys.argv) != 5:
 PAGE, ULVO, EXAMPLES, SCREENSHOTS = sys.argv[1:]
 if not os.path.isfile(PAGE):
     skip("the page was not built (emscripten is not installed: apt-get install emscripten)")
-for tool in (CHROMIUM, CHROMEDRIVER):
-    if not os.access(tool, os.X_OK):
-        skip(tool + " is missing (apt-get install chromium chromium-driver)")
-try:
-    from selenium import webdriver
-    from selenium.common.exceptions import TimeoutException
-    from selenium.webdriver.chrome.options import Options
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import Select, WebDriverWait
-except ImportError:
-    skip("Selenium is missing for " + sys.executable + " (apt-get install python3-selenium)")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_browser  # noqa: E402
+missing = web_browser.missing()
+if missing:
+    skip(missing)
+from selenium.common.exceptions import TimeoutException  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
 # A sweep long enough to be stopped: one ring per turn (-exact) for
 # thousands of turns, one row per turn count.
@@ -94,20 +88,6 @@ def serve(directory):
         ("127.0.0.1", 0), functools.partial(QuietHandler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
-
-
-def browser(width, height, phone=False):
-    options = Options()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", f"--window-size={width},{height}"):
-        options.add_argument(argument)
-    if phone:
-        # A window is never narrower than about 500 pixels; a phone's screen
-        # is emulated instead.
-        options.add_experimental_option("mobileEmulation", {
-            "deviceMetrics": {"width": width, "height": height, "pixelRatio": 2}})
-    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
 def status(driver):
@@ -266,7 +246,14 @@ def test_bad_input(driver):
     bad_line = 15
     lines.insert(bad_line - 1, "  bogus 3")
     text = "\n".join(lines)
-    set_input(driver, text)
+    # Typed, as a user would: the edit runs again by itself.
+    choose_example(driver, "resonant_transformer.in")
+    editor = driver.find_element(By.ID, "input")
+    driver.execute_script("""const e = arguments[0], at = e.value.split('\\n').slice(0, arguments[1] - 1).join('\\n').length + 1;
+                             e.focus(); e.setSelectionRange(at, at);""", editor, bad_line)
+    editor.send_keys("  bogus 3" + Keys.ENTER)
+    check(driver.execute_script("return arguments[0].value;", editor) == text, "the typed input")
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "error").text != "")
     wait_for_finish(driver)
     _, err, status_code = native(text)
     check(status_code == 1 and f"line {bad_line}" in err,
@@ -314,7 +301,7 @@ def test_screenshots(driver, name):
 def main():
     server = serve(os.path.dirname(os.path.abspath(PAGE)))
     url = f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(PAGE)}"
-    driver = browser(1280, 900)
+    driver = web_browser.open_browser(1280, 900)
     try:
         driver.get(url)
         wait_for_finish(driver)
@@ -333,7 +320,7 @@ def main():
         check(logged == [], f"the browser's console: {logged}")
     finally:
         driver.quit()
-    phone = browser(390, 844, phone=True)
+    phone = web_browser.open_browser(390, 844, phone=True)
     try:
         phone.get("file://" + os.path.abspath(PAGE))
         wait_for_finish(phone)
