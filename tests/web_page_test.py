@@ -13,6 +13,7 @@ import csv
 import functools
 import http.server
 import io
+import json
 import os
 import re
 import struct
@@ -153,7 +154,13 @@ def check_table(driver, name, printed_rows, headings=True, rows_expected=None):
 
 
 def choose_example(driver, name):
-    Select(driver.find_element(By.ID, "example")).select_by_value(name)
+    menu = Select(driver.find_element(By.ID, "example"))
+    if menu.first_selected_option.get_attribute("value") == name:
+        # Chosen again: no change event of its own.
+        driver.execute_script("arguments[0].dispatchEvent(new Event('change'));",
+                              driver.find_element(By.ID, "example"))
+    else:
+        menu.select_by_value(name)
     wait_for_finish(driver)
 
 
@@ -240,6 +247,62 @@ def test_options(driver):
         wait_for_finish(driver)
 
 
+def numbers_agree(shown, printed, where):
+    """JSON documents with the same shape and text, numbers apart; the
+    numbers equal or, where the browser's math library rounds a last bit
+    otherwise, within 1e-12 of each other."""
+    if isinstance(printed, dict):
+        check(isinstance(shown, dict) and shown.keys() == printed.keys(), f"{where}: keys")
+        for key in printed:
+            numbers_agree(shown.get(key), printed[key], f"{where}.{key}")
+    elif isinstance(printed, list):
+        check(isinstance(shown, list) and len(shown) == len(printed), f"{where}: length")
+        for i, (a, b) in enumerate(zip(shown or [], printed)):
+            numbers_agree(a, b, f"{where}[{i}]")
+    elif isinstance(printed, float) and isinstance(shown, (int, float)):
+        check(abs(shown - printed) <= 1e-12 * abs(printed), f"{where}: {shown!r} for {printed!r}")
+    else:
+        check(type(shown) is type(printed) and shown == printed, f"{where}: {shown!r} for {printed!r}")
+
+
+def test_json(driver):
+    """The chosen option's output with -json, for a table, a profile and a
+    field, against the program's."""
+    Select(driver.find_element(By.ID, "format")).select_by_value("-json")
+    wait_for_finish(driver)
+    for name in ("gap_sweep.in", "turn_profile.in", "field_plot.in", "resonant_transformer.in"):
+        choose_example(driver, name)
+        shown = driver.find_element(By.ID, "output").get_attribute("textContent")
+        with open(os.path.join(EXAMPLES, name)) as f:
+            printed, _, _ = native(f.read(), "-json")
+        numbers_agree(json.loads(shown), json.loads(printed), name)
+        # Numbers written as the program writes them: shortest digits that
+        # read back, plain or with an exponent, whichever is shorter.
+        for token in re.findall(r"[-+0-9.eE]+(?=[,\]])", shown):
+            check(token == shortest_text(float(token)), f"{name}: {token} written otherwise")
+    Select(driver.find_element(By.ID, "format")).select_by_value("")
+    wait_for_finish(driver)
+
+
+def shortest_text(value):
+    """A double as the program's JSON writes it (C++ to_chars): the shortest
+    digits that read back as the same double (Python's repr has them), plain
+    or with an exponent, whichever is shorter, plain on a tie; plain, a
+    whole number is the double's exact value."""
+    mantissa, _, exponent = repr(value).lstrip("-").partition("e")
+    whole, _, fraction = mantissa.partition(".")
+    digits = (whole + fraction).lstrip("0")
+    # The power of ten of the first significant digit.
+    power = len(whole) + int(exponent or 0) - (len(whole + fraction) - len(digits)) - 1
+    digits = digits.rstrip("0")
+    if not digits:
+        digits, power = "0", 0
+    sign = "-" if value < 0 else ""
+    scientific = sign + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + f"e{power:+03d}"
+    plain = f"{value:.{max(0, len(digits) - 1 - power)}f}"
+    return plain if len(plain) <= len(scientific) else scientific
+
+
 def test_bad_input(driver):
     with open(os.path.join(EXAMPLES, "resonant_transformer.in")) as f:
         lines = f.read().split("\n")
@@ -307,6 +370,7 @@ def main():
         wait_for_finish(driver)
         test_examples(driver)
         test_options(driver)
+        test_json(driver)
         choose_example(driver, "gap_sweep.in")
         test_screenshots(driver, "desktop.png")
         test_bad_input(driver)

@@ -52,18 +52,31 @@ void write_json_number(std::FILE* out, double value) {
     return;
   }
   // Shortest round-trip form; 32 characters hold any double's.
-  char text[32];
 #if defined(__EMSCRIPTEN__)
   // The page's build: its C++ library has no to_chars for a double. The
-  // fewest significant digits that read back as the same double, which is
-  // the same number, if not always the same text, as to_chars writes.
-  int length = 0;
-  for (int digits = 1; digits <= 17; ++digits) {
-    length = std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
+  // fewest significant digits that read back as the same double, written as
+  // to_chars writes them: plain or with an exponent, whichever is shorter
+  // (plain on a tie).
+  char scientific[32];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+    if (std::strtod(scientific, nullptr) == value) break;
   }
-  std::fwrite(text, 1, static_cast<std::size_t>(length), out);
+  const int scientific_length =
+      std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  // A whole number is written plain as the double's exact value, as
+  // to_chars writes it.
+  char plain[32];
+  const int plain_length = std::snprintf(plain, sizeof plain, "%.*f",
+                                         exponent < digits - 1 ? digits - 1 - exponent : 0, value);
+  if (plain_length <= scientific_length)
+    std::fwrite(plain, 1, static_cast<std::size_t>(plain_length), out);
+  else
+    std::fwrite(scientific, 1, static_cast<std::size_t>(scientific_length), out);
 #else
+  char text[32];
   const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
   std::fwrite(text, 1, static_cast<std::size_t>(result.ptr - text), out);
 #endif
