@@ -24,6 +24,14 @@ function loadModule() {
   return ulvoModule;
 }
 
+function heapString(module, text) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const address = module._malloc(size);
+  if (address === 0) throw new Error("not enough memory");
+  module.stringToUTF8(text, address, size);
+  return address;
+}
+
 onmessage = async (event) => {
   const request = event.data;
   let module;
@@ -41,9 +49,16 @@ onmessage = async (event) => {
       const kind = module.ccall("ulvo_web_run_kind", "number", ["string"], [request.input]);
       postMessage({ id: request.id, done: true, run_kind: kind });
     } else {
-      const status = module.ccall("ulvo_web_run", "number", ["string", "string"],
-                                  [request.input, request.args.join("\n")]);
-      postMessage({ id: request.id, done: true, status, err: errText, ms: performance.now() - start });
+      // On the heap, not the stack: an input may be large.
+      const text = heapString(module, request.input);
+      const args = heapString(module, request.args.join("\n"));
+      try {
+        const status = module._ulvo_web_run(text, args);
+        postMessage({ id: request.id, done: true, status, err: errText, ms: performance.now() - start });
+      } finally {
+        module._free(text);
+        module._free(args);
+      }
     }
   } catch (failure) {
     // An abort (memory exhausted, say) leaves the module unusable: the next
