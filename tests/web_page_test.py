@@ -303,6 +303,33 @@ def shortest_text(value):
     return plain if len(plain) <= len(scientific) else scientific
 
 
+def test_downloads(driver):
+    """CSV, JSON and SVG of a sweep, as the buttons hand them to the browser
+    to save (each Blob kept on its way), against the program's."""
+    name = "gap_sweep.in"
+    choose_example(driver, name)
+    driver.execute_script("""const make = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { window.savedBlob = blob; return make(blob); };
+        HTMLAnchorElement.prototype.click = function () { window.savedName = this.download; };""")
+    with open(os.path.join(EXAMPLES, name)) as f:
+        text = f.read()
+    for kind in ("csv", "json", "svg"):
+        driver.execute_script("window.savedName = null;")
+        driver.find_element(By.ID, "download-" + kind).click()
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script("return window.savedName;"))
+        saved = driver.execute_async_script("window.savedBlob.text().then(arguments[0]);")
+        check(driver.execute_script("return window.savedName;") == "gap_sweep." + kind,
+              f"the {kind} download's name")
+        printed, _, _ = native(text, "-" + kind)
+        if kind == "csv":
+            check(saved == printed, "the CSV download is the program's -csv output")
+        elif kind == "json":
+            numbers_agree(json.loads(saved), json.loads(printed), "the JSON download")
+        else:
+            check(saved.startswith('<?xml') and saved.count("<g ") == printed.count("<g "),
+                  "the SVG download is the program's picture")
+
+
 def test_bad_input(driver):
     with open(os.path.join(EXAMPLES, "resonant_transformer.in")) as f:
         lines = f.read().split("\n")
@@ -371,6 +398,7 @@ def main():
         test_examples(driver)
         test_options(driver)
         test_json(driver)
+        test_downloads(driver)
         choose_example(driver, "gap_sweep.in")
         test_screenshots(driver, "desktop.png")
         test_bad_input(driver)
@@ -380,6 +408,10 @@ def main():
         wait_for_finish(driver)
         out, _, _ = native(open(os.path.join(EXAMPLES, "resonant_transformer.in")).read(), "-csv")
         check_table(driver, "resonant_transformer.in from a file", csv_rows(out))
+        # Nothing loaded but the page itself (the worker is a blob: URL).
+        loaded = driver.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name);")
+        check(all(url.startswith(("blob:", "data:")) for url in loaded), f"the page loaded {loaded}")
         logged = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
         check(logged == [], f"the browser's console: {logged}")
     finally:
