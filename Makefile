@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program python run test install sanitize thread-sanitize scalar-field pictures bench fuzz fuzz-coverage clean
+.PHONY: all configure build program python web run test install sanitize thread-sanitize scalar-field pictures bench fuzz fuzz-coverage clean
 
 all: build
 
@@ -26,6 +26,13 @@ program: configure
 python: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target python
 
+# The page: ulvo in the browser, one file (build/web/ulvo.html) to open
+# from disk or put on any web server. Needs emscripten.
+web: configure
+	@command -v emcmake >/dev/null 2>&1 || { echo "make web needs emscripten (Debian: apt-get install emscripten)"; exit 1; }
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target web
+	@echo "The page: $(BUILD_DIR)/web/ulvo.html"
+
 run: program
 	@if [ -f $(EXAMPLE) ]; then ./$(BUILD_DIR)/ulvo < $(EXAMPLE); else ./$(BUILD_DIR)/ulvo -h; fi
 
@@ -43,7 +50,7 @@ install: configure
 # UndefinedBehaviorSanitizer: any overrun, use after free, leak, signed
 # overflow or out-of-range conversion fails it.
 sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE=ON -DULVO_BENCH=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE=ON -DULVO_BENCH=OFF -DULVO_WEB=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
@@ -51,14 +58,14 @@ sanitize:
 # with) under ThreadSanitizer: any data race between the run's worker
 # threads fails them.
 thread-sanitize:
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE_THREAD=ON -DULVO_BENCH=OFF
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE_THREAD=ON -DULVO_BENCH=OFF -DULVO_WEB=OFF
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^[A-Za-z]+[.]|^golden_cases'
 
 # The whole test suite again with the field sum's scalar path alone, as on
 # a machine without SSE2: its grids must match those of the other paths.
 scalar-field:
-	cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=Release -DULVO_SCALAR_FIELD=ON -DULVO_BENCH=OFF
+	cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=Release -DULVO_SCALAR_FIELD=ON -DULVO_BENCH=OFF -DULVO_WEB=OFF
 	cmake --build build-scalar -j $(JOBS)
 	cd build-scalar && ctest --output-on-failure -j $(JOBS)
 
@@ -98,7 +105,7 @@ fuzz-coverage:
 # times, the ratio and a check that both write the same bytes, and
 # PREVIOUS_COUNTER its kernel calls (see bench/README.md).
 bench: build
-	cmake -S . -B build-count -DCMAKE_BUILD_TYPE=Release -DULVO_COUNT_KERNEL_CALLS=ON -DULVO_BENCH=OFF
+	cmake -S . -B build-count -DCMAKE_BUILD_TYPE=Release -DULVO_COUNT_KERNEL_CALLS=ON -DULVO_BENCH=OFF -DULVO_WEB=OFF
 	cmake --build build-count -j $(JOBS) --target ulvo
 	./$(BUILD_DIR)/bench/ulvo_bench
 	COUNTER=build-count/ulvo bench/run_inputs.sh ./$(BUILD_DIR)/ulvo $(PREVIOUS)

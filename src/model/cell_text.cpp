@@ -72,9 +72,32 @@ int exponent_form(double value, int figures, char (&text)[kCellCapacity]) {
 }  // namespace
 
 int shortest_number_text(double value, char (&text)[kShortestNumberCapacity]) {
+#if defined(__EMSCRIPTEN__)
+  // The page's build: its C++ library has no to_chars for a double. The
+  // fewest significant digits that read back as the same double, written as
+  // to_chars writes them: plain or with an exponent, whichever is shorter
+  // (plain on a tie).
+  char scientific[kShortestNumberCapacity];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+    if (std::strtod(scientific, nullptr) == value) break;
+  }
+  const int scientific_length =
+      std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  // A whole number is written plain as the double's exact value, as
+  // to_chars writes it.
+  const int plain_length = std::snprintf(text, sizeof text, "%.*f",
+                                         exponent < digits - 1 ? digits - 1 - exponent : 0, value);
+  if (plain_length <= scientific_length) return plain_length;
+  std::memcpy(text, scientific, static_cast<std::size_t>(scientific_length) + 1);
+  return scientific_length;
+#else
   const std::to_chars_result result = std::to_chars(text, text + sizeof text - 1, value);
   *result.ptr = '\0';
   return static_cast<int>(result.ptr - text);
+#endif
 }
 
 // The digits come from printf's exponent form, which rounds the binary value

@@ -95,7 +95,7 @@ class SelfResonanceSolver {
  private:
   std::vector<double> inductance_;
   double network_inductance_ = 0.0;
-  int turns_ = 0;
+  [[maybe_unused]] int turns_ = 0;  // read only where Eigen is built in
   int nodes_ = 0;
   bool toeplitz_ = false;
   std::unique_ptr<TurnCapacitance> capacitance_;
