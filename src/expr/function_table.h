@@ -60,6 +60,7 @@ inline constexpr FunctionRow kFunctions[] = {
     {"ACRESISTANCE", kOfCoilAndNumber, Function::ACRESISTANCE,
      "faulty arguments to acresistance()"},
     {"QUALITY", kOfCoilAndNumber, Function::QUALITY, "faulty arguments to quality()"},
+    {"ACINDUCTANCE", kOfCoilAndNumber, Function::ACINDUCTANCE, "faulty arguments to acinductance()"},
     {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr},
     {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr},
 };
