@@ -2,9 +2,12 @@
 # Runs every golden case: NAME.in on standard input (with the options of
 # NAME.args, if any) must give exactly NAME.out on standard output, NAME.err
 # on standard error and the exit status of NAME.rc (0 when there is none).
-# A missing .out or .err file stands for an empty stream.
+# A missing .out or .err file stands for an empty stream. A case with a
+# NAME.needs file runs only when the build has the feature it names (one of
+# the third argument's words: "eigen", the eddy-current solve).
 program=$1
 cases=$2
+features=" $3 "
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -13,6 +16,12 @@ for input in "$cases"/*.in; do
   [ -e "$input" ] || continue
   name=${input%.in}
   base=$(basename "$name")
+  if [ -f "$name.needs" ]; then
+    case "$features" in
+      *" $(cat "$name.needs") "*) ;;
+      *) echo "skip $base: the build has no $(cat "$name.needs")"; continue ;;
+    esac
+  fi
   args=""
   [ -f "$name.args" ] && args=$(cat "$name.args")
   # shellcheck disable=SC2086
