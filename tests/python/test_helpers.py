@@ -46,15 +46,21 @@ def test_exact_helpers_are_the_exact_run():
     assert ulvo.mutual_inductance(SOLENOID, SPIRAL, exact=True) == exact_shown(pair, "MUTUAL(A, B)")
     assert ulvo.coupling(SOLENOID, SPIRAL, exact=True) == exact_shown(pair, "COUPLING(A, B)")
     # The eddy-current solve of -exact takes the spiral (the close-wound
-    # solenoid's touching turns it refuses).
+    # solenoid's touching turns it refuses); a build without it refuses both.
     spiral = "AMBIENT 25\n" + SPIRAL_TEXT
-    assert (ulvo.quality(SPIRAL, 1e6, exact=True) == exact_shown(spiral, "QUALITY(B, 1000000)"))
-    assert (ulvo.ac_resistance(SPIRAL, 1e6, exact=True) ==
-            exact_shown(spiral, "ACRESISTANCE(B, 1000000)"))
-    assert (ulvo.ac_inductance(SPIRAL, 1e6, exact=True) ==
-            exact_shown(spiral, "ACINDUCTANCE(B, 1000000)"))
-    with pytest.raises(ulvo.Error, match="^QUALITY of A: the eddy-current solve needs turns"):
-        ulvo.quality(SOLENOID, 1e6, exact=True)
+    if ulvo.has_eddy_solve:
+        assert ulvo.quality(SPIRAL, 1e6, exact=True) == exact_shown(spiral, "QUALITY(B, 1000000)")
+        assert (ulvo.ac_resistance(SPIRAL, 1e6, exact=True) ==
+                exact_shown(spiral, "ACRESISTANCE(B, 1000000)"))
+        assert (ulvo.ac_inductance(SPIRAL, 1e6, exact=True) ==
+                exact_shown(spiral, "ACINDUCTANCE(B, 1000000)"))
+        with pytest.raises(ulvo.Error, match="^QUALITY of A: the eddy-current solve needs turns"):
+            ulvo.quality(SOLENOID, 1e6, exact=True)
+    else:
+        with pytest.raises(ulvo.Error, match="^ACINDUCTANCE of A: -exact computes it by the "
+                                             "eddy-current solve, which this program was built "
+                                             "without"):
+            ulvo.ac_inductance(SPIRAL, 1e6, exact=True)
     # The two calculations are different models of the same coil.
     assert ulvo.self_inductance(SOLENOID, exact=True) != ulvo.self_inductance(SOLENOID)
     assert ulvo.self_inductance(SOLENOID, exact=True) == pytest.approx(
