@@ -7,6 +7,7 @@
 #include "coil/coil_checks.h"
 #include "coil/conductor.h"
 #include "coil/rf/rf_checks.h"
+#include "coil/rf/round_wire.h"
 #include "coil/rings.h"
 #include "model/error.h"
 
@@ -33,6 +34,25 @@ void format_text(char* text, const char* format, ...) {
   throw UlvoError(text);
 }
 
+// Above this q the loss is a part in q of the flux the solve finds, and
+// rounding in that difference grows with q (at q = 1e14 it is 1e-2); the
+// results there follow from the solve at kLargestSolvedQ and the
+// full-skin solve, whose difference from it falls off as 1/q.
+constexpr double kLargestSolvedQ = 1e6;
+
+// At q above kLargestSolvedQ: R/Rdc grows as Phi F(q) (both as q/2 plus a
+// constant), L falls to the full-skin L as 1/q.
+EddyResult beyond_largest_solved_q(EddySolver& solver, double q) {
+  EddyResult solved = solver.at_q(kLargestSolvedQ);
+  FullSkinResult full_skin = solver.full_skin();
+  double skin_rise = round_wire_factors(q).skin - round_wire_factors(kLargestSolvedQ).skin;
+  EddyResult result;
+  result.resistance_factor = solved.resistance_factor + full_skin.proximity_factor * skin_rise;
+  result.inductance =
+      full_skin.inductance + (solved.inductance - full_skin.inductance) * (kLargestSolvedQ / q);
+  return result;
+}
+
 }  // namespace
 
 EddyAcModel::Solution EddyAcModel::solve(const char* function, const Coil& coil,
@@ -49,7 +69,10 @@ EddyAcModel::Solution EddyAcModel::solve(const char* function, const Coil& coil,
   double resistivity = copper_resistivity(evaluator_);
   try {
     std::shared_ptr<EddySolver> solver = solvers_.solver(rings, conductor);
-    return Solution{solver->at_frequency(frequency, resistivity), solver->at_q(0.0)};
+    double q = conductor / skin_depth(resistivity, frequency);
+    EddyResult at_frequency =
+        q <= kLargestSolvedQ ? solver->at_q(q) : beyond_largest_solved_q(*solver, q);
+    return Solution{at_frequency, solver->at_q(0.0)};
   } catch (const UlvoError& error) {
     refuse_with_reason(function, coil, error.what());
   }

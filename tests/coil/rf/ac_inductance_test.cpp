@@ -14,6 +14,7 @@
 #include "coil/rf/eddy_solve.h"
 #include "coil/rf/rf_calculator.h"
 #include "coil/rf/round_wire.h"
+#include "coil/rings.h"
 #include "support/test_support.h"
 
 namespace ulvo {
@@ -132,6 +133,27 @@ TEST(AcInductance, ExactMeetsTheEddySolvesCheckValues) {
   EXPECT_NEAR(run.rf.quality(solenoid, f2), quality, 1e-14 * quality);
   // A hair above 0 Hz the solve's change from DC has gone.
   EXPECT_NEAR(run.rf.ac_resistance(solenoid, 1e-3), resistance, 1e-12 * resistance);
+}
+
+// Up to the largest double: beyond q = 1e6 the solve's value there is
+// carried on by the full-skin solve, continuous across, and at full skin
+// effect R grows as sqrt(f) (four times f, twice R and Q) while L is the
+// field-free wires' (the full-skin solve's own).
+TEST(AcInductance, ExactUpToTheLargestFrequency) {
+  SKIP_WITHOUT_SOLVE();
+  ExactRun run(kCoils);
+  const Coil& coil = run.input.coil("C");
+  double below = run.rf.ac_resistance(coil, frequency_at_q(1e6, 0.0025));
+  double above = run.rf.ac_resistance(coil, frequency_at_q(1e6 * (1 + 1e-9), 0.0025));
+  EXPECT_NEAR(above / below - 1.0, 1e-9, 1e-12);
+  EXPECT_NEAR(run.rf.ac_resistance(coil, 1.6e308) / run.rf.ac_resistance(coil, 4e307), 2.0,
+              1e-12);
+  EXPECT_NEAR(run.rf.quality(coil, 1.6e308) / run.rf.quality(coil, 4e307), 2.0, 1e-12);
+  EXPECT_GT(run.rf.ac_resistance(coil, 1.7976931348623157e308), 0.0);
+  EddySolver solver(coil_rings(run.input.evaluator, coil), 0.0025);
+  EXPECT_NEAR(run.rf.ac_inductance(coil, 1.7976931348623157e308) -
+                  run.exact.self_inductance(coil),
+              solver.full_skin().inductance - solver.at_q(0.0).inductance, 1e-15);
 }
 
 // A cone 1% off a solenoid has the solenoid's R and L at frequency (the
