@@ -5,8 +5,11 @@
 # A missing .out or .err file stands for an empty stream. A case whose
 # input is long and regular has a NAME.gen script instead of NAME.in: its
 # standard output is the input.
+# A case with a NAME.needs file runs only when the build has the feature it
+# names (one of the third argument's words: "eigen", the eddy-current solve).
 program=$1
 cases=$2
+features=" $3 "
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -21,6 +24,12 @@ for input in "$cases"/*.in "$cases"/*.gen; do
     *) name=${input%.in} ;;
   esac
   base=$(basename "$name")
+  if [ -f "$name.needs" ]; then
+    case "$features" in
+      *" $(cat "$name.needs") "*) ;;
+      *) echo "skip $base: the build has no $(cat "$name.needs")"; continue ;;
+    esac
+  fi
   args=""
   [ -f "$name.args" ] && args=$(cat "$name.args")
   # shellcheck disable=SC2086

@@ -15,6 +15,7 @@ struct CalculationModeRow {
   CalculationMode mode;
   const char* option;  // the command-line option that chooses it, or nullptr
   std::unique_ptr<InductanceCalculator> (*make)(Evaluator& evaluator, const ChunkRunner& runner);
+  AcModelChoice ac_model;  // of ACRESISTANCE, ACINDUCTANCE and QUALITY
 };
 
 template <typename Calculator>
@@ -23,9 +24,9 @@ std::unique_ptr<InductanceCalculator> make(Evaluator& evaluator, const ChunkRunn
 }
 
 constexpr CalculationModeRow kCalculationModes[] = {
-    {CalculationMode::FAST, nullptr, make<FastCalculator>},
-    {CalculationMode::REFERENCE, nullptr, make<ReferenceCalculator>},
-    {CalculationMode::EXACT, "-exact", make<ExactCalculator>},
+    {CalculationMode::FAST, nullptr, make<FastCalculator>, AcModelChoice::WIRES},
+    {CalculationMode::REFERENCE, nullptr, make<ReferenceCalculator>, AcModelChoice::WIRES},
+    {CalculationMode::EXACT, "-exact", make<ExactCalculator>, AcModelChoice::EDDY_SOLVE},
 };
 
 const CalculationModeRow& row_of(CalculationMode mode) {
@@ -52,6 +53,8 @@ CalculationMode combined_calculation_mode(CalculationMode started, CalculationMo
                 row_of(asked).option);
   return asked;
 }
+
+AcModelChoice ac_model_of(CalculationMode mode) { return row_of(mode).ac_model; }
 
 std::unique_ptr<InductanceCalculator> make_calculator(CalculationMode mode, Evaluator& evaluator,
                                                       const ChunkRunner& runner) {

@@ -9,6 +9,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "coil/inductance_calculator.h"
+#include "coil/rf/ac_model.h"
 #include "expr/evaluator.h"
 
 namespace ulvo {
@@ -26,6 +27,9 @@ bool calculation_mode_option(const char* argument, CalculationMode& mode);
 // whose options asked for `asked`: the one that is not the default. Two
 // different modes asked for end the run with an error.
 CalculationMode combined_calculation_mode(CalculationMode started, CalculationMode asked);
+
+// The model of the resistance and inductance at frequency under `mode`.
+AcModelChoice ac_model_of(CalculationMode mode);
 
 // The calculator of `mode`, computing with the evaluator on the runner's
 // threads.

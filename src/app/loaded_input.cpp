@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/calculation_mode.h"
 #include "app/thread_count.h"
 #include "lang/lexer.h"
 #include "lang/statements.h"
@@ -13,7 +14,7 @@ LoadedInput::LoadedInput(std::istream& input, EngineChoice engine)
                  ? engine.threads
                  : thread_count_from_environment(std::getenv("ULVO_THREADS"))),
       calculator_(make_calculator(engine.mode, evaluator, runner)),
-      radio_frequency_(evaluator, *calculator_, runner) {
+      radio_frequency_(evaluator, *calculator_, runner, ac_model_of(engine.mode)) {
   define_builtins(model);
   Lexer lexer(input);
   read_statements(lexer, model);

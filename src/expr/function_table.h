@@ -64,6 +64,8 @@ inline constexpr FunctionRow kFunctions[] = {
     {"ACRESISTANCE", kOfCoilAndNumber, Function::ACRESISTANCE,
      "faulty arguments to acresistance()", "ohm"},
     {"QUALITY", kOfCoilAndNumber, Function::QUALITY, "faulty arguments to quality()"},
+    {"ACINDUCTANCE", kOfCoilAndNumber, Function::ACINDUCTANCE,
+     "faulty arguments to acinductance()", "H"},
     {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr, "F"},
     {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr, "Hz"},
     // Tesla per ampere of the coil's larger end current.

@@ -302,7 +302,7 @@ void bind_inductances(py::module_& module) {
       "of the product of their self inductances.");
 }
 
-// RESISTANCE, ACRESISTANCE and QUALITY at an ambient temperature.
+// RESISTANCE, ACRESISTANCE, ACINDUCTANCE and QUALITY at an ambient temperature.
 void bind_resistances(py::module_& module) {
   module.def(
       "resistance",
@@ -315,14 +315,28 @@ void bind_resistances(py::module_& module) {
       "in degrees Celsius.");
   module.def(
       "ac_resistance",
-      [](const Coil& coil, const py::object& frequency, const py::object& ambient) {
+      [](const Coil& coil, const py::object& frequency, bool exact, const py::object& ambient) {
         HelperInput input = one_coil_input(coil, &ambient);
         return shown_value(std::move(input), at_frequency("ACRESISTANCE", frequency, "R"),
-                           "frequency", false);
+                           "frequency", exact);
       },
-      py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("ambient") = 25,
+      py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("exact") = false,
+      py::arg("ambient") = 25,
       "ACRESISTANCE of the coil in ohms at the frequency f in hertz: the DC "
-      "resistance with the skin and proximity effects of the winding.");
+      "resistance with the skin and proximity effects of the winding (with "
+      "exact=True, of the eddy-current solve).");
+  module.def(
+      "ac_inductance",
+      [](const Coil& coil, const py::object& frequency, bool exact, const py::object& ambient) {
+        HelperInput input = one_coil_input(coil, &ambient);
+        return shown_value(std::move(input), at_frequency("ACINDUCTANCE", frequency, "L"),
+                           "frequency", exact);
+      },
+      py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("exact") = false,
+      py::arg("ambient") = 25,
+      "ACINDUCTANCE of the coil in henries at the frequency f in hertz: SELF "
+      "with the wire's internal inductance at f (with exact=True, SELF plus "
+      "the eddy-current solve's change from DC to f).");
   module.def(
       "quality",
       [](const Coil& coil, const py::object& frequency, bool exact,
@@ -334,7 +348,7 @@ void bind_resistances(py::module_& module) {
       py::arg("coil"), py::arg("f"), py::kw_only(), py::arg("exact") = false,
       py::arg("ambient") = 25,
       "QUALITY of the coil at the frequency f in hertz: 2 pi f SELF over "
-      "ACRESISTANCE.");
+      "ACRESISTANCE (with exact=True, 2 pi f ACINDUCTANCE over ACRESISTANCE).");
 }
 
 void bind_coil_field(py::module_& module) {

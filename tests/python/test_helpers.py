@@ -45,8 +45,22 @@ def test_exact_helpers_are_the_exact_run():
     pair = SOLENOID_TEXT + SPIRAL_TEXT
     assert ulvo.mutual_inductance(SOLENOID, SPIRAL, exact=True) == exact_shown(pair, "MUTUAL(A, B)")
     assert ulvo.coupling(SOLENOID, SPIRAL, exact=True) == exact_shown(pair, "COUPLING(A, B)")
-    assert (ulvo.quality(SOLENOID, 1e6, exact=True) ==
-            exact_shown("AMBIENT 25\n" + SOLENOID_TEXT, "QUALITY(A, 1000000)"))
+    # The eddy-current solve of -exact takes the spiral (the close-wound
+    # solenoid's touching turns it refuses); a build without it refuses both.
+    spiral = "AMBIENT 25\n" + SPIRAL_TEXT
+    if ulvo.has_eddy_solve:
+        assert ulvo.quality(SPIRAL, 1e6, exact=True) == exact_shown(spiral, "QUALITY(B, 1000000)")
+        assert (ulvo.ac_resistance(SPIRAL, 1e6, exact=True) ==
+                exact_shown(spiral, "ACRESISTANCE(B, 1000000)"))
+        assert (ulvo.ac_inductance(SPIRAL, 1e6, exact=True) ==
+                exact_shown(spiral, "ACINDUCTANCE(B, 1000000)"))
+        with pytest.raises(ulvo.Error, match="^QUALITY of A: the eddy-current solve needs turns"):
+            ulvo.quality(SOLENOID, 1e6, exact=True)
+    else:
+        with pytest.raises(ulvo.Error, match="^ACINDUCTANCE of A: -exact computes it by the "
+                                             "eddy-current solve, which this program was built "
+                                             "without"):
+            ulvo.ac_inductance(SPIRAL, 1e6, exact=True)
     # The two calculations are different models of the same coil.
     assert ulvo.self_inductance(SOLENOID, exact=True) != ulvo.self_inductance(SOLENOID)
     assert ulvo.self_inductance(SOLENOID, exact=True) == pytest.approx(
@@ -145,9 +159,11 @@ def test_helpers_take_coils_only():
         ulvo.resistance(SOLENOID, ambient=None)
 
 
-def test_radio_frequency_helpers_are_acresistance_and_quality():
+def test_radio_frequency_helpers_are_acresistance_acinductance_and_quality():
     text = "AMBIENT 25\n" + SOLENOID_TEXT
     assert ulvo.ac_resistance(SOLENOID, 1e6) == shown(text, "ACRESISTANCE(A, 1000000)")
+    assert ulvo.ac_inductance(SOLENOID, 1e6) == shown(text, "ACINDUCTANCE(A, 1000000)")
+    assert ulvo.ac_inductance(SOLENOID, 0) == ulvo.self_inductance(SOLENOID)
     assert ulvo.quality(SOLENOID, "2 * 1000000") == shown(text, "QUALITY(A, 2000000)")
     assert ulvo.ac_resistance(SOLENOID, 0) == ulvo.resistance(SOLENOID)
     hot = "AMBIENT 80\n" + SOLENOID_TEXT

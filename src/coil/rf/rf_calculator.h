@@ -1,13 +1,15 @@
 // The radio-frequency quantities of a coil, ACRESISTANCE, QUALITY,
-// CAPACITANCE and RESONANCE, added to the calculator of the mode in force:
-// every other function goes to that calculator unchanged, and QUALITY uses
-// its SELF, so the -exact mode gives its own Q.
+// ACINDUCTANCE, CAPACITANCE and RESONANCE, added to the calculator of the
+// mode in force: every other function goes to that calculator unchanged,
+// and the inductances at frequency start from its SELF. The model of the
+// first three (ac_model.h) is chosen with the mode.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "coil/engine/chunk_runner.h"
-#include "coil/rf/ring_fields.h"
+#include "coil/rf/ac_model.h"
 #include "expr/coil_calculator.h"
 #include "expr/evaluator.h"
 
@@ -15,18 +17,23 @@ namespace ulvo {
 
 class RfCalculator : public CoilCalculator {
  public:
-  // The runner's threads share the proximity sums of windings that are not
-  // solenoids.
+  // The runner's threads share the model's sums (the proximity sums of
+  // windings that are not solenoids, the eddy-current solve).
   RfCalculator(Evaluator& evaluator, CoilCalculator& inductance,
-               ChunkRunner runner = ChunkRunner(1))
-      : evaluator_(evaluator), inductance_(inductance), field_cache_(std::move(runner)) {}
+               ChunkRunner runner = ChunkRunner(1),
+               AcModelChoice model = AcModelChoice::WIRES)
+      : evaluator_(evaluator),
+        inductance_(inductance),
+        model_(make_ac_model(model, evaluator, inductance, std::move(runner))) {}
 
   double coil_function(Function function, const CallArguments& arguments) override;
 
-  // Ohms: RESISTANCE times the AC factor of the winding's copper at the
-  // frequency in hertz (RESISTANCE itself at 0).
+  // Ohms at the frequency in hertz: RESISTANCE itself at 0.
   double ac_resistance(const Coil& coil, double frequency);
-  // 2 pi f SELF / ACRESISTANCE.
+  // Henries at the frequency in hertz: SELF itself at 0.
+  double ac_inductance(const Coil& coil, double frequency);
+  // 2 pi f L / ACRESISTANCE, L SELF in the default model and ACINDUCTANCE
+  // under -exact.
   double quality(const Coil& coil, double frequency);
   // Farads and hertz, for uniform solenoids only.
   double capacitance(const Coil& coil);
@@ -35,7 +42,7 @@ class RfCalculator : public CoilCalculator {
  private:
   Evaluator& evaluator_;
   CoilCalculator& inductance_;
-  RingFieldCache field_cache_;
+  std::unique_ptr<AcModel> model_;
 };
 
 }  // namespace ulvo

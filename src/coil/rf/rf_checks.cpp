@@ -5,6 +5,7 @@
 #include "coil/coil_checks.h"
 #include "coil/coil_constants.h"
 #include "coil/conductor.h"
+#include "coil/rings.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -24,6 +25,11 @@ void check_rf_temperature(Evaluator& evaluator, const char* function, const Coil
   if (!(copper_resistivity(evaluator) > 0))
     fatal_error("%s of %s: copper has no positive resistivity at %g C\n", function,
                 coil.name, temperature);
+}
+
+void check_solenoid(const Coil& coil, const UniformSolenoid& solenoid) {
+  CoilRing ring{0.5, 1.0, solenoid.radius, 0.0, 1.0};
+  check_rings(coil, {ring}, solenoid.conductor);
 }
 
 double finite_rf_result(const char* function, const Coil& coil, double value) {

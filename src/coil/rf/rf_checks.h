@@ -3,6 +3,7 @@
 // number or the run ends with an error naming the coil.
 #pragma once
 
+#include "coil/rings.h"
 #include "expr/evaluator.h"
 #include "model/records.h"
 
@@ -17,6 +18,10 @@ void check_rf_turns(Evaluator& evaluator, const Coil& coil);
 // cold that the linear resistivity of copper reaches zero (about -232 C).
 // RESISTANCE itself, and so ACRESISTANCE at 0 Hz, takes any temperature.
 void check_rf_temperature(Evaluator& evaluator, const char* function, const Coil& coil);
+
+// A solenoid is one ring drawn out along the axis: its radius must be
+// positive and larger than the conductor's, as every ring's.
+void check_solenoid(const Coil& coil, const UniformSolenoid& solenoid);
 
 // The value of `function` of the coil, when it is a finite number.
 double finite_rf_result(const char* function, const Coil& coil, double value);

@@ -46,16 +46,25 @@ Complex wire_impedance_asymptotic(double q) {
   return j * w + 0.5 + tail * u;
 }
 
+Complex wire_impedance(double q) {
+  return q < kAsymptoticFrom ? wire_impedance_fraction(q) : wire_impedance_asymptotic(q);
+}
+
 }  // namespace
 
 RoundWireFactors round_wire_factors(double q) {
   if (q == 0) return {1.0, 0.0};
-  Complex t = q < kAsymptoticFrom ? wire_impedance_fraction(q)
-                                  : wire_impedance_asymptotic(q);
+  Complex t = wire_impedance(q);
   RoundWireFactors factors;
   factors.skin = t.real() / 2.0;
   factors.proximity = q * (q * -(1.0 / t).imag());  // no overflow at huge q
   return factors;
+}
+
+double internal_inductance_factor(double q) {
+  if (q == 0) return 1.0;
+  // Divided by q twice, not by q^2, so that nothing overflows at huge q.
+  return 2.0 * wire_impedance(q).imag() / q / q;
 }
 
 double skin_depth(double resistivity, double frequency) {

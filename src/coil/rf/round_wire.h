@@ -24,6 +24,16 @@ struct RoundWireFactors {
 };
 RoundWireFactors round_wire_factors(double q);
 
+// The internal inductance of the same straight wire at q over its DC value
+// mu0 l / (8 pi) (l the wire's length), from the same impedance: the
+// internal reactance is R_dc Im(T)/2, so L_int(q) / L_int(0) = 2 Im(T) / q^2
+// (Ramo, Whinnery and Van Duzer as above; S. A. Schelkunoff, "The
+// electromagnetic theory of coaxial transmission lines and cylindrical
+// shields", Bell System Technical Journal 13, 1934). 1 at q = 0, falling as
+// 1 - q^4/96 at low and as 2/q - 3/(8 q^3) at high frequency, where the
+// current keeps to a skin of depth delta. q must be >= 0 and finite.
+double internal_inductance_factor(double q);
+
 // The skin depth in metres, sqrt(resistivity / (pi f mu0)), mu0 the
 // accurate magnetic constant; finite and positive for every finite f > 0
 // and resistivity > 0.
