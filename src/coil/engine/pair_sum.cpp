@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "coil/engine/separation_groups.h"
 
 #include "coil/loop_mutual.h"
 #include "coil/loop_mutual_inline.h"
@@ -134,8 +137,57 @@ double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runne
   return add_in_order(sums);
 }
 
+// Constant radii at evenly spaced heights of commensurate steps, no weights:
+// each group of pairs with one separation takes one kernel value, times the
+// number of its pairs. The groups are added in fixed chunks, in order.
+constexpr int kGroupsPerChunk = 256;
+// A sum of this few chunks is over before the pool's threads would have
+// taken their share: it runs on the calling thread.
+constexpr int kChunksOnCallingThread = 16;
+
+double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
+                              const ChunkRunner& runner, KernelMemo* memo) {
+  if (memo != nullptr) memo->begin(in.ra[0], in.rb[0], in.conductor);
+  const int chunks = (groups.size() + kGroupsPerChunk - 1) / kGroupsPerChunk;
+  auto chunk_sum = [&](int chunk) {
+    const int first = chunk * kGroupsPerChunk;
+    const int last = std::min(groups.size(), first + kGroupsPerChunk);
+    // The separations and counts first, then the kernel values: the look-ups
+    // of one chunk do not wait for one another.
+    double separation[kGroupsPerChunk], pairs[kGroupsPerChunk];
+    int group = 0;
+    groups.for_each(first, last, [&](int i, int j, int count) {
+      separation[group] = std::fabs(in.za[i] - in.zb[j]);
+      pairs[group] = count;
+      ++group;
+    });
+    double sum = 0.0;
+    if (memo != nullptr) {
+      int calls = 0;
+      for (int k = 0; k < group; ++k) sum += memo->value(separation[k], calls) * pairs[k];
+      memo->count_added(calls);
+    } else {
+      for (int k = 0; k < group; ++k)
+        sum += loop_mutual_inline(in.ra[0], in.rb[0], separation[k], in.conductor) * pairs[k];
+    }
+    return sum;
+  };
+  if (chunks > kChunksOnCallingThread) return sum_in_chunk_order(runner, chunks, chunk_sum);
+  // The same additions in the same order as sum_in_chunk_order's.
+  double total = 0.0;
+  for (int chunk = 0; chunk < chunks; ++chunk) total += chunk_sum(chunk);
+  return total;
+}
+
 double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,
                            KernelMemo* memo) {
+  // Beyond p + q = n / 4 the groups would save too little over the
+  // diagonals.
+  if (in.weight == nullptr) {
+    const std::optional<SeparationGroups> groups =
+        SeparationGroups::find(in.za, in.zb, in.count, in.count / 4);
+    if (groups) return grouped_separation_sum(in, *groups, runner, memo);
+  }
   if (memo != nullptr) return constant_radius_memo_sum(in, runner, *memo);
   return constant_radius_direct_sum(in, runner);
 }

@@ -1,0 +1,82 @@
+// The distinct separations of two evenly spaced sets of heights.
+//
+// When za[i] = A + i p g and zb[j] = B + j q g for whole numbers p, q >= 1
+// with no common factor (the steps are commensurate), the separation
+// za[i] - zb[j] is A - B + t g with t = i p - j q, and only (p + q) n - p q
+// of the n^2 pairs have different t. A sum whose terms depend on the
+// separation alone can then take each t once, times the number of pairs
+// that have it.
+//
+// That number has a closed form. Write i = q a + alpha (0 <= alpha < q) and
+// j = p b + beta (0 <= beta < p): t = p q (a - b) + alpha p - beta q, and
+// since p and q have no common factor, t fixes alpha, beta and a - b. For
+// one (alpha, beta), a runs over a box of A = ceil((n - alpha) / q) values
+// and b over one of B = ceil((n - beta) / p); the pairs with a - b = d are
+// the convolution of the two boxes at d, min(A, B + d) - max(0, d), for d
+// from -(B - 1) to A - 1.
+//
+// Heights read from a straight line carry a rounding error of an ulp or
+// two, so the pairs of one t have separations that agree to a few ulps
+// rather than to the bit; such a sum changes only in its last bits.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace ulvo {
+
+class SeparationGroups {
+ public:
+  // The groups of za[i] - zb[j] over i, j in [0, count), or nothing when a
+  // set is not evenly spaced to within a few ulps of its heights, a step is
+  // zero, or the steps are not commensurate with p + q <= max_p_plus_q.
+  static std::optional<SeparationGroups> find(const double* za, const double* zb, int count,
+                                              int max_p_plus_q);
+
+  int p() const { return p_; }
+  int q() const { return q_; }
+  // (p + q) n - p q.
+  int size() const { return size_; }
+
+  // Calls group(i, j, pairs) for every group with index in [first, last),
+  // in order of index: (i, j) is one pair of the group (the one of least
+  // a), pairs how many pairs have its separation.
+  template <typename Group>
+  void for_each(int first, int last, Group group) const;
+
+ private:
+  int count_ = 0;
+  int p_ = 1, q_ = 1;
+  bool reverse_a_ = false, reverse_b_ = false;  // indices counted from the end
+  int size_ = 0;
+  // Group index of the first d of each (alpha, beta), alpha major; one more
+  // entry holds size_.
+  std::vector<int> segment_start_;
+
+  int box(int offset, int stride) const { return (count_ - offset + stride - 1) / stride; }
+};
+
+template <typename Group>
+void SeparationGroups::for_each(int first, int last, Group group) const {
+  if (first >= last) return;
+  // The segment holding `first`: the last whose start is not beyond it.
+  int segment = 0;
+  while (segment_start_[segment + 1] <= first) ++segment;
+  int index = first;
+  for (; index < last; ++segment) {
+    const int alpha = segment / p_, beta = segment % p_;
+    const int a_box = box(alpha, q_), b_box = box(beta, p_);
+    int d = -(b_box - 1) + (index - segment_start_[segment]);
+    const int segment_end = segment_start_[segment + 1] < last ? segment_start_[segment + 1] : last;
+    for (; index < segment_end; ++index, ++d) {
+      const int a = d > 0 ? d : 0;
+      const int pairs = (a_box < b_box + d ? a_box : b_box + d) - a;
+      int i = q_ * a + alpha, j = p_ * (a - d) + beta;
+      if (reverse_a_) i = count_ - 1 - i;
+      if (reverse_b_) j = count_ - 1 - j;
+      group(i, j, pairs);
+    }
+  }
+}
+
+}  // namespace ulvo
