@@ -62,19 +62,24 @@ void SeparationGroups::for_each(int first, int last, Group group) const {
   // The segment holding `first`: the last whose start is not beyond it.
   int segment = 0;
   while (segment_start_[segment + 1] <= first) ++segment;
-  int index = first;
-  for (; index < last; ++segment) {
+  for (int index = first; index < last; ++segment) {
     const int alpha = segment / p_, beta = segment % p_;
     const int a_box = box(alpha, q_), b_box = box(beta, p_);
-    int d = -(b_box - 1) + (index - segment_start_[segment]);
-    const int segment_end = segment_start_[segment + 1] < last ? segment_start_[segment + 1] : last;
-    for (; index < segment_end; ++index, ++d) {
-      const int a = d > 0 ? d : 0;
-      const int pairs = (a_box < b_box + d ? a_box : b_box + d) - a;
-      int i = q_ * a + alpha, j = p_ * (a - d) + beta;
-      if (reverse_a_) i = count_ - 1 - i;
-      if (reverse_b_) j = count_ - 1 - j;
-      group(i, j, pairs);
+    const int start = segment_start_[segment];
+    const int end = segment_start_[segment + 1] < last ? segment_start_[segment + 1] : last;
+    // In index order, d = -(B - 1) .. -1 has a = 0 and b = -d: one first-side
+    // filament against every p-th second-side one; then d = 0 .. A - 1 has
+    // a = d and b = 0: every q-th first-side filament against one.
+    const int i_first = reverse_a_ ? count_ - 1 - alpha : alpha;
+    const int j_first = reverse_b_ ? count_ - 1 - beta : beta;
+    const int i_step = reverse_a_ ? -q_ : q_, j_step = reverse_b_ ? -p_ : p_;
+    for (; index < end && index - start < b_box - 1; ++index) {
+      const int b = b_box - 1 - (index - start);
+      group(i_first, j_first + j_step * b, a_box < b_box - b ? a_box : b_box - b);
+    }
+    for (; index < end; ++index) {
+      const int a = index - start - (b_box - 1);
+      group(i_first + i_step * a, j_first, a_box - a < b_box ? a_box - a : b_box);
     }
   }
 }
