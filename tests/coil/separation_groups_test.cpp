@@ -119,6 +119,8 @@ TEST(SeparationGroups, PairSumsAgreeWithEveryTermOnEveryThreadCount) {
       {"1 : 1, apart", 0.05, 0.05, winding(0, 60), winding(100, 60), true},
       {"1 : 1, overlapping", 0.07, 0.055, winding(0, 60), winding(30, 60), true},
       {"2 : 3", 0.08, 0.0545, winding(-35, 200), winding(20, 300), true},
+      // 4,737 groups: enough chunks for the pool's threads
+      {"7 : 9", 0.06, 0.0545, winding(10, 70), winding(20, 90), true},
       {"8 turns inside 1000", 0.0595, 0.05475, winding(300, 60), winding(20, 600), true},
       {"8 turns inside 1000, another place", 0.1, 0.05475, winding(125, 60), winding(20, 600), true},
       {"one winding with itself", 0.055, 0.055, same, same, true},
