@@ -54,7 +54,12 @@ TEST(SeparationGroups, CountEveryPairOnce) {
     EXPECT_EQ(groups->size(), static_cast<int>(pairs_of.size()));
     std::map<double, int> found;
     long total = 0;
-    groups->for_each(0, groups->size(), [&](int i, int j, int pairs) {
+    groups->for_each(0, groups->size(), [&](int i, int j, int pairs, int t) {
+      // A - B + t g, g the step of the side whose multiple is the larger
+      const double g = c.q >= c.p ? std::fabs(c.step_b) / c.q : std::fabs(c.step_a) / c.p;
+      const double rising_a = c.step_a > 0 ? za.front() : za.back();
+      const double rising_b = c.step_b > 0 ? zb.front() : zb.back();
+      EXPECT_EQ(za[i] - zb[j], rising_a - rising_b + t * g);
       ASSERT_GE(i, 0);
       ASSERT_LT(i, c.count);
       ASSERT_GE(j, 0);
@@ -67,12 +72,14 @@ TEST(SeparationGroups, CountEveryPairOnce) {
 
     // Any run of groups, walked from its own first index, is the same.
     std::vector<int> whole, in_pieces;
-    groups->for_each(0, groups->size(),
-                     [&](int i, int j, int pairs) { whole.insert(whole.end(), {i, j, pairs}); });
+    groups->for_each(0, groups->size(), [&](int i, int j, int pairs, int t) {
+      whole.insert(whole.end(), {i, j, pairs, t});
+    });
     for (int first = 0; first < groups->size(); first += 37) {
-      groups->for_each(first, std::min(groups->size(), first + 37), [&](int i, int j, int pairs) {
-        in_pieces.insert(in_pieces.end(), {i, j, pairs});
-      });
+      groups->for_each(first, std::min(groups->size(), first + 37),
+                       [&](int i, int j, int pairs, int t) {
+                         in_pieces.insert(in_pieces.end(), {i, j, pairs, t});
+                       });
     }
     EXPECT_EQ(in_pieces, whole);
   }

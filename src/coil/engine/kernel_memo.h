@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 
+#include "coil/engine/grid_memo.h"
 #include "model/same_bits.h"
 
 namespace ulvo {
@@ -64,6 +65,9 @@ class KernelMemo {
     return kernel(z);
   }
 
+  // The values on a grid, for the sums of separation groups (grid_memo.h).
+  GridMemo& grid() { return grid_; }
+
   // Counts a thread's kernel calls, which bound the separations it added;
   // once the memo is half full, new ones are no longer kept.
   void count_added(int added) {
@@ -100,6 +104,7 @@ class KernelMemo {
   std::atomic<bool> room_{true};
   double a_ = 0.0, b_ = 0.0, w_ = 0.0;
   bool empty_ = true;  // nothing kept yet for a_, b_ and w_
+  GridMemo grid_;
 };
 
 }  // namespace ulvo

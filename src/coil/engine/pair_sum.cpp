@@ -139,24 +139,65 @@ double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runne
 
 // Constant radii at evenly spaced heights of commensurate steps, no weights:
 // each group of pairs with one separation takes one kernel value, times the
-// number of its pairs. The groups are added in fixed chunks, in order.
+// number of its pairs: at the group's grid point where the separations lie
+// on a grid symmetric about 0, at one pair's separation otherwise. The
+// groups are added in fixed chunks, in order.
 constexpr int kGroupsPerChunk = 256;
 // A sum of this few chunks is over before the pool's threads would have
 // taken their share: it runs on the calling thread.
 constexpr int kChunksOnCallingThread = 16;
 
+template <typename ChunkSum>
+double add_chunks(const ChunkRunner& runner, int groups, ChunkSum chunk_sum) {
+  const int chunks = (groups + kGroupsPerChunk - 1) / kGroupsPerChunk;
+  auto sum_of = [&](int chunk) {
+    const int first = chunk * kGroupsPerChunk;
+    return chunk_sum(first, std::min(groups, first + kGroupsPerChunk));
+  };
+  if (chunks > kChunksOnCallingThread) return sum_in_chunk_order(runner, chunks, sum_of);
+  // The same additions in the same order as sum_in_chunk_order's.
+  double total = 0.0;
+  for (int chunk = 0; chunk < chunks; ++chunk) total += sum_of(chunk);
+  return total;
+}
+
+double grid_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
+                           const ChunkRunner& runner, KernelMemo* memo) {
+  const double grid = groups.grid_step(), phase = groups.grid_phase();
+  if (memo != nullptr) memo->grid().begin(in.ra[0], in.rb[0], in.conductor, grid, phase);
+  return add_chunks(runner, groups.size(), [&](int first, int last) {
+    // The grid points and counts first, then the kernel values.
+    int point[kGroupsPerChunk];
+    double pairs[kGroupsPerChunk];
+    int group = 0;
+    groups.for_each(first, last, [&](int, int, int count, int t) {
+      point[group] = groups.grid_point(t);
+      pairs[group] = count;
+      ++group;
+    });
+    double sum = 0.0;
+    if (memo != nullptr) {
+      GridMemo& values = memo->grid();
+      for (int k = 0; k < group; ++k) sum += values.value(point[k]) * pairs[k];
+    } else {
+      for (int k = 0; k < group; ++k)
+        sum += loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor) *
+               pairs[k];
+    }
+    return sum;
+  });
+}
+
 double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
                               const ChunkRunner& runner, KernelMemo* memo) {
+  if (groups.on_grid(GridMemo::kPoints)) return grid_separation_sum(in, groups, runner, memo);
   if (memo != nullptr) memo->begin(in.ra[0], in.rb[0], in.conductor);
-  const int chunks = (groups.size() + kGroupsPerChunk - 1) / kGroupsPerChunk;
-  auto chunk_sum = [&](int chunk) {
-    const int first = chunk * kGroupsPerChunk;
-    const int last = std::min(groups.size(), first + kGroupsPerChunk);
-    // The separations and counts first, then the kernel values: the look-ups
-    // of one chunk do not wait for one another.
+  return add_chunks(runner, groups.size(), [&](int first, int last) {
+    // The separations and counts first, then the kernel values: the
+    // look-ups of one chunk do not wait for one another.
     double separation[kGroupsPerChunk], pairs[kGroupsPerChunk];
     int group = 0;
-    groups.for_each(first, last, [&](int i, int j, int count) {
+    groups.for_each(first, last, [&](int i, int j, int count, int) {
       separation[group] = std::fabs(in.za[i] - in.zb[j]);
       pairs[group] = count;
       ++group;
@@ -171,12 +212,7 @@ double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& gr
         sum += loop_mutual_inline(in.ra[0], in.rb[0], separation[k], in.conductor) * pairs[k];
     }
     return sum;
-  };
-  if (chunks > kChunksOnCallingThread) return sum_in_chunk_order(runner, chunks, chunk_sum);
-  // The same additions in the same order as sum_in_chunk_order's.
-  double total = 0.0;
-  for (int chunk = 0; chunk < chunks; ++chunk) total += chunk_sum(chunk);
-  return total;
+  });
 }
 
 double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,

@@ -1,5 +1,6 @@
 #include "coil/engine/separation_groups.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -65,6 +66,22 @@ std::optional<SeparationGroups> SeparationGroups::find(const double* za, const d
   if (groups.p_ > count || groups.q_ > count) return std::nullopt;
   groups.reverse_a_ = *signed_a < 0.0;
   groups.reverse_b_ = *signed_b < 0.0;
+  // A - B from the first heights of the rising orders, g from the side whose
+  // multiple is the larger, as above.
+  const double offset = (groups.reverse_a_ ? za[count - 1] : za[0]) -
+                        (groups.reverse_b_ ? zb[count - 1] : zb[0]);
+  const double grid = groups.q_ >= groups.p_ ? step_b / groups.q_ : step_a / groups.p_;
+  const double halves = std::nearbyint(2.0 * offset / grid);
+  if (std::fabs(halves) < 1e9 && std::fabs(offset - halves / 2.0 * grid) <= tolerance) {
+    const long whole_halves = static_cast<long>(halves);
+    groups.on_grid_ = true;
+    groups.grid_step_ = grid;
+    groups.grid_phase_ = whole_halves % 2 == 0 ? 0.0 : 0.5;
+    groups.grid_shift_ = (whole_halves - (whole_halves % 2 == 0 ? 0 : 1)) / 2;
+    const long lowest = groups.grid_shift_ - static_cast<long>(count - 1) * groups.q_;
+    const long highest = groups.grid_shift_ + static_cast<long>(count - 1) * groups.p_;
+    groups.largest_point_ = std::max(lowest < 0 ? -lowest : lowest, highest < 0 ? -highest : highest);
+  }
   groups.segment_start_.reserve(groups.p_ * groups.q_ + 1);
   int start = 0;
   for (int alpha = 0; alpha < groups.q_; ++alpha) {

@@ -15,6 +15,10 @@
 // the convolution of the two boxes at d, min(A, B + d) - max(0, d), for d
 // from -(B - 1) to A - 1.
 //
+// When 2 (A - B) is a whole multiple of g, the magnitudes |za[i] - zb[j]|
+// lie on a grid symmetric about 0: (k + phase) g with phase 0 or 1/2 and k
+// a whole number, the same for t and its mirror.
+//
 // Heights read from a straight line carry a rounding error of an ulp or
 // two, so the pairs of one t have separations that agree to a few ulps
 // rather than to the bit; such a sum changes only in its last bits.
@@ -38,17 +42,34 @@ class SeparationGroups {
   // (p + q) n - p q.
   int size() const { return size_; }
 
-  // Calls group(i, j, pairs) for every group with index in [first, last),
-  // in order of index: (i, j) is one pair of the group (the one of least
-  // a), pairs how many pairs have its separation.
+  // Calls group(i, j, pairs, t) for every group with index in [first,
+  // last), in order of index: (i, j) is one pair of the group (the one of
+  // least a), pairs how many pairs have its separation.
   template <typename Group>
   void for_each(int first, int last, Group group) const;
+
+  // Whether the magnitudes lie on a grid symmetric about 0 with fewer than
+  // `points` points from 0 on; its step g and phase.
+  bool on_grid(int points) const { return on_grid_ && largest_point_ < points; }
+  double grid_step() const { return grid_step_; }
+  double grid_phase() const { return grid_phase_; }
+  // The grid point k of group t: |za[i] - zb[j]| = (k + phase) g to a few
+  // ulps.
+  int grid_point(int t) const {
+    const long point = t + grid_shift_;
+    if (point >= 0) return static_cast<int>(point);
+    return static_cast<int>(grid_phase_ == 0.0 ? -point : -point - 1);
+  }
 
  private:
   int count_ = 0;
   int p_ = 1, q_ = 1;
   bool reverse_a_ = false, reverse_b_ = false;  // indices counted from the end
   int size_ = 0;
+  bool on_grid_ = false;
+  double grid_step_ = 0.0, grid_phase_ = 0.0;
+  long grid_shift_ = 0;  // A - B = (shift + phase) g
+  long largest_point_ = 0;
   // Group index of the first d of each (alpha, beta), alpha major; one more
   // entry holds size_.
   std::vector<int> segment_start_;
@@ -75,11 +96,13 @@ void SeparationGroups::for_each(int first, int last, Group group) const {
     const int i_step = reverse_a_ ? -q_ : q_, j_step = reverse_b_ ? -p_ : p_;
     for (; index < end && index - start < b_box - 1; ++index) {
       const int b = b_box - 1 - (index - start);
-      group(i_first, j_first + j_step * b, a_box < b_box - b ? a_box : b_box - b);
+      group(i_first, j_first + j_step * b, a_box < b_box - b ? a_box : b_box - b,
+            p_ * alpha - q_ * (p_ * b + beta));
     }
     for (; index < end; ++index) {
       const int a = index - start - (b_box - 1);
-      group(i_first + i_step * a, j_first, a_box - a < b_box ? a_box - a : b_box);
+      group(i_first + i_step * a, j_first, a_box - a < b_box ? a_box - a : b_box,
+            p_ * (q_ * a + alpha) - q_ * beta);
     }
   }
 }
