@@ -143,22 +143,14 @@ double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runne
 // on a grid symmetric about 0, at one pair's separation otherwise. The
 // groups are added in fixed chunks, in order.
 constexpr int kGroupsPerChunk = 256;
-// A sum of this few chunks is over before the pool's threads would have
-// taken their share: it runs on the calling thread.
-constexpr int kChunksOnCallingThread = 16;
 
 template <typename ChunkSum>
 double add_chunks(const ChunkRunner& runner, int groups, ChunkSum chunk_sum) {
   const int chunks = (groups + kGroupsPerChunk - 1) / kGroupsPerChunk;
-  auto sum_of = [&](int chunk) {
+  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
     const int first = chunk * kGroupsPerChunk;
     return chunk_sum(first, std::min(groups, first + kGroupsPerChunk));
-  };
-  if (chunks > kChunksOnCallingThread) return sum_in_chunk_order(runner, chunks, sum_of);
-  // The same additions in the same order as sum_in_chunk_order's.
-  double total = 0.0;
-  for (int chunk = 0; chunk < chunks; ++chunk) total += sum_of(chunk);
-  return total;
+  });
 }
 
 double grid_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
@@ -175,16 +167,19 @@ double grid_separation_sum(const PairSumInput& in, const SeparationGroups& group
       pairs[group] = count;
       ++group;
     });
-    double sum = 0.0;
+    // Four running sums, of the groups k = 0, 1, 2 and 3 modulo 4, added
+    // pairwise at the end: one addition does not wait for the one before.
+    double sum[4] = {0.0, 0.0, 0.0, 0.0};
     if (memo != nullptr) {
       GridMemo& values = memo->grid();
-      for (int k = 0; k < group; ++k) sum += values.value(point[k]) * pairs[k];
+      for (int k = 0; k < group; ++k) sum[k % 4] += values.value(point[k]) * pairs[k];
     } else {
       for (int k = 0; k < group; ++k)
-        sum += loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor) *
-               pairs[k];
+        sum[k % 4] +=
+            loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor) *
+            pairs[k];
     }
-    return sum;
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
   });
 }
 
