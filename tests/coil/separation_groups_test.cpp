@@ -30,6 +30,7 @@ TEST(SeparationGroups, CountEveryPairOnce) {
     double first_a, step_a, first_b, step_b;
     int count;
     int p, q;
+    bool on_grid = true;  // A - B a whole multiple of g / 2
   };
   const Case cases[] = {
       {0, 1, 0, 1, 300, 1, 1},       // the same spacing
@@ -38,7 +39,7 @@ TEST(SeparationGroups, CountEveryPairOnce) {
       {0, 10, 7, 1, 300, 10, 1},
       {90, -4, 3, 6, 40, 2, 3},      // counted from the end, common factor 2
       {0, 7, 500, -5, 13, 7, 5},
-      {0, 3, 1, 3, 2, 1, 1},         // two heights each
+      {0, 3, 1, 3, 2, 1, 1, false},  // two heights each, A - B = g / 3
   };
   for (const Case& c : cases) {
     const std::vector<double> za = line(c.first_a, c.step_a, c.count);
@@ -82,6 +83,22 @@ TEST(SeparationGroups, CountEveryPairOnce) {
                        });
     }
     EXPECT_EQ(in_pieces, whole);
+
+    // The magnitudes on the grid, in the same order.
+    EXPECT_EQ(groups->on_grid(1 << 16), c.on_grid);
+    if (!c.on_grid) continue;
+    std::vector<double> magnitudes, on_grid;
+    std::vector<int> pairs, pairs_on_grid;
+    groups->for_each(0, groups->size(), [&](int i, int j, int count, int) {
+      magnitudes.push_back(std::fabs(za[i] - zb[j]));
+      pairs.push_back(count);
+    });
+    groups->for_each_grid_point(0, groups->size(), [&](int k, int count) {
+      on_grid.push_back((k + groups->grid_phase()) * groups->grid_step());
+      pairs_on_grid.push_back(count);
+    });
+    EXPECT_EQ(on_grid, magnitudes);
+    EXPECT_EQ(pairs_on_grid, pairs);
   }
 }
 

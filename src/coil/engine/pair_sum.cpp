@@ -162,24 +162,30 @@ double grid_separation_sum(const PairSumInput& in, const SeparationGroups& group
     int point[kGroupsPerChunk];
     double pairs[kGroupsPerChunk];
     int group = 0;
-    groups.for_each(first, last, [&](int, int, int count, int t) {
-      point[group] = groups.grid_point(t);
+    groups.for_each_grid_point(first, last, [&](int k, int count) {
+      point[group] = k;
       pairs[group] = count;
       ++group;
     });
+    auto value = [&](int k) {
+      return memo != nullptr
+                 ? memo->grid().value(point[k])
+                 : loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor);
+    };
     // Four running sums, of the groups k = 0, 1, 2 and 3 modulo 4, added
     // pairwise at the end: one addition does not wait for the one before.
-    double sum[4] = {0.0, 0.0, 0.0, 0.0};
-    if (memo != nullptr) {
-      GridMemo& values = memo->grid();
-      for (int k = 0; k < group; ++k) sum[k % 4] += values.value(point[k]) * pairs[k];
-    } else {
-      for (int k = 0; k < group; ++k)
-        sum[k % 4] +=
-            loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor) *
-            pairs[k];
+    double sum0 = 0.0, sum1 = 0.0, sum2 = 0.0, sum3 = 0.0;
+    int k = 0;
+    for (; k + 4 <= group; k += 4) {
+      sum0 += value(k) * pairs[k];
+      sum1 += value(k + 1) * pairs[k + 1];
+      sum2 += value(k + 2) * pairs[k + 2];
+      sum3 += value(k + 3) * pairs[k + 3];
     }
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    if (k < group) sum0 += value(k) * pairs[k];
+    if (k + 1 < group) sum1 += value(k + 1) * pairs[k + 1];
+    if (k + 2 < group) sum2 += value(k + 2) * pairs[k + 2];
+    return (sum0 + sum1) + (sum2 + sum3);
   });
 }
 

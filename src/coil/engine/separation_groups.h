@@ -48,18 +48,17 @@ class SeparationGroups {
   template <typename Group>
   void for_each(int first, int last, Group group) const;
 
+  // Calls point(k, pairs) for every group with index in [first, last), in
+  // order of index: k is its grid point, |za[i] - zb[j]| = (k + phase) g to
+  // a few ulps (see on_grid), pairs as above.
+  template <typename Point>
+  void for_each_grid_point(int first, int last, Point point) const;
+
   // Whether the magnitudes lie on a grid symmetric about 0 with fewer than
   // `points` points from 0 on; its step g and phase.
   bool on_grid(int points) const { return on_grid_ && largest_point_ < points; }
   double grid_step() const { return grid_step_; }
   double grid_phase() const { return grid_phase_; }
-  // The grid point k of group t: |za[i] - zb[j]| = (k + phase) g to a few
-  // ulps.
-  int grid_point(int t) const {
-    const long point = t + grid_shift_;
-    if (point >= 0) return static_cast<int>(point);
-    return static_cast<int>(grid_phase_ == 0.0 ? -point : -point - 1);
-  }
 
  private:
   int count_ = 0;
@@ -103,6 +102,29 @@ void SeparationGroups::for_each(int first, int last, Group group) const {
       const int a = index - start - (b_box - 1);
       group(i_first + i_step * a, j_first, a_box - a < b_box ? a_box - a : b_box,
             p_ * (q_ * a + alpha) - q_ * beta);
+    }
+  }
+}
+
+// The same walk with t = alpha p - beta q + p q d across a whole segment.
+template <typename Point>
+void SeparationGroups::for_each_grid_point(int first, int last, Point point) const {
+  if (first >= last) return;
+  int segment = 0;
+  while (segment_start_[segment + 1] <= first) ++segment;
+  const long below_zero = grid_phase_ == 0.0 ? 0 : 1;  // |k + phase| for k < 0
+  for (int index = first; index < last; ++segment) {
+    const int alpha = segment / p_, beta = segment % p_;
+    const int a_box = box(alpha, q_), b_box = box(beta, p_);
+    const int start = segment_start_[segment];
+    const int end = segment_start_[segment + 1] < last ? segment_start_[segment + 1] : last;
+    const long shift = grid_shift_ + p_ * alpha - q_ * beta;
+    const long stride = static_cast<long>(p_) * q_;
+    for (; index < end; ++index) {
+      const int d = index - start - (b_box - 1);
+      const int pairs = (a_box < b_box + d ? a_box : b_box + d) - (d > 0 ? d : 0);
+      const long grid_point = shift + stride * d;
+      point(static_cast<int>(grid_point >= 0 ? grid_point : -grid_point - below_zero), pairs);
     }
   }
 }
