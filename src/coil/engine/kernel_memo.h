@@ -10,7 +10,9 @@
 // sum with another triple starts it afresh, as does one that finds it more
 // than a quarter full, so that every sum has room for 16,384 new values.
 // It keeps no more than half its slots filled, which keeps probe runs
-// short, and its size is fixed (1 MB, taken when first used).
+// short, and its size is fixed (1 MB, taken when first used). Beside it,
+// the values of sums whose separations lie on a grid (grid_memo.h, 512 KB
+// when first used).
 //
 // Several threads use it at once during a sum: the thread that adds a
 // separation computes its value; one that finds a value not yet stored
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <memory>
 
+#include "coil/engine/grid_memo.h"
 #include "model/same_bits.h"
 
 namespace ulvo {
@@ -64,6 +67,9 @@ class KernelMemo {
     return kernel(z);
   }
 
+  // The values on a grid, for the sums of separation groups (grid_memo.h).
+  GridMemo& grid() { return grid_; }
+
   // Counts a thread's kernel calls, which bound the separations it added;
   // once the memo is half full, new ones are no longer kept.
   void count_added(int added) {
@@ -100,6 +106,7 @@ class KernelMemo {
   std::atomic<bool> room_{true};
   double a_ = 0.0, b_ = 0.0, w_ = 0.0;
   bool empty_ = true;  // nothing kept yet for a_, b_ and w_
+  GridMemo grid_;
 };
 
 }  // namespace ulvo

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "coil/engine/separation_groups.h"
 
 #include "coil/loop_mutual.h"
 #include "coil/loop_mutual_inline.h"
@@ -134,8 +137,94 @@ double constant_radius_memo_sum(const PairSumInput& in, const ChunkRunner& runne
   return add_in_order(sums);
 }
 
+// Constant radii at evenly spaced heights of commensurate steps, no weights:
+// each group of pairs with one separation takes one kernel value, times the
+// number of its pairs: at the group's grid point where the separations lie
+// on a grid symmetric about 0, at one pair's separation otherwise. The
+// groups are added in fixed chunks, in order.
+constexpr int kGroupsPerChunk = 256;
+
+template <typename ChunkSum>
+double add_chunks(const ChunkRunner& runner, int groups, ChunkSum chunk_sum) {
+  const int chunks = (groups + kGroupsPerChunk - 1) / kGroupsPerChunk;
+  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
+    const int first = chunk * kGroupsPerChunk;
+    return chunk_sum(first, std::min(groups, first + kGroupsPerChunk));
+  });
+}
+
+double grid_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
+                           const ChunkRunner& runner, KernelMemo* memo) {
+  const double grid = groups.grid_step(), phase = groups.grid_phase();
+  if (memo != nullptr) memo->grid().begin(in.ra[0], in.rb[0], in.conductor, grid, phase);
+  return add_chunks(runner, groups.size(), [&](int first, int last) {
+    // The grid points and counts first, then the kernel values.
+    int point[kGroupsPerChunk];
+    double pairs[kGroupsPerChunk];
+    int group = 0;
+    groups.for_each_grid_point(first, last, [&](int k, int count) {
+      point[group] = k;
+      pairs[group] = count;
+      ++group;
+    });
+    auto value = [&](int k) {
+      return memo != nullptr
+                 ? memo->grid().value(point[k])
+                 : loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor);
+    };
+    // Four running sums, of the groups k = 0, 1, 2 and 3 modulo 4, added
+    // pairwise at the end: one addition does not wait for the one before.
+    double sum0 = 0.0, sum1 = 0.0, sum2 = 0.0, sum3 = 0.0;
+    int k = 0;
+    for (; k + 4 <= group; k += 4) {
+      sum0 += value(k) * pairs[k];
+      sum1 += value(k + 1) * pairs[k + 1];
+      sum2 += value(k + 2) * pairs[k + 2];
+      sum3 += value(k + 3) * pairs[k + 3];
+    }
+    if (k < group) sum0 += value(k) * pairs[k];
+    if (k + 1 < group) sum1 += value(k + 1) * pairs[k + 1];
+    if (k + 2 < group) sum2 += value(k + 2) * pairs[k + 2];
+    return (sum0 + sum1) + (sum2 + sum3);
+  });
+}
+
+double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
+                              const ChunkRunner& runner, KernelMemo* memo) {
+  if (groups.on_grid(GridMemo::kPoints)) return grid_separation_sum(in, groups, runner, memo);
+  if (memo != nullptr) memo->begin(in.ra[0], in.rb[0], in.conductor);
+  return add_chunks(runner, groups.size(), [&](int first, int last) {
+    // The separations and counts first, then the kernel values: the
+    // look-ups of one chunk do not wait for one another.
+    double separation[kGroupsPerChunk], pairs[kGroupsPerChunk];
+    int group = 0;
+    groups.for_each(first, last, [&](int i, int j, int count, int) {
+      separation[group] = std::fabs(in.za[i] - in.zb[j]);
+      pairs[group] = count;
+      ++group;
+    });
+    double sum = 0.0;
+    if (memo != nullptr) {
+      int calls = 0;
+      for (int k = 0; k < group; ++k) sum += memo->value(separation[k], calls) * pairs[k];
+      memo->count_added(calls);
+    } else {
+      for (int k = 0; k < group; ++k)
+        sum += loop_mutual_inline(in.ra[0], in.rb[0], separation[k], in.conductor) * pairs[k];
+    }
+    return sum;
+  });
+}
+
 double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,
                            KernelMemo* memo) {
+  // Beyond p + q = n / 4 the groups would save too little over the
+  // diagonals.
+  if (in.weight == nullptr) {
+    const std::optional<SeparationGroups> groups =
+        SeparationGroups::find(in.za, in.zb, in.count, in.count / 4);
+    if (groups) return grouped_separation_sum(in, *groups, runner, memo);
+  }
   if (memo != nullptr) return constant_radius_memo_sum(in, runner, *memo);
   return constant_radius_direct_sum(in, runner);
 }

@@ -4,13 +4,18 @@
 //
 // with z(i, j) = (i - j) * dh for the evenly spaced filaments of one coil,
 // or za[i] - zb[j] otherwise. Every term is computed from exactly the
-// inputs the straightforward loop gives it; only the order of the additions
-// differs, and it is fixed, whatever the number of threads. Three shapes
-// save kernel calls:
+// inputs the straightforward loop gives it (but for the separation groups
+// below, whose pairs differ by a few ulps of z); only the order of the
+// additions differs, and it is fixed, whatever the number of threads.
+// Three shapes save kernel calls:
 // - constant radii on both sides: each term depends on z alone. Evenly
 //   spaced, z is the same along each diagonal i - j, so a uniform solenoid
-//   needs about 300 calls instead of 90,000; otherwise the diagonals are
-//   summed on the threads, each distinct z computed once (with a memo);
+//   needs about 300 calls instead of 90,000. Two sets of evenly spaced
+//   heights whose steps are commensurate have few distinct separations
+//   (separation_groups.h): without weights, each is taken once, times the
+//   number of its pairs (the kernel at one pair's z), which changes the
+//   sum in its last bits only. Otherwise the diagonals are summed on the
+//   threads, each distinct z computed once (with a memo);
 // - the same filaments on both sides: loop_mutual is symmetric in its two
 //   radii except for coincident loops, so half the pairs suffice;
 // - anything else: every pair, split over threads by rows.
