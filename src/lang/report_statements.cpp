@@ -144,4 +144,30 @@ bool optimise_statement(Lexer& lexer, Model& model) {
   return true;
 }
 
+// SOLVE expression "=" expression BY name, the name defined as a range
+// alone (N = [from 5 to 60 step 1]). Its keyword has been read.
+void solve_statement(Lexer& lexer, Model& model) {
+  if (model.solve_range != nullptr) lexer.input_error("cannot have more than one SOLVE");
+  ExprNode* expr = parse_expression(lexer, model);
+  // The two sides are read as one comparison, the last node of the postfix
+  // list; made a subtraction, the list gives the difference whose zero is
+  // sought. The list is the statement's own, shared with nothing yet.
+  ExprNode* last = expr;
+  while (last->next != nullptr) last = last->next;
+  if (last->kind != NODE_OP || last->payload.op != '=')
+    lexer.input_error("SOLVE needs an expression, = and the value it should reach");
+  last->payload.op = '-';
+  if (depends_on_s(model, expr)) lexer.input_error("expression cannot involve S");
+  if (!lexer.match_keyword("BY")) lexer.input_error("expecting BY in SOLVE");
+  char name[kNameCapacity];
+  if (lexer.read_word(name) == 0) lexer.input_error("expecting a range's name after BY");
+  const Symbol* symbol = model.find_symbol(name);
+  if (symbol == nullptr || symbol->expr == nullptr || symbol->expr->kind != NODE_RANGE ||
+      symbol->expr->next != nullptr)
+    lexer.input_error("SOLVE ... BY %s: %s is not defined as a range", name, name);
+  model.solve_expr = expr;
+  model.solve_range = symbol->expr->payload.range;
+  model.solve_symbol = symbol;
+}
+
 }  // namespace ulvo

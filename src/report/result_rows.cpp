@@ -1,6 +1,10 @@
 #include "report/result_rows.h"
 
+#include <cmath>
+
+#include "coil/coil_checks.h"
 #include "model/error.h"
+#include "report/solve.h"
 #include "report/sweep.h"
 
 namespace ulvo {
@@ -16,6 +20,17 @@ ResultRow RowComputer::compute_row() {
     ResultCell& cell = cells_[i++];
     cell.value = evaluator_.evaluate(column.expr);
     cell.length = format_cell(column, cell.value, style_, cell.text);
+  }
+  return ResultRow{cells_};
+}
+
+ResultRow RowComputer::compute_row(const std::vector<char>& unknown) {
+  std::size_t i = 0;
+  for (const Column& column : model_.columns) {
+    ResultCell& cell = cells_[i];
+    cell.value = unknown[i] ? std::nan("") : evaluator_.evaluate(column.expr);
+    cell.length = format_cell(column, cell.value, style_, cell.text);
+    ++i;
   }
   return ResultRow{cells_};
 }
@@ -64,6 +79,67 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
   sink.write_chosen_row(rows.compute_row(), chosen);
 }
 
+// The difference of SOLVE's two sides with the solved range at `value`:
+// the coils are checked there and S starts from 0, as at any combination.
+double solve_difference(Model& model, Evaluator& evaluator, double value) {
+  model.set_range_value(*model.solve_range, value);
+  for (const Coil& coil : model.coils) check_coil_values(evaluator, coil);
+  model.set_s(0.0);
+  return evaluator.evaluate(model.solve_expr);
+}
+
+// The solved range's values at the current combination of the others, by
+// the sweep's own arithmetic, until the difference is zero at one of them
+// or changes sign between two neighbours (a NaN between breaks the pair);
+// then Brent's method within that pair. No crossing: NaN.
+double solve_crossing(Model& model, Evaluator& evaluator) {
+  const Range& range = *model.solve_range;
+  double value = finite_bound(evaluator, range, range.from, "start");
+  double previous = std::nan("");
+  double previous_difference = std::nan("");
+  while (within_range_end(value, finite_bound(evaluator, range, range.to, "end"))) {
+    const double difference = solve_difference(model, evaluator, value);
+    if (difference == 0.0) return value;
+    if (!std::isnan(previous_difference) && !std::isnan(difference) &&
+        (previous_difference < 0.0) != (difference < 0.0))
+      return brent_root(
+          [&](double x) { return solve_difference(model, evaluator, x); },
+          previous, value, previous_difference, difference);
+    previous = value;
+    previous_difference = difference;
+    value = next_range_value(evaluator, range, value);
+  }
+  return std::nan("");
+}
+
+// One row for every combination of the other ranges: every column at the
+// crossing, or, where the solved range has none, the columns that do not
+// depend on it with the others NaN.
+void run_solve(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& sink,
+               StepWatch* watch) {
+  std::vector<char> unknown;
+  for (const Column& column : model.columns)
+    unknown.push_back(reaches_range(column.expr, model.solve_range) ? 1 : 0);
+  Sweep sweep(model, evaluator, watch);
+  sweep.hold_range(model.solve_range);
+  sweep.sweep_ranges([&] {
+    const double crossing = solve_crossing(model, evaluator);
+    if (std::isnan(crossing)) {
+      model.set_range_value(*model.solve_range, crossing);
+      for (const Coil& coil : model.coils)
+        if (!coil_reaches_range(coil, model.solve_range))
+          check_coil_values(evaluator, coil);
+      model.set_s(0.0);
+      sink.write_row(rows.compute_row(unknown));
+    } else {
+      // The row is computed where the crossing lies, checked as any other.
+      solve_difference(model, evaluator, crossing);
+      model.set_s(0.0);
+      sink.write_row(rows.compute_row());
+    }
+  });
+}
+
 }  // namespace
 
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
@@ -72,6 +148,8 @@ void run_results(Model& model, Evaluator& evaluator, InductanceText style,
   sink.begin_rows(model.columns);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
     run_optimisation(model, evaluator, rows, sink, watch);
+  } else if (model.solve_range != nullptr) {
+    run_solve(model, evaluator, rows, sink, watch);
   } else {
     Sweep sweep(model, evaluator, watch);
     sweep.sweep_ranges([&] { sink.write_row(rows.compute_row()); });
