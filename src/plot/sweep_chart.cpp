@@ -79,7 +79,14 @@ int range_shown_by(const Model& model, const ExprNode* expr) {
 }
 
 SweepChart::SweepChart(const Model& model, std::FILE* out, bool headings)
-    : model_(model), out_(out), headings_(headings), range_values_(model.ranges.size()) {}
+    : model_(model), out_(out), headings_(headings) {
+  int index = 0;
+  for (const Range& range : model.ranges) {
+    if (&range != model.solve_range) chart_ranges_.push_back(index);
+    ++index;
+  }
+  range_values_.resize(chart_ranges_.size());
+}
 
 void SweepChart::begin_rows(const std::deque<Column>& columns) {
   optimisation_ = model_.maximise_expr != nullptr || model_.minimise_expr != nullptr;
@@ -88,7 +95,12 @@ void SweepChart::begin_rows(const std::deque<Column>& columns) {
     chart_column.heading = column.heading;
     chart_column.inductance = column.printer == CellPrinter::INDUCTANCE;
     chart_column.unit = chart_column.inductance ? "H" : suffix_of(column);
-    chart_column.range = range_shown_by(model_, column.expr);
+    const int shown = range_shown_by(model_, column.expr);
+    const auto place = std::find(chart_ranges_.begin(), chart_ranges_.end(), shown);
+    if (shown >= 0 && place != chart_ranges_.end())
+      chart_column.range = int(place - chart_ranges_.begin());
+    else if (shown >= 0 && solved_column_ < 0)
+      solved_column_ = int(columns_.size());
     if (chart_column.range < 0) panels_.push_back(int(columns_.size()));
     columns_.push_back(chart_column);
   }
@@ -111,7 +123,7 @@ SweepChart::Line& SweepChart::line_for(std::span<const double> range_values) {
 
 void SweepChart::write_row(const ResultRow& row) {
   std::size_t k = 0;
-  for (const Range& range : model_.ranges) range_values_[k++] = range.value;
+  for (int index : chart_ranges_) range_values_[k++] = model_.ranges[std::size_t(index)].value;
   Line& line = line_for(range_values_);
   line.x.push_back(innermost_range_value(range_values_));
   for (std::size_t p = 0; p < panels_.size(); ++p)
@@ -146,9 +158,7 @@ std::string SweepChart::range_name(int range) const {
     for (const ChartColumn& column : columns_)
       if (column.range == range) return column.heading;
   }
-  int line = 0, index = 0;
-  for (const Range& r : model_.ranges)
-    if (index++ == range) line = r.line;
+  const int line = model_.ranges[std::size_t(chart_ranges_[std::size_t(range)])].line;
   return "range on line " + std::to_string(line);
 }
 
@@ -175,13 +185,18 @@ void SweepChart::end_rows() {
                                                 : "MINIMISE: the objective of every combination");
     return;
   }
+  const std::string solved =
+      model_.solve_symbol != nullptr ? std::string("SOLVE by ") + model_.solve_symbol->name : "";
   if (rows_ == 1) {
-    draw_bars();
+    draw_bars(solved.empty() ? "Results: one row" : solved + ": the crossing (bold)");
     return;
   }
   if (panels_.empty())
     fatal_error("the table has no column to draw beside its ranges\n");
-  std::string title = "Sweep of " + range_name(int(model_.ranges.size()) - 1) + ": " +
+  if (chart_ranges_.empty())
+    fatal_error("the table has no range to draw its rows against\n");
+  std::string title = (solved.empty() ? "Sweep of " : solved + " (ringed) against ") +
+                      range_name(int(chart_ranges_.size()) - 1) + ": " +
                       std::to_string(rows_) + " rows";
   draw_panels(title.c_str());
 }
@@ -205,7 +220,7 @@ std::vector<double> SweepChart::all_x() const {
 }
 
 std::string SweepChart::x_label() const {
-  const int x_range = int(model_.ranges.size()) - 1;
+  const int x_range = int(chart_ranges_.size()) - 1;
   std::string label = x_range < 0 ? "" : range_name(x_range);
   for (const ChartColumn& column : columns_)
     if (x_range >= 0 && column.range == x_range && headings_) {
@@ -261,6 +276,13 @@ void SweepChart::draw_panel(SvgDocument& svg, std::size_t p, const PanelLayout& 
     note_style.anchor = TextAnchor::MIDDLE;
     note_style.fill = "#888888";
     svg.text(kLeft + layout.plot_width / 2, top + kPanelHeight / 2, note, note_style);
+  }
+  if (!optimisation_ && panels_[p] == solved_column_ && drawable) {
+    for (const Line& line : lines_)
+      for (std::size_t i = 0; i < line.x.size(); ++i)
+        if (std::isfinite(line.x[i]) && std::isfinite(line.values[p][i]))
+          svg.circle(x.axis.scale.pixel(line.x[i]), y_axis.scale.pixel(line.values[p][i]), 7.0,
+                     "class=\"solution\" fill=\"none\" stroke=\"#d00000\" stroke-width=\"2.5\"");
   }
   if (optimisation_ && chosen_found_ && drawable && std::isfinite(chosen_x_) &&
       std::isfinite(chosen_objective_)) {
@@ -318,7 +340,7 @@ void SweepChart::draw_panels(const char* title) {
   svg.finish();
 }
 
-void SweepChart::draw_bars() {
+void SweepChart::draw_bars(const std::string& title) {
   const double plot_width = kPageWidth - kLeft - 220.0 - kRightBare;
   const double bar_left = kLeft + 220.0;
   const double height = kTop + kBarRowHeight * double(columns_.size()) + kBottom;
@@ -326,7 +348,7 @@ void SweepChart::draw_bars() {
   TextStyle title_style;
   title_style.size = 16.0;
   title_style.bold = true;
-  svg.text(kLeft, 28.0, "Results: one row", title_style);
+  svg.text(kLeft, 28.0, title.c_str(), title_style);
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     const double top = kTop + kBarRowHeight * double(c);
     const double value = first_values_[c];
@@ -346,6 +368,10 @@ void SweepChart::draw_bars() {
     }
     TextStyle value_style;
     value_style.size = 11.0;
+    if (int(c) == solved_column_) {
+      value_style.bold = true;
+      value_style.fill = "#d00000";
+    }
     const std::string shown = without_leading_blanks(first_texts_[c]);
     svg.text(std::max(axis.scale.pixel(0.0), drawn ? axis.scale.pixel(value) : 0.0) + 6.0,
              top + 16.0, shown.c_str(), value_style);
