@@ -3,6 +3,7 @@
 // asks for one quantity (a coil statement per coil and a SHOW column), runs
 // it as ulvo.run does, and returns the one value of its one row. So every
 // helper goes through the same statements, checks and calculations as a run.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -172,6 +173,30 @@ class Coil {
   }
 
   const py::object& value(int index) const { return values_[index]; }
+
+  // A copy whose parameter (a name of ulvo.Coil's arguments, or "radius" or
+  // "height" for both ends) is the given text, written as is: the name of a
+  // range the helper defines. False when there is no such parameter.
+  bool with_parameter(const std::string& parameter, const std::string& text, Coil& copy) const {
+    copy = *this;
+    std::string* const texts[] = {&copy.radius1_, &copy.radius2_, &copy.height1_,
+                                  &copy.height2_, &copy.turns_,   &copy.conductor_,
+                                  &copy.current_};
+    static const char* const names[] = {"radius1", "radius2", "height1", "height2",
+                                        "turns",   "conductor", "current"};
+    if (parameter == "radius" || parameter == "height") {
+      const int first = parameter == "radius" ? 0 : 2;
+      *texts[first] = text;
+      *texts[first + 1] = text;
+      return true;
+    }
+    for (int i = 0; i < 7; ++i)
+      if (parameter == names[i]) {
+        *texts[i] = text;
+        return true;
+      }
+    return false;
+  }
 
   std::string repr() const {
     static const char* const names[] = {"radius1", "radius2", "height1", "height2", "turns",
@@ -356,6 +381,76 @@ void bind_coil_field(py::module_& module) {
       "(NaN gives NaN). Arguments broadcast like numpy arithmetic.");
 }
 
+// LENGTH, and the field at a point (BZ and BR) as the language gives it.
+void bind_length_and_point_field(py::module_& module) {
+  module.def(
+      "length",
+      [](const Coil& coil) {
+        return shown_value(one_coil_input(coil), "LENGTH(A) AS W", "coil", false);
+      },
+      py::arg("coil"), "LENGTH of the coil's wire, in metres.");
+  auto at_point = [](const char* function, const Coil& coil, const py::object& r,
+                     const py::object& z, bool exact) {
+    const std::string show = std::string(function) + "(A, " + value_text("r", r, false) +
+                             ", " + value_text("z", z, false) + ") AS B";
+    return shown_value(one_coil_input(coil), show, "r and z", exact);
+  };
+  module.def(
+      "bz",
+      [at_point](const Coil& coil, const py::object& r, const py::object& z, bool exact) {
+        return at_point("BZ", coil, r, z, exact);
+      },
+      py::arg("coil"), py::arg("r"), py::arg("z"), py::arg("exact") = false,
+      "BZ of the coil: the axial flux density in tesla per ampere of its larger "
+      "end current at distance r from the axis and height z (plain metres).");
+  module.def(
+      "br",
+      [at_point](const Coil& coil, const py::object& r, const py::object& z, bool exact) {
+        return at_point("BR", coil, r, z, exact);
+      },
+      py::arg("coil"), py::arg("r"), py::arg("z"), py::arg("exact") = false,
+      "BR of the coil: the radial flux density, as bz.");
+}
+
+// SOLVE for one parameter of one coil: the parameter becomes the range X,
+// and the statement SOLVE quantity(A) = value BY X.
+void bind_solve(py::module_& module) {
+  module.def(
+      "solve",
+      [](const Coil& coil, const std::string& parameter, const std::string& quantity,
+         const py::object& value, const py::object& start, const py::object& end,
+         const py::object& step, bool exact) {
+        static const char* const quantities[] = {"SELF", "RESISTANCE", "LENGTH",
+                                                 "CAPACITANCE", "RESONANCE"};
+        if (std::find(std::begin(quantities), std::end(quantities), quantity) ==
+            std::end(quantities))
+          throw py::value_error("solve quantity must be one of SELF, RESISTANCE, LENGTH, "
+                                "CAPACITANCE, RESONANCE");
+        Coil varied = coil;
+        if (!coil.with_parameter(parameter, "X", varied))
+          throw py::value_error("solve parameter must be radius, radius1, radius2, height, "
+                                "height1, height2, turns, conductor or current");
+        HelperInput input;
+        input.add("X = [from " + value_text("start", start, false) + " to " +
+                      value_text("end", end, false) + " step " +
+                      value_text("step", step, false) + "]\n",
+                  "start, end and step");
+        varied.write_statement(input, "A", "coil");
+        input.add("SOLVE " + quantity + "(A) = " + value_text("value", value, false) +
+                      " BY X\n",
+                  "value");
+        return shown_value(std::move(input), "X AS X", "parameter", exact);
+      },
+      py::arg("coil"), py::arg("parameter"), py::arg("quantity"), py::arg("value"),
+      py::arg("start"), py::arg("end"), py::arg("step"), py::kw_only(),
+      py::arg("exact") = false,
+      "The value of the coil's parameter (a name of Coil's arguments, or "
+      "\"radius\" or \"height\" for both ends; lengths in metres) at which the "
+      "quantity (SELF, RESISTANCE, LENGTH, CAPACITANCE or RESONANCE of the coil) "
+      "reaches value, as SOLVE finds it over the parameter's values from start to "
+      "end in steps of step: NaN where there is no crossing.");
+}
+
 }  // namespace
 
 void bind_coil_helpers(py::module_& module) {
@@ -363,6 +458,8 @@ void bind_coil_helpers(py::module_& module) {
   bind_inductances(module);
   bind_resistances(module);
   bind_coil_field(module);
+  bind_length_and_point_field(module);
+  bind_solve(module);
 }
 
 }  // namespace ulvo::python

@@ -67,3 +67,54 @@ def test_svg_rings_each_solution(ulvo_binary):
     assert status == 0, err
     assert "SOLVE by N (ringed) against range on line 1" in out
     assert out.count('class="solution"') == 3
+
+
+# The helpers of LENGTH, BZ, BR and SOLVE: the same doubles as the SHOW they
+# stand for, and values worked out by hand.
+FORMER = ulvo.Coil("20 mm", "20 mm", 0, "40 mm", 19, "0.5 mm")
+FORMER_TEXT = "A { radius 20 mm height1 0 height2 40 mm turns 19 conductor 0.5 mm }\n"
+
+
+def shown(text):
+    return ulvo.run(text).rows[0][0]
+
+
+def test_length_is_lengths_value_and_the_turns_circumference():
+    assert ulvo.length(FORMER) == shown(FORMER_TEXT + "SHOW LENGTH(A) AS W\n")
+    assert ulvo.length(FORMER) == pytest.approx(19 * 2 * math.pi * 0.02, rel=1e-3)
+
+
+@pytest.mark.parametrize("exact", [False, True])
+def test_bz_and_br_are_the_functions_values(exact):
+    for r, z in ((0, 0.02), (0.01, 0.001), (0.03, -0.01)):
+        for function, helper in (("BZ", ulvo.bz), ("BR", ulvo.br)):
+            text = FORMER_TEXT + f"SHOW {function}(A, {r!r}, {z!r}) AS B\n"
+            assert helper(FORMER, r, z, exact=exact) == ulvo.run(text, exact=exact).rows[0][0]
+
+
+def test_bz_at_the_centre_is_the_finite_solenoids():
+    # mu0 N I / sqrt(l^2 + d^2) at the middle of a current sheet of length l
+    # and diameter d.
+    expected = 4e-7 * math.pi * 19 / math.hypot(0.04, 0.04)
+    assert ulvo.bz(FORMER, 0, 0.02) == pytest.approx(expected, rel=2e-3)
+
+
+@pytest.mark.parametrize("parameter, start, end, step, coil_text", [
+    ("turns", 5, 60, 1, FORMER_TEXT.replace("turns 19", "turns X")),
+    ("radius", 0.01, 0.05, 0.001, FORMER_TEXT.replace("radius 20 mm", "radius X")),
+])
+def test_solve_is_solves_row(parameter, start, end, step, coil_text):
+    solved = ulvo.solve(FORMER, parameter, "SELF", 10e-6, start, end, step)
+    text = (f"X = [from {start} to {end} step {step}]\n{coil_text}"
+            "SOLVE SELF(A) = 10e-6 BY X\nSHOW X AS X\nSHOW SELF(A) AS L\n")
+    row = ulvo.run(text).rows[0]
+    assert solved == row[0]
+    assert row[1] == pytest.approx(TARGET, rel=1e-11)
+
+
+def test_solve_without_a_crossing_is_nan_and_its_arguments_are_checked():
+    assert math.isnan(ulvo.solve(FORMER, "turns", "SELF", 1e-3, 5, 60, 1))
+    with pytest.raises(ValueError, match="parameter"):
+        ulvo.solve(FORMER, "turn", "SELF", 1e-5, 5, 60, 1)
+    with pytest.raises(ValueError, match="quantity"):
+        ulvo.solve(FORMER, "turns", "MUTUAL", 1e-5, 5, 60, 1)
