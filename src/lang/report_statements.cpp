@@ -1,6 +1,8 @@
 #include "lang/report_statements.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "expr/queries.h"
 #include "lang/parser.h"
@@ -132,7 +134,19 @@ bool optimise_statement(Lexer& lexer, Model& model) {
   if (!maximise && !lexer.match_keyword("MINIMISE")) return false;
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr)
     lexer.input_error("cannot have more than one optimisation");
+  lexer.skip_blanks();
+  std::string text = lexer.cursor();
+  const char* start = lexer.cursor();
+  const int line = lexer.line_number();
   ExprNode* expr = parse_expression(lexer, model);
+  // The expression as written, for the chart's axis: the text it was read
+  // from on its first line (up to a comment), cut where the reading ended
+  // when that is still on the same line.
+  if (lexer.line_number() == line && !lexer.end_of_input())
+    text.resize(std::min(text.size(), std::size_t(lexer.cursor() - start)));
+  text = text.substr(0, text.find(';'));
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  model.optimisation_text = text;
   (maximise ? model.maximise_expr : model.minimise_expr) = expr;
   if (depends_on_s(model, expr)) lexer.input_error("expression cannot involve S");
   // The optimum is sought over the ranges the coils use; a range in the

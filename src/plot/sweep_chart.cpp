@@ -148,6 +148,16 @@ void SweepChart::write_chosen_row(const ResultRow& row, const ScoredCombination&
   for (const ResultCell& cell : row.cells) chosen_texts_.emplace_back(cell.text, std::size_t(cell.length));
   chosen_x_ = innermost_range_value(chosen.range_values);
   chosen_objective_ = chosen.objective;
+  for (const RangeEnd& end : chosen.range_ends) {
+    if (!range_end_note_.empty()) range_end_note_ += "; ";
+    range_end_note_ += std::string(end.range) +
+                       (end.first && end.last ? " has only one value"
+                        : end.first           ? " is at its first value"
+                                              : " is at its last value");
+  }
+  if (!range_end_note_.empty())
+    range_end_note_ = "The choice lies on a range's end (" + range_end_note_ +
+                      "): the optimum may lie beyond.";
   const std::vector<double> key = outer_range_values(chosen.range_values);
   for (std::size_t l = 0; l < lines_.size(); ++l)
     if (lines_[l].key == key) chosen_line_ = l;
@@ -210,6 +220,9 @@ SweepChart::PanelLayout SweepChart::panel_layout() const {
   const double side_rows = optimisation_ ? double(lines_.size() + chosen_texts_.size() + 3) : 0.0;
   layout.height = std::max(kTop + layout.panel_count * (kPanelHeight + kPanelGap) + kBottom,
                            kTop + 16.0 * (double(lines_.size()) + side_rows) + kBottom);
+  // The objective's one panel takes the whole height the text beside needs.
+  layout.panel_height =
+      optimisation_ ? layout.height - kTop - kPanelGap - kBottom : kPanelHeight;
   return layout;
 }
 
@@ -232,25 +245,25 @@ std::string SweepChart::x_label() const {
 
 void SweepChart::draw_panel(SvgDocument& svg, std::size_t p, const PanelLayout& layout,
                             const XAxis& x) const {
-  const double top = kTop + double(p) * (kPanelHeight + kPanelGap);
-  const double bottom = top + kPanelHeight;
+  const double top = kTop + double(p) * (layout.panel_height + kPanelGap);
+  const double bottom = top + layout.panel_height;
   std::vector<double> values;
   for (const Line& line : lines_) values.insert(values.end(), line.values[p].begin(), line.values[p].end());
   ChartColumn objective;
-  objective.heading = "objective";
+  objective.heading = model_.optimisation_text;
   const ChartColumn& column = optimisation_ ? objective : columns_[std::size_t(panels_[p])];
   const SiPrefix prefix =
       column.inductance ? si_prefix_for(largest_magnitude(values)) : SiPrefix{1.0, ""};
   const ValueAxis y_axis = fit_value_axis(values, bottom, top, 4, false);
   const bool drawable = x.axis.drawable && y_axis.drawable;
   svg.markup("<g class=\"panel\">\n");
-  svg.rect(kLeft, top, layout.plot_width, kPanelHeight, "#fbfbfb",
+  svg.rect(kLeft, top, layout.plot_width, layout.panel_height, "#fbfbfb",
            " stroke=\"#bbbbbb\" stroke-width=\"0.8\"");
   AxisStyle x_style;
   x_style.numbers = p + 1 == layout.panel_count;
   x_style.label = p + 1 == layout.panel_count ? x.label.c_str() : "";
   x_style.grid = true;
-  x_style.grid_length = kPanelHeight;
+  x_style.grid_length = layout.panel_height;
   draw_bottom_axis(svg, x.axis.scale, x.axis.step, bottom, x_style);
   AxisStyle y_style;
   const std::string y_label = axis_label(column, prefix.symbol);
@@ -275,7 +288,7 @@ void SweepChart::draw_panel(SvgDocument& svg, std::size_t p, const PanelLayout& 
     note_style.size = 12.0;
     note_style.anchor = TextAnchor::MIDDLE;
     note_style.fill = "#888888";
-    svg.text(kLeft + layout.plot_width / 2, top + kPanelHeight / 2, note, note_style);
+    svg.text(kLeft + layout.plot_width / 2, top + layout.panel_height / 2, note, note_style);
   }
   if (!optimisation_ && panels_[p] == solved_column_ && drawable) {
     for (const Line& line : lines_)
@@ -326,6 +339,14 @@ void SweepChart::draw_panels(const char* title) {
   title_style.size = 16.0;
   title_style.bold = true;
   svg.text(kLeft, 28.0, title, title_style);
+  if (!range_end_note_.empty()) {
+    TextStyle note_style;
+    note_style.size = 12.0;
+    note_style.fill = "#d00000";
+    svg.markup("<g class=\"range-end\">\n");
+    svg.text(kLeft, 46.0, range_end_note_.c_str(), note_style);
+    svg.markup("</g>\n");
+  }
 
   const std::vector<double> xs = all_x();
   XAxis x;

@@ -61,6 +61,7 @@ class SweepChart : public RowSink {
     std::size_t panel_count = 0;
     double plot_width = 0.0;
     double height = 0.0;
+    double panel_height = 0.0;  // of each panel
   };
   // The x axis every panel shares, with its label, and whether the points
   // are few enough to be marked.
@@ -106,6 +107,8 @@ class SweepChart : public RowSink {
   double chosen_x_ = 0.0;
   double chosen_objective_ = 0.0;
   std::size_t chosen_line_ = 0;
+  // Where the chosen combination lies on a range's first or last value.
+  std::string range_end_note_;
 };
 
 }  // namespace ulvo

@@ -52,6 +52,29 @@ class RangeValues {
   std::vector<double> values_;
 };
 
+std::vector<std::string> range_names(const Model& model) {
+  std::vector<std::string> names;
+  for (const Range& range : model.ranges) names.push_back(range_label(model, range));
+  return names;
+}
+
+// The ranges whose values, at the chosen combination, are the first of
+// their loop (the start) or the last (one more step would pass the end),
+// with the bounds evaluated there as the sweep evaluated them.
+std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator,
+                                        const std::vector<std::string>& names) {
+  std::vector<RangeEnd> ends;
+  std::size_t i = 0;
+  for (const Range& range : model.ranges) {
+    RangeEnd end{names[i++].c_str()};
+    end.first = range.value == evaluator.evaluate(range.from);
+    end.last = !within_range_end(range.value + evaluator.evaluate(range.step),
+                                 evaluator.evaluate(range.to));
+    if (end.first || end.last) ends.push_back(end);
+  }
+  return ends;
+}
+
 // The sweep scores every combination; afterwards the ranges are set back to
 // the best one and its row is computed there, without checking the coils
 // again and without resetting S.
@@ -66,7 +89,7 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
     const TrackedValue tracked =
         maximise ? sweep.track_maximum() : sweep.track_minimum();
     ScoredCombination combination{index++, tracked.objective,
-                                  range_values.current()};
+                                  range_values.current(), {}};
     if (tracked.best_so_far) chosen = combination;
     sink.combination_scored(combination);
   });
@@ -76,6 +99,9 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
   // The ranges hold the chosen combination's values again.
   restore_range_values(model);
   chosen.range_values = range_values.current();
+  const std::vector<std::string> names = range_names(model);
+  const std::vector<RangeEnd> ends = chosen_range_ends(model, evaluator, names);
+  chosen.range_ends = ends;
   sink.write_chosen_row(rows.compute_row(), chosen);
 }
 

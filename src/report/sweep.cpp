@@ -90,6 +90,16 @@ void Sweep::sweep_ranges(const std::function<void()>& step) {
   }
 }
 
+std::string range_label(const Model& model, const Range& range) {
+  for (const Symbol& symbol : model.symbols) {
+    const ExprNode* expr = symbol.expr;
+    if (expr != nullptr && expr->kind == NODE_RANGE && expr->next == nullptr &&
+        expr->payload.range == &range)
+      return symbol.name;
+  }
+  return "range on line " + std::to_string(range.line);
+}
+
 void save_range_values(Model& model) {
   for (Range& range : model.ranges) range.saved = range.value;
 }

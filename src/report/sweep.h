@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "expr/evaluator.h"
 #include "model/model.h"
@@ -79,6 +80,10 @@ class Sweep {
   bool found_best_ = false;
   double best_ = 0.0;
 };
+
+// A range as messages and notes name it: the name of a definition that is
+// the range alone, or "range on line N".
+std::string range_label(const Model& model, const Range& range);
 
 // The optimisation remembers the best combination in each range's saved
 // value and puts it back before the best row is written.
