@@ -138,6 +138,18 @@ double solve_crossing(Model& model, Evaluator& evaluator) {
   return std::nan("");
 }
 
+// The other ranges' loops run outside the solved range's, so their bounds
+// cannot follow its value.
+void check_solved_range(const Model& model) {
+  for (const Range& range : model.ranges)
+    if (&range != model.solve_range &&
+        (reaches_range(range.from, model.solve_range) ||
+         reaches_range(range.to, model.solve_range) ||
+         reaches_range(range.step, model.solve_range)))
+      fatal_error("the bounds of a range (on line %d) cannot depend on %s, which SOLVE varies\n",
+                  range.line, model.solve_symbol->name);
+}
+
 // One row for every combination of the other ranges: every column at the
 // crossing, or, where the solved range has none, the columns that do not
 // depend on it with the others NaN.
@@ -171,6 +183,7 @@ void run_solve(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& s
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
                  RowSink& sink, StepWatch* watch) {
   RowComputer rows(evaluator, model, style);
+  if (model.solve_range != nullptr) check_solved_range(model);
   sink.begin_rows(model.columns);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
     run_optimisation(model, evaluator, rows, sink, watch);
