@@ -18,6 +18,14 @@ for file in bin/ulvo share/man/man1/ulvo.1 share/doc/ulvo/README.md \
 done
 [ -x "$prefix/bin/ulvo" ] || fail "the installed program is not executable"
 
+# Every picture the installed README shows is installed beside it.
+readme=$prefix/share/doc/ulvo/README.md
+pictures=$(sed -n 's/.*](\(docs\/[^)]*\.png\)).*/\1/p' "$readme")
+[ -n "$pictures" ] || fail "the installed README shows no pictures"
+for picture in $pictures; do
+  [ -f "$prefix/share/doc/ulvo/$picture" ] || fail "the README's $picture is not installed"
+done
+
 installed=$prefix/bin/ulvo
 [ "$("$installed" --version)" = "$("$built_program" --version)" ] ||
   fail "the installed program gives another version line"

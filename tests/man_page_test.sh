@@ -1,9 +1,12 @@
 #!/bin/sh
 # The manual page renders without a single warning from groff (every
-# warning category on), and describes every option the usage text lists.
-# Skips, with exit status 77, where groff is absent.
+# warning category on), and describes every option the usage text lists,
+# every statement the README describes and every function of the function
+# table. Skips, with exit status 77, where groff is absent.
 page=$1
 program=$2
+readme=$3
+functions=$4
 if ! command -v groff >/dev/null 2>&1; then
   echo "groff not installed: manual page not checked"
   exit 77
@@ -28,4 +31,20 @@ if [ -n "$missing" ]; then
   echo "options of the usage text missing from OPTIONS in $page:$missing"
   exit 1
 fi
-echo "manual page renders cleanly and lists every option"
+# Each statement the README's language section describes in bold
+# ("- **`SOLVE expr = ...") as an entry of the page: a line that starts
+# with it.
+for statement in $(grep -o '\*\*`[A-Z][A-Z]*' "$readme" | sed 's/^\*\*`//' | sort -u); do
+  [ ${#statement} -gt 1 ] || continue
+  echo "$text" | grep -q "^       $statement\( \|\$\)" || missing="$missing $statement"
+done
+# Each function name of the function table ({"SELF", kOfCoil, ...}) as a
+# word of the page.
+for function in $(sed -n 's/^ *{"\([A-Z]*\)", k.*/\1/p' "$functions"); do
+  echo "$text" | grep -qw "$function" || missing="$missing $function"
+done
+if [ -n "$missing" ]; then
+  echo "statements or functions missing from $page:$missing"
+  exit 1
+fi
+echo "manual page renders cleanly and lists every option, statement and function"

@@ -1,6 +1,8 @@
 #include "lang/report_statements.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "expr/queries.h"
 #include "lang/parser.h"
@@ -132,7 +134,19 @@ bool optimise_statement(Lexer& lexer, Model& model) {
   if (!maximise && !lexer.match_keyword("MINIMISE")) return false;
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr)
     lexer.input_error("cannot have more than one optimisation");
+  lexer.skip_blanks();
+  std::string text = lexer.cursor();
+  const char* start = lexer.cursor();
+  const int line = lexer.line_number();
   ExprNode* expr = parse_expression(lexer, model);
+  // The expression as written, for the chart's axis: the text it was read
+  // from on its first line (up to a comment), cut where the reading ended
+  // when that is still on the same line.
+  if (lexer.line_number() == line && !lexer.end_of_input())
+    text.resize(std::min(text.size(), std::size_t(lexer.cursor() - start)));
+  text = text.substr(0, text.find(';'));
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  model.optimisation_text = text;
   (maximise ? model.maximise_expr : model.minimise_expr) = expr;
   if (depends_on_s(model, expr)) lexer.input_error("expression cannot involve S");
   // The optimum is sought over the ranges the coils use; a range in the
@@ -142,6 +156,32 @@ bool optimise_statement(Lexer& lexer, Model& model) {
   if (model.ranges.empty())
     lexer.input_error("needs a range of parameters for optimisation");
   return true;
+}
+
+// SOLVE expression "=" expression BY name, the name defined as a range
+// alone (N = [from 5 to 60 step 1]). Its keyword has been read.
+void solve_statement(Lexer& lexer, Model& model) {
+  if (model.solve_range != nullptr) lexer.input_error("cannot have more than one SOLVE");
+  ExprNode* expr = parse_expression(lexer, model);
+  // The two sides are read as one comparison, the last node of the postfix
+  // list; made a subtraction, the list gives the difference whose zero is
+  // sought. The list is the statement's own, shared with nothing yet.
+  ExprNode* last = expr;
+  while (last->next != nullptr) last = last->next;
+  if (last->kind != NODE_OP || last->payload.op != '=')
+    lexer.input_error("SOLVE needs an expression, = and the value it should reach");
+  last->payload.op = '-';
+  if (depends_on_s(model, expr)) lexer.input_error("expression cannot involve S");
+  if (!lexer.match_keyword("BY")) lexer.input_error("expecting BY in SOLVE");
+  char name[kNameCapacity];
+  if (lexer.read_word(name) == 0) lexer.input_error("expecting a range's name after BY");
+  const Symbol* symbol = model.find_symbol(name);
+  if (symbol == nullptr || symbol->expr == nullptr || symbol->expr->kind != NODE_RANGE ||
+      symbol->expr->next != nullptr)
+    lexer.input_error("SOLVE ... BY %s: %s is not defined as a range", name, name);
+  model.solve_expr = expr;
+  model.solve_range = symbol->expr->payload.range;
+  model.solve_symbol = symbol;
 }
 
 }  // namespace ulvo

@@ -13,6 +13,7 @@ bool show_statement(Lexer& lexer, Model& model);
 bool profile_statement(Lexer& lexer, Model& model);
 bool field_statement(Lexer& lexer, Model& model);
 bool optimise_statement(Lexer& lexer, Model& model);
+void solve_statement(Lexer& lexer, Model& model);
 
 // The plain-text width of a column from its format (or printer) and heading.
 int column_width(const Column& column);

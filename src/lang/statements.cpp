@@ -42,6 +42,16 @@ bool definition_statement(Lexer& lexer, Model& model, const char* name) {
   return true;
 }
 
+// SOLVE is a name like any other where "=" (a definition) or "{" (a coil)
+// follows it, and the statement everywhere else.
+bool solve_or_named(Lexer& lexer, Model& model) {
+  if (!lexer.match_keyword("SOLVE")) return false;
+  if (definition_statement(lexer, model, "SOLVE") || coil_statement(lexer, model, "SOLVE"))
+    return true;
+  solve_statement(lexer, model);
+  return true;
+}
+
 }  // namespace
 
 void define_builtins(Model& model) {
@@ -62,7 +72,8 @@ void read_statements(Lexer& lexer, Model& model) {
     // always read as its statement.
     if (units_statement(lexer, model) || ambient_statement(lexer, model) ||
         show_statement(lexer, model) || profile_statement(lexer, model) ||
-        field_statement(lexer, model) || optimise_statement(lexer, model))
+        field_statement(lexer, model) || optimise_statement(lexer, model) ||
+        solve_or_named(lexer, model))
       continue;
     char name[kNameCapacity];
     if (lexer.read_word(name) == 0) lexer.input_error("unrecognised statement");
@@ -73,6 +84,9 @@ void read_statements(Lexer& lexer, Model& model) {
   if (model.coils.empty()) lexer.input_error("no coils defined");
   if (model.profile_coil != nullptr && !model.ranges.empty())
     lexer.input_error("cannot have ranges when profiling");
+  if (model.solve_range != nullptr &&
+      (model.maximise_expr != nullptr || model.minimise_expr != nullptr))
+    lexer.input_error("cannot have SOLVE with MAXIMISE or MINIMISE");
 }
 
 }  // namespace ulvo

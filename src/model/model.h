@@ -34,6 +34,13 @@ class Model {
   ExprNode* field_over[3] = {nullptr, nullptr, nullptr};
   ExprNode* maximise_expr = nullptr;
   ExprNode* minimise_expr = nullptr;
+  // The maximised or minimised expression as it was written.
+  std::string optimisation_text;
+  // SOLVE: the difference of the statement's two sides, the range that
+  // varies to bring it to zero and the name that range was given.
+  ExprNode* solve_expr = nullptr;
+  Range* solve_range = nullptr;
+  const Symbol* solve_symbol = nullptr;
 
   Coil* new_coil(const char* name);
   Coil* find_coil(const char* name);

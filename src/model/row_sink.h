@@ -53,12 +53,24 @@ struct ResultRow {
   std::span<const ResultCell> cells;
 };
 
+// A range whose value in the chosen combination of an optimisation is its
+// first or its last (or both, for a range of one value): the optimum may lie
+// beyond the swept values.
+struct RangeEnd {
+  const char* range;  // the range's name, or "range on line N"
+  bool first = false;
+  bool last = false;
+};
+
 // One combination of a MAXIMISE or MINIMISE run.
 struct ScoredCombination {
   std::size_t index = 0;  // 0 for the first combination in sweep order
   double objective = 0.0;  // the value of the maximised or minimised expression
   // Range.value of every range of the range list, in list order.
   std::span<const double> range_values;
+  // For the chosen combination only: the ranges it takes at an end of their
+  // values, in list order.
+  std::span<const RangeEnd> range_ends;
 };
 
 class RowSink {

@@ -79,7 +79,14 @@ int range_shown_by(const Model& model, const ExprNode* expr) {
 }
 
 SweepChart::SweepChart(const Model& model, std::FILE* out, bool headings)
-    : model_(model), out_(out), headings_(headings), range_values_(model.ranges.size()) {}
+    : model_(model), out_(out), headings_(headings) {
+  int index = 0;
+  for (const Range& range : model.ranges) {
+    if (&range != model.solve_range) chart_ranges_.push_back(index);
+    ++index;
+  }
+  range_values_.resize(chart_ranges_.size());
+}
 
 void SweepChart::begin_rows(const std::deque<Column>& columns) {
   optimisation_ = model_.maximise_expr != nullptr || model_.minimise_expr != nullptr;
@@ -88,7 +95,12 @@ void SweepChart::begin_rows(const std::deque<Column>& columns) {
     chart_column.heading = column.heading;
     chart_column.inductance = column.printer == CellPrinter::INDUCTANCE;
     chart_column.unit = chart_column.inductance ? "H" : suffix_of(column);
-    chart_column.range = range_shown_by(model_, column.expr);
+    const int shown = range_shown_by(model_, column.expr);
+    const auto place = std::find(chart_ranges_.begin(), chart_ranges_.end(), shown);
+    if (shown >= 0 && place != chart_ranges_.end())
+      chart_column.range = int(place - chart_ranges_.begin());
+    else if (shown >= 0 && solved_column_ < 0)
+      solved_column_ = int(columns_.size());
     if (chart_column.range < 0) panels_.push_back(int(columns_.size()));
     columns_.push_back(chart_column);
   }
@@ -111,7 +123,7 @@ SweepChart::Line& SweepChart::line_for(std::span<const double> range_values) {
 
 void SweepChart::write_row(const ResultRow& row) {
   std::size_t k = 0;
-  for (const Range& range : model_.ranges) range_values_[k++] = range.value;
+  for (int index : chart_ranges_) range_values_[k++] = model_.ranges[std::size_t(index)].value;
   Line& line = line_for(range_values_);
   line.x.push_back(innermost_range_value(range_values_));
   for (std::size_t p = 0; p < panels_.size(); ++p)
@@ -136,6 +148,16 @@ void SweepChart::write_chosen_row(const ResultRow& row, const ScoredCombination&
   for (const ResultCell& cell : row.cells) chosen_texts_.emplace_back(cell.text, std::size_t(cell.length));
   chosen_x_ = innermost_range_value(chosen.range_values);
   chosen_objective_ = chosen.objective;
+  for (const RangeEnd& end : chosen.range_ends) {
+    if (!range_end_note_.empty()) range_end_note_ += "; ";
+    range_end_note_ += std::string(end.range) +
+                       (end.first && end.last ? " has only one value"
+                        : end.first           ? " is at its first value"
+                                              : " is at its last value");
+  }
+  if (!range_end_note_.empty())
+    range_end_note_ = "The choice lies on a range's end (" + range_end_note_ +
+                      "): the optimum may lie beyond.";
   const std::vector<double> key = outer_range_values(chosen.range_values);
   for (std::size_t l = 0; l < lines_.size(); ++l)
     if (lines_[l].key == key) chosen_line_ = l;
@@ -146,9 +168,7 @@ std::string SweepChart::range_name(int range) const {
     for (const ChartColumn& column : columns_)
       if (column.range == range) return column.heading;
   }
-  int line = 0, index = 0;
-  for (const Range& r : model_.ranges)
-    if (index++ == range) line = r.line;
+  const int line = model_.ranges[std::size_t(chart_ranges_[std::size_t(range)])].line;
   return "range on line " + std::to_string(line);
 }
 
@@ -175,13 +195,18 @@ void SweepChart::end_rows() {
                                                 : "MINIMISE: the objective of every combination");
     return;
   }
+  const std::string solved =
+      model_.solve_symbol != nullptr ? std::string("SOLVE by ") + model_.solve_symbol->name : "";
   if (rows_ == 1) {
-    draw_bars();
+    draw_bars(solved.empty() ? "Results: one row" : solved + ": the crossing (bold)");
     return;
   }
   if (panels_.empty())
     fatal_error("the table has no column to draw beside its ranges\n");
-  std::string title = "Sweep of " + range_name(int(model_.ranges.size()) - 1) + ": " +
+  if (chart_ranges_.empty())
+    fatal_error("the table has no range to draw its rows against\n");
+  std::string title = (solved.empty() ? "Sweep of " : solved + " (ringed) against ") +
+                      range_name(int(chart_ranges_.size()) - 1) + ": " +
                       std::to_string(rows_) + " rows";
   draw_panels(title.c_str());
 }
@@ -195,6 +220,9 @@ SweepChart::PanelLayout SweepChart::panel_layout() const {
   const double side_rows = optimisation_ ? double(lines_.size() + chosen_texts_.size() + 3) : 0.0;
   layout.height = std::max(kTop + layout.panel_count * (kPanelHeight + kPanelGap) + kBottom,
                            kTop + 16.0 * (double(lines_.size()) + side_rows) + kBottom);
+  // The objective's one panel takes the whole height the text beside needs.
+  layout.panel_height =
+      optimisation_ ? layout.height - kTop - kPanelGap - kBottom : kPanelHeight;
   return layout;
 }
 
@@ -205,7 +233,7 @@ std::vector<double> SweepChart::all_x() const {
 }
 
 std::string SweepChart::x_label() const {
-  const int x_range = int(model_.ranges.size()) - 1;
+  const int x_range = int(chart_ranges_.size()) - 1;
   std::string label = x_range < 0 ? "" : range_name(x_range);
   for (const ChartColumn& column : columns_)
     if (x_range >= 0 && column.range == x_range && headings_) {
@@ -217,25 +245,25 @@ std::string SweepChart::x_label() const {
 
 void SweepChart::draw_panel(SvgDocument& svg, std::size_t p, const PanelLayout& layout,
                             const XAxis& x) const {
-  const double top = kTop + double(p) * (kPanelHeight + kPanelGap);
-  const double bottom = top + kPanelHeight;
+  const double top = kTop + double(p) * (layout.panel_height + kPanelGap);
+  const double bottom = top + layout.panel_height;
   std::vector<double> values;
   for (const Line& line : lines_) values.insert(values.end(), line.values[p].begin(), line.values[p].end());
   ChartColumn objective;
-  objective.heading = "objective";
+  objective.heading = model_.optimisation_text;
   const ChartColumn& column = optimisation_ ? objective : columns_[std::size_t(panels_[p])];
   const SiPrefix prefix =
       column.inductance ? si_prefix_for(largest_magnitude(values)) : SiPrefix{1.0, ""};
   const ValueAxis y_axis = fit_value_axis(values, bottom, top, 4, false);
   const bool drawable = x.axis.drawable && y_axis.drawable;
   svg.markup("<g class=\"panel\">\n");
-  svg.rect(kLeft, top, layout.plot_width, kPanelHeight, "#fbfbfb",
+  svg.rect(kLeft, top, layout.plot_width, layout.panel_height, "#fbfbfb",
            " stroke=\"#bbbbbb\" stroke-width=\"0.8\"");
   AxisStyle x_style;
   x_style.numbers = p + 1 == layout.panel_count;
   x_style.label = p + 1 == layout.panel_count ? x.label.c_str() : "";
   x_style.grid = true;
-  x_style.grid_length = kPanelHeight;
+  x_style.grid_length = layout.panel_height;
   draw_bottom_axis(svg, x.axis.scale, x.axis.step, bottom, x_style);
   AxisStyle y_style;
   const std::string y_label = axis_label(column, prefix.symbol);
@@ -260,7 +288,14 @@ void SweepChart::draw_panel(SvgDocument& svg, std::size_t p, const PanelLayout& 
     note_style.size = 12.0;
     note_style.anchor = TextAnchor::MIDDLE;
     note_style.fill = "#888888";
-    svg.text(kLeft + layout.plot_width / 2, top + kPanelHeight / 2, note, note_style);
+    svg.text(kLeft + layout.plot_width / 2, top + layout.panel_height / 2, note, note_style);
+  }
+  if (!optimisation_ && panels_[p] == solved_column_ && drawable) {
+    for (const Line& line : lines_)
+      for (std::size_t i = 0; i < line.x.size(); ++i)
+        if (std::isfinite(line.x[i]) && std::isfinite(line.values[p][i]))
+          svg.circle(x.axis.scale.pixel(line.x[i]), y_axis.scale.pixel(line.values[p][i]), 7.0,
+                     "class=\"solution\" fill=\"none\" stroke=\"#d00000\" stroke-width=\"2.5\"");
   }
   if (optimisation_ && chosen_found_ && drawable && std::isfinite(chosen_x_) &&
       std::isfinite(chosen_objective_)) {
@@ -304,6 +339,14 @@ void SweepChart::draw_panels(const char* title) {
   title_style.size = 16.0;
   title_style.bold = true;
   svg.text(kLeft, 28.0, title, title_style);
+  if (!range_end_note_.empty()) {
+    TextStyle note_style;
+    note_style.size = 12.0;
+    note_style.fill = "#d00000";
+    svg.markup("<g class=\"range-end\">\n");
+    svg.text(kLeft, 46.0, range_end_note_.c_str(), note_style);
+    svg.markup("</g>\n");
+  }
 
   const std::vector<double> xs = all_x();
   XAxis x;
@@ -318,7 +361,7 @@ void SweepChart::draw_panels(const char* title) {
   svg.finish();
 }
 
-void SweepChart::draw_bars() {
+void SweepChart::draw_bars(const std::string& title) {
   const double plot_width = kPageWidth - kLeft - 220.0 - kRightBare;
   const double bar_left = kLeft + 220.0;
   const double height = kTop + kBarRowHeight * double(columns_.size()) + kBottom;
@@ -326,7 +369,7 @@ void SweepChart::draw_bars() {
   TextStyle title_style;
   title_style.size = 16.0;
   title_style.bold = true;
-  svg.text(kLeft, 28.0, "Results: one row", title_style);
+  svg.text(kLeft, 28.0, title.c_str(), title_style);
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     const double top = kTop + kBarRowHeight * double(c);
     const double value = first_values_[c];
@@ -346,6 +389,10 @@ void SweepChart::draw_bars() {
     }
     TextStyle value_style;
     value_style.size = 11.0;
+    if (int(c) == solved_column_) {
+      value_style.bold = true;
+      value_style.fill = "#d00000";
+    }
     const std::string shown = without_leading_blanks(first_texts_[c]);
     svg.text(std::max(axis.scale.pixel(0.0), drawn ? axis.scale.pixel(value) : 0.0) + 6.0,
              top + 16.0, shown.c_str(), value_style);

@@ -5,7 +5,8 @@
 // x axis shared; each combination of the slower ranges is one line. A table
 // of one row is a labelled bar per column; a MAXIMISE or MINIMISE run draws
 // the objective of every combination and marks the chosen one, with the
-// chosen row written beside the chart.
+// chosen row written beside the chart; a SOLVE run draws one point per
+// combination of the other ranges and rings the solved range's values.
 #pragma once
 
 #include <cstdio>
@@ -60,6 +61,7 @@ class SweepChart : public RowSink {
     std::size_t panel_count = 0;
     double plot_width = 0.0;
     double height = 0.0;
+    double panel_height = 0.0;  // of each panel
   };
   // The x axis every panel shares, with its label, and whether the points
   // are few enough to be marked.
@@ -79,7 +81,7 @@ class SweepChart : public RowSink {
   // An optimisation's chosen row, from (x, y) down.
   void draw_chosen_row(SvgDocument& svg, double x, double y) const;
   void draw_panels(const char* title);
-  void draw_bars();
+  void draw_bars(const std::string& title);
 
   const Model& model_;
   std::FILE* out_;
@@ -89,6 +91,12 @@ class SweepChart : public RowSink {
   std::vector<Line> lines_;
   std::size_t rows_ = 0;
   std::vector<double> range_values_;
+  // The ranges the rows go over, as indices into the range list: all of
+  // them, except the solved range of a SOLVE (its value is what each row
+  // finds, so its column is drawn as a panel, every point ringed). A
+  // ChartColumn's range and a line's key count in this list.
+  std::vector<int> chart_ranges_;
+  int solved_column_ = -1;
   // The first row's cells (a one-row table draws them as bars) and the
   // chosen row of an optimisation.
   std::vector<double> first_values_;
@@ -99,6 +107,8 @@ class SweepChart : public RowSink {
   double chosen_x_ = 0.0;
   double chosen_objective_ = 0.0;
   std::size_t chosen_line_ = 0;
+  // Where the chosen combination lies on a range's first or last value.
+  std::string range_end_note_;
 };
 
 }  // namespace ulvo

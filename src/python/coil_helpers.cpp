@@ -3,6 +3,8 @@
 // asks for one quantity (a coil statement per coil and a SHOW column), runs
 // it as ulvo.run does, and returns the one value of its one row. So every
 // helper goes through the same statements, checks and calculations as a run.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -77,7 +79,44 @@ class HelperInput {
     for (char c : lines)
       if (c == '\n') arguments_.push_back(argument);
   }
-  const std::string& text() const { return text_; }
+  // The text, with every coil written under a name of the user's (Coil's
+  // name) called so throughout: the helpers' names (A, B) are whole words
+  // that nothing else in the text can be, since a value text names nothing
+  // but S and PI.
+  std::string text() const {
+    std::string renamed;
+    std::size_t i = 0;
+    auto is_name_char = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    while (i < text_.size()) {
+      if (!is_name_char(text_[i])) {
+        renamed += text_[i++];
+        continue;
+      }
+      std::size_t end = i;
+      while (end < text_.size() && is_name_char(text_[end])) ++end;
+      std::string word = text_.substr(i, end - i);
+      for (const auto& [from, to] : renames_)
+        if (word == from) {
+          word = to;
+          break;
+        }
+      renamed += word;
+      i = end;
+    }
+    return renamed;
+  }
+  // The coil the helper writes as `from` is called `to` (its own name, or
+  // `from` again); two coils of one input cannot be called the same.
+  void name_coil(const std::string& from, const std::string& to) {
+    for (const auto& named : renames_)
+      if (named.second == to)
+        throw py::value_error("two coils of one question cannot both be called " + to);
+    renames_.emplace_back(from, to);
+  }
+  // The text with the helpers' own names.
+  const std::string& text_as_written() const { return text_; }
 
   // The program's message, with the lead of an input error
   // ("input file, line 6: ") replaced by the argument of that line.
@@ -93,7 +132,26 @@ class HelperInput {
  private:
   std::string text_;
   std::vector<std::string> arguments_;  // one per line
+  std::vector<std::pair<std::string, std::string>> renames_;
 };
+
+// A coil's own name, as the language reads a name: a letter, then letters,
+// digits and "_", upper-cased.
+std::string coil_name(const py::object& name) {
+  if (name.is_none()) return "";
+  if (!py::isinstance<py::str>(name)) throw py::type_error("Coil name must be a text");
+  std::string text = name.cast<std::string>();
+  bool valid = !text.empty() && text.size() < std::size_t(kNameCapacity) &&
+               std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+  for (char& c : text) {
+    valid = valid && (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_');
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (!valid)
+    throw py::value_error("Coil name must be a letter, then letters, digits and _ (at most " +
+                          std::to_string(kNameCapacity - 1) + " characters)");
+  return text;
+}
 
 // A number as the shortest text that reads back as the same double, or an
 // expression text as given.
@@ -117,8 +175,8 @@ class Coil {
  public:
   Coil(py::object radius1, py::object radius2, py::object height1, py::object height2,
        py::object turns, py::object conductor, py::object current, py::object sense,
-       py::object start)
-      : values_{std::move(radius1), std::move(radius2), std::move(height1),
+       py::object start, py::object name)
+      : name_(coil_name(name)), given_name_(std::move(name)), values_{std::move(radius1), std::move(radius2), std::move(height1),
                 std::move(height2), std::move(turns), std::move(conductor),
                 std::move(current), std::move(sense), std::move(start)} {
     radius1_ = value_text("Coil radius1", values_[0], true);
@@ -148,6 +206,7 @@ class Coil {
   // depends on S must be.
   void write_statement(HelperInput& input, const std::string& name,
                        const std::string& argument) const {
+    input.name_coil(name, name_.empty() ? name : name_);
     std::string text = name + " {\n";
     auto both_ends = [&](const char* shared, const char* first, const char* second,
                          const std::string& start, const std::string& end) {
@@ -169,10 +228,35 @@ class Coil {
   std::string statement(const std::string& name) const {
     HelperInput input;
     write_statement(input, name, name);
-    return input.text();
+    return input.text_as_written();
   }
 
   const py::object& value(int index) const { return values_[index]; }
+  const py::object& given_name() const { return given_name_; }
+
+  // A copy whose parameter (a name of ulvo.Coil's arguments, or "radius" or
+  // "height" for both ends) is the given text, written as is: the name of a
+  // range the helper defines. False when there is no such parameter.
+  bool with_parameter(const std::string& parameter, const std::string& text, Coil& copy) const {
+    copy = *this;
+    std::string* const texts[] = {&copy.radius1_, &copy.radius2_, &copy.height1_,
+                                  &copy.height2_, &copy.turns_,   &copy.conductor_,
+                                  &copy.current_};
+    static const char* const names[] = {"radius1", "radius2", "height1", "height2",
+                                        "turns",   "conductor", "current"};
+    if (parameter == "radius" || parameter == "height") {
+      const int first = parameter == "radius" ? 0 : 2;
+      *texts[first] = text;
+      *texts[first + 1] = text;
+      return true;
+    }
+    for (int i = 0; i < 7; ++i)
+      if (parameter == names[i]) {
+        *texts[i] = text;
+        return true;
+      }
+    return false;
+  }
 
   std::string repr() const {
     static const char* const names[] = {"radius1", "radius2", "height1", "height2", "turns",
@@ -183,10 +267,13 @@ class Coil {
       if (i > 0) text += ", ";
       text += std::string(names[i]) + "=" + py::repr(values_[i]).cast<std::string>();
     }
+    if (!name_.empty()) text += ", name=" + py::repr(given_name_).cast<std::string>();
     return text + ")";
   }
 
  private:
+  std::string name_;  // the user's, upper-cased; "" when none was given
+  py::object given_name_;
   py::object values_[9];
   std::string radius1_, radius2_, height1_, height2_, turns_, conductor_, current_, sense_,
       start_;
@@ -252,10 +339,11 @@ void bind_coil_class(py::module_& module) {
                    "language's expression syntax (which may use S, the position "
                    "along the winding from 0 to 1, and a unit suffix on lengths).")
       .def(py::init<py::object, py::object, py::object, py::object, py::object,
-                    py::object, py::object, py::object, py::object>(),
+                    py::object, py::object, py::object, py::object, py::object>(),
            py::arg("radius1"), py::arg("radius2"), py::arg("height1"), py::arg("height2"),
            py::arg("turns"), py::arg("conductor"), py::arg("current") = py::none(),
-           py::arg("sense") = py::none(), py::arg("start") = py::none())
+           py::arg("sense") = py::none(), py::arg("start") = py::none(),
+           py::arg("name") = py::none())
       .def_property_readonly("radius1", [](const Coil& c) { return c.value(0); })
       .def_property_readonly("radius2", [](const Coil& c) { return c.value(1); })
       .def_property_readonly("height1", [](const Coil& c) { return c.value(2); })
@@ -265,6 +353,7 @@ void bind_coil_class(py::module_& module) {
       .def_property_readonly("current", [](const Coil& c) { return c.value(6); })
       .def_property_readonly("sense", [](const Coil& c) { return c.value(7); })
       .def_property_readonly("start", [](const Coil& c) { return c.value(8); })
+      .def_property_readonly("name", [](const Coil& c) { return c.given_name(); })
       .def("statement", &Coil::statement, py::arg("name"),
            "The coil statement of this coil under the given name, for inputs of ulvo.run.")
       .def("__repr__", &Coil::repr);
@@ -379,6 +468,76 @@ void bind_coil_field(py::module_& module) {
       "(NaN gives NaN). Arguments broadcast like numpy arithmetic.");
 }
 
+// LENGTH, and the field at a point (BZ and BR) as the language gives it.
+void bind_length_and_point_field(py::module_& module) {
+  module.def(
+      "length",
+      [](const Coil& coil) {
+        return shown_value(one_coil_input(coil), "LENGTH(A) AS W", "coil", false);
+      },
+      py::arg("coil"), "LENGTH of the coil's wire, in metres.");
+  auto at_point = [](const char* function, const Coil& coil, const py::object& r,
+                     const py::object& z, bool exact) {
+    const std::string show = std::string(function) + "(A, " + value_text("r", r, false) +
+                             ", " + value_text("z", z, false) + ") AS B";
+    return shown_value(one_coil_input(coil), show, "r and z", exact);
+  };
+  module.def(
+      "bz",
+      [at_point](const Coil& coil, const py::object& r, const py::object& z, bool exact) {
+        return at_point("BZ", coil, r, z, exact);
+      },
+      py::arg("coil"), py::arg("r"), py::arg("z"), py::arg("exact") = false,
+      "BZ of the coil: the axial flux density in tesla per ampere of its larger "
+      "end current at distance r from the axis and height z (plain metres).");
+  module.def(
+      "br",
+      [at_point](const Coil& coil, const py::object& r, const py::object& z, bool exact) {
+        return at_point("BR", coil, r, z, exact);
+      },
+      py::arg("coil"), py::arg("r"), py::arg("z"), py::arg("exact") = false,
+      "BR of the coil: the radial flux density, as bz.");
+}
+
+// SOLVE for one parameter of one coil: the parameter becomes the range X,
+// and the statement SOLVE quantity(A) = value BY X.
+void bind_solve(py::module_& module) {
+  module.def(
+      "solve",
+      [](const Coil& coil, const std::string& parameter, const std::string& quantity,
+         const py::object& value, const py::object& start, const py::object& end,
+         const py::object& step, bool exact) {
+        static const char* const quantities[] = {"SELF", "RESISTANCE", "LENGTH",
+                                                 "CAPACITANCE", "RESONANCE"};
+        if (std::find(std::begin(quantities), std::end(quantities), quantity) ==
+            std::end(quantities))
+          throw py::value_error("solve quantity must be one of SELF, RESISTANCE, LENGTH, "
+                                "CAPACITANCE, RESONANCE");
+        Coil varied = coil;
+        if (!coil.with_parameter(parameter, "X", varied))
+          throw py::value_error("solve parameter must be radius, radius1, radius2, height, "
+                                "height1, height2, turns, conductor or current");
+        HelperInput input;
+        input.add("X = [from " + value_text("start", start, false) + " to " +
+                      value_text("end", end, false) + " step " +
+                      value_text("step", step, false) + "]\n",
+                  "start, end and step");
+        varied.write_statement(input, "A", "coil");
+        input.add("SOLVE " + quantity + "(A) = " + value_text("value", value, false) +
+                      " BY X\n",
+                  "value");
+        return shown_value(std::move(input), "X AS X", "parameter", exact);
+      },
+      py::arg("coil"), py::arg("parameter"), py::arg("quantity"), py::arg("value"),
+      py::arg("start"), py::arg("end"), py::arg("step"), py::kw_only(),
+      py::arg("exact") = false,
+      "The value of the coil's parameter (a name of Coil's arguments, or "
+      "\"radius\" or \"height\" for both ends; lengths in metres) at which the "
+      "quantity (SELF, RESISTANCE, LENGTH, CAPACITANCE or RESONANCE of the coil) "
+      "reaches value, as SOLVE finds it over the parameter's values from start to "
+      "end in steps of step: NaN where there is no crossing.");
+}
+
 }  // namespace
 
 void bind_coil_helpers(py::module_& module) {
@@ -386,6 +545,8 @@ void bind_coil_helpers(py::module_& module) {
   bind_inductances(module);
   bind_resistances(module);
   bind_coil_field(module);
+  bind_length_and_point_field(module);
+  bind_solve(module);
 }
 
 }  // namespace ulvo::python

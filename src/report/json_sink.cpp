@@ -38,6 +38,19 @@ void JsonTableWriter::write_row(std::span<const double> values) {
 
 void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
 
+void JsonTableWriter::end_table(std::span<const JsonRangeEnd> range_ends) {
+  std::fputs("],\n \"range_ends\": [", out_);
+  bool first = true;
+  for (const JsonRangeEnd& end : range_ends) {
+    std::fputs(first ? "\n  {\"range\": " : ",\n  {\"range\": ", out_);
+    first = false;
+    write_json_string(out_, end.range.c_str());
+    std::fprintf(out_, ", \"first\": %s, \"last\": %s}", end.first ? "true" : "false",
+                 end.last ? "true" : "false");
+  }
+  std::fputs("]}\n", out_);
+}
+
 void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   std::vector<JsonColumn> described;
   described.reserve(columns.size());
@@ -47,6 +60,21 @@ void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
                          column.printer == CellPrinter::SI ? column.unit : ""});
   values_.resize(columns.size());
   writer_.begin_table(described);
+}
+
+void JsonRowSink::write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) {
+  write_row(row);
+  chosen_ = true;
+  range_ends_.clear();
+  for (const RangeEnd& end : chosen.range_ends)
+    range_ends_.push_back({end.range, end.first, end.last});
+}
+
+void JsonRowSink::end_rows() {
+  if (chosen_)
+    writer_.end_table(range_ends_);
+  else
+    writer_.end_table();
 }
 
 void JsonRowSink::write_row(const ResultRow& row) {

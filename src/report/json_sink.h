@@ -3,6 +3,9 @@
 //   {"columns": [{"heading": "A.L", "quantity": "inductance", "unit": "H"},
 //                {"heading": "A.R", "quantity": "value", "unit": ""}, ...],
 //    "rows": [[1.2345678901234e-05, 0.0421], ...]}
+// and, for MAXIMISE and MINIMISE, after the rows the ranges whose chosen
+// value is the first or last of their values (the optimum may lie beyond):
+//    "range_ends": [{"range": "N", "first": false, "last": true}]
 // Written row by row as the rows come, so memory stays the same for any
 // number of rows; a run that ends early (an error, a signal) leaves the
 // document unclosed, which no JSON reader takes for a whole one.
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <deque>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/records.h"
@@ -24,12 +28,20 @@ struct JsonColumn {
   const char* unit = "";  // of a plain value, where the column knows it
 };
 
+struct JsonRangeEnd {
+  std::string range;
+  bool first;
+  bool last;
+};
+
 class JsonTableWriter {
  public:
   explicit JsonTableWriter(std::FILE* out) : out_(out) {}
   void begin_table(std::span<const JsonColumn> columns);
   void write_row(std::span<const double> values);
   void end_table();
+  // Closes the document of an optimisation, with its range ends.
+  void end_table(std::span<const JsonRangeEnd> range_ends);
 
  private:
   std::FILE* out_;
@@ -43,10 +55,13 @@ class JsonRowSink : public RowSink {
   explicit JsonRowSink(std::FILE* out) : writer_(out) {}
   void begin_rows(const std::deque<Column>& columns) override;
   void write_row(const ResultRow& row) override;
-  void end_rows() override { writer_.end_table(); }
+  void write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) override;
+  void end_rows() override;
 
  private:
   JsonTableWriter writer_;
+  bool chosen_ = false;
+  std::vector<JsonRangeEnd> range_ends_;
   std::vector<double> values_;
 };
 

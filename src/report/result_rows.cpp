@@ -1,6 +1,10 @@
 #include "report/result_rows.h"
 
+#include <cmath>
+
+#include "coil/coil_checks.h"
 #include "model/error.h"
+#include "report/solve.h"
 #include "report/sweep.h"
 
 namespace ulvo {
@@ -16,6 +20,17 @@ ResultRow RowComputer::compute_row() {
     ResultCell& cell = cells_[i++];
     cell.value = evaluator_.evaluate(column.expr);
     cell.length = format_cell(column, cell.value, style_, cell.text);
+  }
+  return ResultRow{cells_};
+}
+
+ResultRow RowComputer::compute_row(const std::vector<char>& unknown) {
+  std::size_t i = 0;
+  for (const Column& column : model_.columns) {
+    ResultCell& cell = cells_[i];
+    cell.value = unknown[i] ? std::nan("") : evaluator_.evaluate(column.expr);
+    cell.length = format_cell(column, cell.value, style_, cell.text);
+    ++i;
   }
   return ResultRow{cells_};
 }
@@ -37,6 +52,29 @@ class RangeValues {
   std::vector<double> values_;
 };
 
+std::vector<std::string> range_names(const Model& model) {
+  std::vector<std::string> names;
+  for (const Range& range : model.ranges) names.push_back(range_label(model, range));
+  return names;
+}
+
+// The ranges whose values, at the chosen combination, are the first of
+// their loop (the start) or the last (one more step would pass the end),
+// with the bounds evaluated there as the sweep evaluated them.
+std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator,
+                                        const std::vector<std::string>& names) {
+  std::vector<RangeEnd> ends;
+  std::size_t i = 0;
+  for (const Range& range : model.ranges) {
+    RangeEnd end{names[i++].c_str()};
+    end.first = range.value == evaluator.evaluate(range.from);
+    end.last = !within_range_end(range.value + evaluator.evaluate(range.step),
+                                 evaluator.evaluate(range.to));
+    if (end.first || end.last) ends.push_back(end);
+  }
+  return ends;
+}
+
 // The sweep scores every combination; afterwards the ranges are set back to
 // the best one and its row is computed there, without checking the coils
 // again and without resetting S.
@@ -51,7 +89,7 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
     const TrackedValue tracked =
         maximise ? sweep.track_maximum() : sweep.track_minimum();
     ScoredCombination combination{index++, tracked.objective,
-                                  range_values.current()};
+                                  range_values.current(), {}};
     if (tracked.best_so_far) chosen = combination;
     sink.combination_scored(combination);
   });
@@ -61,7 +99,83 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
   // The ranges hold the chosen combination's values again.
   restore_range_values(model);
   chosen.range_values = range_values.current();
+  const std::vector<std::string> names = range_names(model);
+  const std::vector<RangeEnd> ends = chosen_range_ends(model, evaluator, names);
+  chosen.range_ends = ends;
   sink.write_chosen_row(rows.compute_row(), chosen);
+}
+
+// The difference of SOLVE's two sides with the solved range at `value`:
+// the coils are checked there and S starts from 0, as at any combination.
+double solve_difference(Model& model, Evaluator& evaluator, double value) {
+  model.set_range_value(*model.solve_range, value);
+  for (const Coil& coil : model.coils) check_coil_values(evaluator, coil);
+  model.set_s(0.0);
+  return evaluator.evaluate(model.solve_expr);
+}
+
+// The solved range's values at the current combination of the others, by
+// the sweep's own arithmetic, until the difference is zero at one of them
+// or changes sign between two neighbours (a NaN between breaks the pair);
+// then Brent's method within that pair. No crossing: NaN.
+double solve_crossing(Model& model, Evaluator& evaluator) {
+  const Range& range = *model.solve_range;
+  double value = finite_bound(evaluator, range, range.from, "start");
+  double previous = std::nan("");
+  double previous_difference = std::nan("");
+  while (within_range_end(value, finite_bound(evaluator, range, range.to, "end"))) {
+    const double difference = solve_difference(model, evaluator, value);
+    if (difference == 0.0) return value;
+    if (!std::isnan(previous_difference) && !std::isnan(difference) &&
+        (previous_difference < 0.0) != (difference < 0.0))
+      return brent_root(
+          [&](double x) { return solve_difference(model, evaluator, x); },
+          previous, value, previous_difference, difference);
+    previous = value;
+    previous_difference = difference;
+    value = next_range_value(evaluator, range, value);
+  }
+  return std::nan("");
+}
+
+// The other ranges' loops run outside the solved range's, so their bounds
+// cannot follow its value.
+void check_solved_range(const Model& model) {
+  for (const Range& range : model.ranges)
+    if (&range != model.solve_range &&
+        (reaches_range(range.from, model.solve_range) ||
+         reaches_range(range.to, model.solve_range) ||
+         reaches_range(range.step, model.solve_range)))
+      fatal_error("the bounds of a range (on line %d) cannot depend on %s, which SOLVE varies\n",
+                  range.line, model.solve_symbol->name);
+}
+
+// One row for every combination of the other ranges: every column at the
+// crossing, or, where the solved range has none, the columns that do not
+// depend on it with the others NaN.
+void run_solve(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& sink,
+               StepWatch* watch) {
+  std::vector<char> unknown;
+  for (const Column& column : model.columns)
+    unknown.push_back(reaches_range(column.expr, model.solve_range) ? 1 : 0);
+  Sweep sweep(model, evaluator, watch);
+  sweep.hold_range(model.solve_range);
+  sweep.sweep_ranges([&] {
+    const double crossing = solve_crossing(model, evaluator);
+    if (std::isnan(crossing)) {
+      model.set_range_value(*model.solve_range, crossing);
+      for (const Coil& coil : model.coils)
+        if (!coil_reaches_range(coil, model.solve_range))
+          check_coil_values(evaluator, coil);
+      model.set_s(0.0);
+      sink.write_row(rows.compute_row(unknown));
+    } else {
+      // The row is computed where the crossing lies, checked as any other.
+      solve_difference(model, evaluator, crossing);
+      model.set_s(0.0);
+      sink.write_row(rows.compute_row());
+    }
+  });
 }
 
 }  // namespace
@@ -69,9 +183,12 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
                  RowSink& sink, StepWatch* watch) {
   RowComputer rows(evaluator, model, style);
+  if (model.solve_range != nullptr) check_solved_range(model);
   sink.begin_rows(model.columns);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
     run_optimisation(model, evaluator, rows, sink, watch);
+  } else if (model.solve_range != nullptr) {
+    run_solve(model, evaluator, rows, sink, watch);
   } else {
     Sweep sweep(model, evaluator, watch);
     sweep.sweep_ranges([&] { sink.write_row(rows.compute_row()); });

@@ -1,5 +1,6 @@
 // The results run: every combination of range values (or, for MAXIMISE and
-// MINIMISE, the best one) as a row computed whole and handed to a sink. See
+// MINIMISE, the best one; for SOLVE, the crossing within each combination
+// of the other ranges) as a row computed whole and handed to a sink. See
 // row_sink.h for the order of the sink's calls.
 #pragma once
 
@@ -18,6 +19,10 @@ class RowComputer {
  public:
   RowComputer(Evaluator& evaluator, const Model& model, InductanceText style);
   ResultRow compute_row();
+  // The same, but a column marked in `unknown` is not evaluated: its cell
+  // is NaN (a SOLVE that found no crossing leaves what depends on the
+  // solved range unknown).
+  ResultRow compute_row(const std::vector<char>& unknown);
 
  private:
   Evaluator& evaluator_;

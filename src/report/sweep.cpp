@@ -1,6 +1,7 @@
 #include "report/sweep.h"
 
 #include <cmath>
+#include <vector>
 
 #include "coil/coil_checks.h"
 #include "expr/queries.h"
@@ -8,8 +9,6 @@
 #include "report/sweep_count.h"
 
 namespace ulvo {
-
-namespace {
 
 double finite_bound(Evaluator& evaluator, const Range& range,
                     const ExprNode* bound, const char* which) {
@@ -20,7 +19,13 @@ double finite_bound(Evaluator& evaluator, const Range& range,
   return value;
 }
 
-}  // namespace
+double next_range_value(Evaluator& evaluator, const Range& range, double value) {
+  const double increment = evaluator.evaluate(range.step);
+  if (!step_advances(value, increment))
+    fatal_error("range step does not advance towards the end (range on line %d)\n",
+                range.line);
+  return value + increment;
+}
 
 // The start is evaluated once each time a range's loop is entered.
 void Sweep::start_range(Range& range) {
@@ -34,16 +39,14 @@ bool Sweep::range_within_end(const Range& range) {
 }
 
 void Sweep::advance_range(Range& range) {
-  const double increment = evaluator_.evaluate(range.step);
-  if (!step_advances(range.value, increment))
-    fatal_error("range step does not advance towards the end (range on line %d)\n",
-                range.line);
-  model_.set_range_value(range, range.value + increment);
+  model_.set_range_value(range, next_range_value(evaluator_, range, range.value));
 }
 
 void Sweep::visit_combination(const std::function<void()>& step) {
-  for (const Coil& coil : model_.coils) check_coil_values(evaluator_, coil);
-  model_.set_s(0.0);
+  if (held_ == nullptr) {
+    for (const Coil& coil : model_.coils) check_coil_values(evaluator_, coil);
+    model_.set_s(0.0);
+  }
   step();
   if (watch_ != nullptr) watch_->steps_done(1);
 }
@@ -54,10 +57,13 @@ void Sweep::visit_combination(const std::function<void()>& step) {
 // takes its next step.
 void Sweep::sweep_ranges(const std::function<void()>& step) {
   if (watch_ != nullptr && watch_->wants_total()) {
-    if (std::optional<std::uint64_t> total = count_combinations(model_, evaluator_))
+    if (std::optional<std::uint64_t> total = count_combinations(model_, evaluator_, held_))
       watch_->expect_steps(*total);
   }
-  const std::size_t count = model_.ranges.size();
+  std::vector<Range*> loops;
+  for (Range& range : model_.ranges)
+    if (&range != held_) loops.push_back(&range);
+  const std::size_t count = loops.size();
   if (count == 0) {
     visit_combination(step);
     return;
@@ -65,7 +71,7 @@ void Sweep::sweep_ranges(const std::function<void()>& step) {
   std::size_t level = 0;
   bool entering = true;
   for (;;) {
-    Range& range = model_.ranges[level];
+    Range& range = *loops[level];
     if (entering)
       start_range(range);
     else
@@ -82,6 +88,16 @@ void Sweep::sweep_ranges(const std::function<void()>& step) {
       entering = true;
     }
   }
+}
+
+std::string range_label(const Model& model, const Range& range) {
+  for (const Symbol& symbol : model.symbols) {
+    const ExprNode* expr = symbol.expr;
+    if (expr != nullptr && expr->kind == NODE_RANGE && expr->next == nullptr &&
+        expr->payload.range == &range)
+      return symbol.name;
+  }
+  return "range on line " + std::to_string(range.line);
 }
 
 void save_range_values(Model& model) {

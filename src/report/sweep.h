@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "expr/evaluator.h"
 #include "model/model.h"
@@ -27,6 +28,12 @@ inline bool step_advances(double value, double increment) {
   return increment > 0 && std::isfinite(increment) && value + increment > value;
 }
 
+// A bound of the range (its start or end, as `which` says), which must be
+// finite; and the value after `value`, which must be larger.
+double finite_bound(Evaluator& evaluator, const Range& range,
+                    const ExprNode* bound, const char* which);
+double next_range_value(Evaluator& evaluator, const Range& range, double value);
+
 // One combination's value of the maximised or minimised expression, and
 // whether it is now the best combination.
 struct TrackedValue {
@@ -45,6 +52,10 @@ class Sweep {
   // checks every coil's values, sets S to 0 and calls the step. Without any
   // range that is exactly one combination.
   void sweep_ranges(const std::function<void()>& step);
+  // Leaves one range out of the loops (SOLVE varies it within each
+  // combination of the others): the step then checks the coils itself, at
+  // the held range's values it sets.
+  void hold_range(const Range* range) { held_ = range; }
 
   // Evaluate the maximised (minimised) expression at the current combination
   // and keep the combination's range values (save_range_values) when it is
@@ -65,9 +76,14 @@ class Sweep {
   Model& model_;
   Evaluator& evaluator_;
   StepWatch* watch_;
+  const Range* held_ = nullptr;
   bool found_best_ = false;
   double best_ = 0.0;
 };
+
+// A range as messages and notes name it: the name of a definition that is
+// the range alone, or "range on line N".
+std::string range_label(const Model& model, const Range& range);
 
 // The optimisation remembers the best combination in each range's saved
 // value and puts it back before the best row is written.

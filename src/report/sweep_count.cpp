@@ -46,10 +46,12 @@ bool is_plain_number(const Model& model, const ExprNode* expr) {
 // A bound that fails to evaluate is the sweep's to report, in its own order;
 // here it only means that the count is not known ahead.
 std::optional<std::uint64_t> count_combinations(const Model& model,
-                                                Evaluator& evaluator) {
+                                                Evaluator& evaluator,
+                                                const Range* held) {
   std::uint64_t total = 1;
   try {
     for (const Range& range : model.ranges) {
+      if (&range == held) continue;
       std::optional<std::uint64_t> values = count_values(model, evaluator, range);
       if (!values) return std::nullopt;
       if (*values == 0) return 0;

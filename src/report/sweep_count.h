@@ -20,7 +20,10 @@ bool is_plain_number(const Model& model, const ExprNode* expr);
 // arithmetic (repeated addition, the same end tolerance); none when a bound
 // is not a plain number, a range would not advance, or the count is too
 // large to be worth working out.
+// `held`, when given, is a range left out of the count (see
+// Sweep::hold_range).
 std::optional<std::uint64_t> count_combinations(const Model& model,
-                                                Evaluator& evaluator);
+                                                Evaluator& evaluator,
+                                                const Range* held = nullptr);
 
 }  // namespace ulvo
