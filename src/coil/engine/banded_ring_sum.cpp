@@ -9,10 +9,7 @@ namespace ulvo {
 
 namespace {
 
-// Rings per band, nodes per band and how many bands on either side of a
-// ring's own are summed ring by ring.
-constexpr int kBandRings = 48;
-constexpr int kBandNodes = 4;
+// How many bands on either side of a ring's own are summed ring by ring.
 constexpr int kExactBands = 1;
 
 // Eigenvalues and first components of the eigenvectors of a small

@@ -21,6 +21,10 @@
 
 namespace ulvo {
 
+// Rings per band and nodes per band.
+constexpr int kBandRings = 48;
+constexpr int kBandNodes = 4;
+
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner);
 
 // About how many kernel calls the banded sum of `rings` rings makes.
