@@ -23,7 +23,7 @@ TEST(BandedRingFields, BandedFieldsStayCloseToThePairSums) {
   // spacing the same, and the same fields on any number of threads.
   const char* coils[] = {
       "C { radius1 0.08 radius2 0.15 height1 0 height2 0.5 turns 2500 conductor 0.00002 }",
-      "C { radius1 0.01 radius2 0.3 height 0 turns 2100.5 conductor 0.00002 }",
+      "C { radius1 0.001 radius2 0.3 height 0 turns 2100.5 conductor 0.00002 }",
       "C { radius 0.055 height1 0.02 height2 0.62 turns 3000 conductor 0.00002 }",
       "C { radius1 0.02 radius2 0.021 height1 0 height2 0.001 turns 2200.25 conductor 1e-7 }",
   };
