@@ -162,12 +162,17 @@ TEST(ExactCalculator, RefusesRingsTheKernelCannotTake) {
     Exact exact(std::string(c.coil) + "\n");
     EXPECT_EQ(error_message([&] { exact.self("C"); }), c.message) << c.coil;
   }
-  // Two cones of 40,000 turns: each SELF is banded, MUTUAL would be 1.6e9 pairs.
+  // Two cones of 40,000 turns: each SELF and their MUTUAL are banded, the
+  // profile would be 1.6e9 pairs; so would MUTUAL of two windings whose
+  // radius follows S, which are summed pair by pair.
   Exact exact(
       "A { radius1 0.1 radius2 0.2 height1 0 height2 1 turns 40000 conductor 0.00001 }\n"
-      "B { radius1 0.1 radius2 0.2 height1 2 height2 3 turns 40000 conductor 0.00001 }\n");
-  EXPECT_EQ(error_message([&] { exact.mutual("A", "B"); }),
-            "A and B have too many rings to sum pair by pair\n");
+      "B { radius1 0.1 radius2 0.2 height1 2 height2 3 turns 40000 conductor 0.00001 }\n"
+      "C { radius 0.1 + 0.1*S*S height1 0 height2 1 turns 40000 conductor 0.00001 }\n"
+      "D { radius 0.1 + 0.1*S*S height1 2 height2 3 turns 40000 conductor 0.00001 }\n");
+  EXPECT_EQ(error_message([&] { exact.mutual("A", "B"); }), "no error");
+  EXPECT_EQ(error_message([&] { exact.mutual("C", "D"); }),
+            "C and D have too many rings to sum pair by pair\n");
   EXPECT_EQ(error_message([&] { exact_profile(exact, "A", "B"); }),
             "A and B have too many rings to sum pair by pair\n");
 }

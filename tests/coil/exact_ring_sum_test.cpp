@@ -244,6 +244,37 @@ TEST(ExactRingSums, BandedSumStaysCloseToTheRingSum) {
   }
 }
 
+TEST(ExactRingSums, BandedMutualStaysCloseToThePairByPairSum) {
+  // Two windings of more than kBandedPairs ring pairs, not of one pitch:
+  // the banded sum against every pair of the same rings. Around, inside,
+  // crossing at the same radius, end to end, and with part turns.
+  ChunkRunner runner(4);
+  struct Pair {
+    const char* first;
+    const char* second;
+  };
+  const Pair pairs[] = {
+      {"A { radius 0.055 height1 0.02 height2 0.62 turns 2100 conductor 0.00002 }",
+       "B { radius1 0.08 radius2 0.15 height1 0 height2 0.5 turns 2100 conductor 0.00002 }"},
+      {"A { radius1 0.02 radius2 0.09 height1 0 height2 0.3 turns 2500.5 conductor 0.00002 }",
+       "B { radius 0.05 height1 0.1 height2 0.2 turns 2200 conductor 0.00002 }"},
+      {"A { radius1 0.001 radius2 0.3 height 0 turns 2600 conductor 0.00002 }",
+       "B { radius1 0.05 radius2 0.12 height1 0.001 height2 0.1 turns 1900.25 conductor 0.00002 }"},
+      {"A { radius 0.1 height1 0 height2 0.2 turns 2000 conductor 0.00002 }",
+       "B { radius 0.1 height1 0.2001 height2 0.5 turns 2100 conductor 0.00002 }"},
+  };
+  for (const Pair& pair : pairs) {
+    ParsedInput input(std::string(pair.first) + "\n" + pair.second + "\n");
+    RingSide a = side_of(input, "A"), b = side_of(input, "B");
+    ASSERT_TRUE(banded_mutual_applies(a, b)) << pair.first;
+    double banded = ring_mutual_sum(a, b, 0.00002, runner);
+    EXPECT_EQ(banded, ring_mutual_sum(a, b, 0.00002, ChunkRunner(1))) << pair.first;
+    a.linear = false;  // every pair
+    double plain = ring_mutual_sum(a, b, 0.00002, runner);
+    EXPECT_NEAR(banded, plain, 1e-8 * std::fabs(plain)) << pair.first << " / " << pair.second;
+  }
+}
+
 TEST(ExactRingSums, DiscreteGaussRulesSumPolynomialsExactly) {
   for (int points : {5, 48, 97}) {
     DiscreteGaussRule rule = discrete_gauss_rule(points, 4);

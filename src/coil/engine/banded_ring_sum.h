@@ -21,10 +21,28 @@
 
 namespace ulvo {
 
+// Rings per band and nodes per band.
+constexpr int kBandRings = 48;
+constexpr int kBandNodes = 4;
+
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner);
 
 // About how many kernel calls the banded sum of `rings` rings makes.
 double banded_kernel_calls(int rings);
+
+// The mutual sum of two linear windings by the same bands: a band of one
+// against a band of the other ring by ring where they are close (their
+// boxes less than the larger box apart), node by node beyond. Applies when
+// both are linear and of at least two bands and the pairs are more than
+// kBandedPairs.
+constexpr double kBandedPairs = 4e6;
+bool banded_mutual_applies(const RingSide& first, const RingSide& second);
+double banded_ring_mutual_sum(const RingSide& first, const RingSide& second, double conductor,
+                              const ChunkRunner& runner);
+// The kernel calls of that sum; any number above kMaxBandPairCalls stands
+// for "more than that".
+constexpr double kMaxBandPairCalls = 1e10;
+double banded_mutual_kernel_calls(const RingSide& first, const RingSide& second);
 
 // The discrete Gauss rule for the points 0 .. n-1 with unit weights:
 // `count` nodes (fractional positions in [0, n-1]) and weights summing to n.

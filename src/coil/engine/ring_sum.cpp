@@ -99,6 +99,8 @@ double self_sum_kernel_calls(const RingSide& side) {
 double mutual_sum_kernel_calls(const RingSide& first, const RingSide& second) {
   double na = first.count(), nb = second.count();
   bool same_spacing = first.even_count > 0 && second.even_count > 0 && first.pitch == second.pitch;
+  if (!same_spacing && banded_mutual_applies(first, second))
+    return banded_mutual_kernel_calls(first, second);
   if (!same_spacing) return na * nb;
   return first.even_count + second.even_count + (na - first.even_count) * nb +
          first.even_count * (nb - second.even_count);
@@ -122,6 +124,8 @@ double ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& 
 double ring_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
                        const ChunkRunner& runner) {
   bool same_spacing = a.even_count > 0 && b.even_count > 0 && a.pitch == b.pitch;
+  if (!same_spacing && banded_mutual_applies(a, b))
+    return banded_ring_mutual_sum(a, b, conductor, runner);
   if (!same_spacing) return full_mutual_sum(a, 0, b, 0, conductor, runner);
   double sum = even_mutual_sum(a, b, conductor, runner);
   // The rest: rings of a after its even ones against all of b, and the even

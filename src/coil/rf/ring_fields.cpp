@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coil/loop_field.h"
-#include "model/constants.h"
+#include "coil/rf/banded_ring_fields.h"
 
 namespace ulvo {
 
@@ -21,31 +20,21 @@ struct RingResult {
 };
 
 RingResult field_at_ring(const std::vector<CoilRing>& rings, std::size_t i) {
-  const CoilRing& at = rings[i];
-  double b_r = 0.0, b_z = 0.0;
+  RingField field;
   double closest_spacing = INFINITY;
-  for (std::size_t j = 0; j < rings.size(); ++j) {
-    if (j == i) continue;
-    const CoilRing& source = rings[j];
-    double dz = at.height - source.height;
-    double dr = at.radius - source.radius;
-    double distance_squared = dr * dr + dz * dz;
-    double part = at.weight < source.weight ? at.weight : source.weight;
-    double spacing = std::sqrt(distance_squared) / ((1.0 + part) / 2.0);
-    if (spacing < closest_spacing) closest_spacing = spacing;
-    if (distance_squared == 0.0) continue;  // refused by the caller
-    LoopField field = loop_field(source.radius, at.radius, dz);
-    double strength = source.weight * source.current;
-    b_r += strength * field.b_r;
-    b_z += strength * field.b_z;
-  }
-  double h_r = b_r / kMu0Exact, h_z = b_z / kMu0Exact;
-  return {h_r * h_r + h_z * h_z, closest_spacing};
+  for (std::size_t j = 0; j < rings.size(); ++j)
+    if (j != i) add_ring_field(rings[i], rings[j], field, closest_spacing);
+  return {field_squared_over_mu0(field), closest_spacing};
 }
 
 }  // namespace
 
 RingFields ring_fields(const std::vector<CoilRing>& rings, const ChunkRunner& runner) {
+  if (std::optional<RingFields> banded = banded_ring_fields(rings, runner)) return *banded;
+  return paired_ring_fields(rings, runner);
+}
+
+RingFields paired_ring_fields(const std::vector<CoilRing>& rings, const ChunkRunner& runner) {
   const int count = static_cast<int>(rings.size());
   const int chunks = (count + kRingsPerChunk - 1) / kRingsPerChunk;
   std::vector<double> closest(chunks, INFINITY);

@@ -27,11 +27,16 @@ struct RingFields {
   double closest_spacing = 0.0;
 };
 
-// Sums the closed-form loop field over all ordered pairs: O(rings^2), the
+// Sums the closed-form loop field over all ordered pairs: O(rings^2) (by
+// bands for a linear winding of many rings: banded_ring_fields.h), the
 // rings split into chunks on the runner's threads (each ring's sum runs in
 // one order whatever the threads, so the bits never depend on them).
 RingFields ring_fields(const std::vector<CoilRing>& rings,
                        const ChunkRunner& runner = ChunkRunner(1));
+
+// The same over every ordered pair, whatever the winding.
+RingFields paired_ring_fields(const std::vector<CoilRing>& rings,
+                              const ChunkRunner& runner = ChunkRunner(1));
 
 // More rings than this are refused by the radio-frequency functions: the
 // pair sum would take minutes.
