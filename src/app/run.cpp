@@ -54,6 +54,12 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     check_output_formats(options);
     engine.mode = combined_calculation_mode(engine.mode, options.mode);
     LoadedInput loaded(input, engine);
+    if (options.opt_count) {
+      print_row_count(loaded, out);
+      std::fflush(out);
+      check_output_written(out);
+      return 0;
+    }
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));
     ProgramWatch watch(*progress);

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "app/stop_signals.h"
 #include "coil/profile_rows.h"
 #include "report/columns.h"
 #include "report/result_rows.h"
+#include "report/sweep_count.h"
+#include "model/error.h"
 
 namespace ulvo {
 
@@ -80,7 +83,7 @@ void run_results_into(LoadedInput& loaded, const OutputFormatRow& format,
   Model& model = loaded.model;
   const TableOutput table = format.table_sink(place, RunKind::RESULTS);
   WatchedRows rows(*table.sink, watch);
-  run_results(model, loaded.evaluator, table.style, rows, &watch);
+  run_results(model, loaded.evaluator, table.style, rows, &watch, place.options.rows);
 }
 
 void run_results_mode(LoadedInput& loaded, const OutputFormatRow& format,
@@ -124,6 +127,18 @@ void run_profile_mode(LoadedInput& loaded, const OutputFormatRow& format,
 }
 
 }  // namespace
+
+void print_row_count(LoadedInput& loaded, std::FILE* out) {
+  if (run_kind(loaded.model) != RunKind::RESULTS)
+    fatal_error("-count counts the rows of a sweep; this input is a %s\n",
+                run_kind(loaded.model) == RunKind::PROFILE ? "turn profile" : "field plot");
+  if (std::optional<std::uint64_t> rows = count_combinations(loaded.model, loaded.evaluator))
+    std::fprintf(out, "%llu\n", static_cast<unsigned long long>(*rows));
+  else
+    std::fputs("unknown: a range's bounds use another range, a coil or S, or a range has more "
+               "than 10000000 values, so only the sweep itself can count its rows\n",
+               out);
+}
 
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch) {

@@ -14,4 +14,8 @@ namespace ulvo {
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch);
 
+// "-count": the number of rows of the input's sweep (the numbers -rows
+// takes), or why it cannot be known before the sweep runs.
+void print_row_count(LoadedInput& loaded, std::FILE* out);
+
 }  // namespace ulvo

@@ -41,12 +41,13 @@ class RangeValues {
 // the best one and its row is computed there, without checking the coils
 // again and without resetting S.
 void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
-                      RowSink& sink, StepWatch* watch) {
+                      RowSink& sink, StepWatch* watch, const RowWindow& window) {
   const bool maximise = model.maximise_expr != nullptr;
   Sweep sweep(model, evaluator, watch);
+  sweep.limit_to(window.first - 1, window.last - 1);
   RangeValues range_values(model);
   ScoredCombination chosen;
-  std::size_t index = 0;
+  std::size_t index = window.first - 1;
   sweep.sweep_ranges([&] {
     const TrackedValue tracked =
         maximise ? sweep.track_maximum() : sweep.track_minimum();
@@ -55,6 +56,7 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
     if (tracked.best_so_far) chosen = combination;
     sink.combination_scored(combination);
   });
+  if (!sweep.found_best() && !window.whole()) return;
   if (!sweep.found_best())
     fatal_error("%s found no row with a comparable value\n",
                 maximise ? "MAXIMISE" : "MINIMISE");
@@ -67,13 +69,16 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
 }  // namespace
 
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink, StepWatch* watch) {
+                 RowSink& sink, StepWatch* watch, const RowWindow& window) {
+  check_row_window(model, window);
   RowComputer rows(evaluator, model, style);
   sink.begin_rows(model.columns);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
-    run_optimisation(model, evaluator, rows, sink, watch);
+    run_optimisation(model, evaluator, rows, sink, watch, window);
   } else {
+    // One row per combination: the window's rows are its combinations.
     Sweep sweep(model, evaluator, watch);
+    sweep.limit_to(window.first - 1, window.last - 1);
     sweep.sweep_ranges([&] { sink.write_row(rows.compute_row()); });
   }
   sink.end_rows();

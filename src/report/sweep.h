@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "expr/evaluator.h"
 #include "model/model.h"
@@ -46,6 +48,15 @@ class Sweep {
   // range that is exactly one combination.
   void sweep_ranges(const std::function<void()>& step);
 
+  // Visits only the combinations first_index to last_index (0 for the
+  // first in sweep order), both kept. Those before are reached without
+  // checks or steps: by their index when every bound is a plain number,
+  // else by walking the ranges.
+  void limit_to(std::uint64_t first_index, std::uint64_t last_index) {
+    first_index_ = first_index;
+    last_index_ = last_index;
+  }
+
   // Evaluate the maximised (minimised) expression at the current combination
   // and keep the combination's range values (save_range_values) when it is
   // the best so far: the first comparable (non-NaN) value, or a later one
@@ -65,6 +76,8 @@ class Sweep {
   Model& model_;
   Evaluator& evaluator_;
   StepWatch* watch_;
+  std::uint64_t first_index_ = 0;
+  std::uint64_t last_index_ = std::numeric_limits<std::uint64_t>::max();
   bool found_best_ = false;
   double best_ = 0.0;
 };
