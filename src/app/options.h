@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/calculation_mode.h"
 #include "report/row_window.h"
@@ -29,6 +30,10 @@ struct Options {
   // "-rows FROM:TO": only those rows of a results run.
   RowWindow rows;
   int16_t opt_count = 0;  // "-count": the number of rows a sweep has, and stop
+  // "-merge FILE...": the files (every argument after it) whose -json
+  // documents are joined instead of reading an input.
+  int16_t opt_merge = 0;
+  std::vector<const char*> merge_files;
 };
 
 // Reads the arguments after the program name. An argument that is no

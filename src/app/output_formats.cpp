@@ -40,8 +40,11 @@ std::unique_ptr<FieldSink> postscript_page(const OutputPlace& place) {
   return std::make_unique<PostScriptFieldPage>(place.out);
 }
 
-TableOutput json_table(const OutputPlace& place, RunKind) {
-  return {std::make_unique<JsonRowSink>(place.out), InductanceText::HENRIES};
+TableOutput json_table(const OutputPlace& place, RunKind kind) {
+  const char* goal = nullptr;
+  if (kind == RunKind::RESULTS && place.model.maximise_expr != nullptr) goal = "maximum";
+  if (kind == RunKind::RESULTS && place.model.minimise_expr != nullptr) goal = "minimum";
+  return {std::make_unique<JsonRowSink>(place.out, goal), InductanceText::HENRIES};
 }
 
 std::unique_ptr<FieldSink> json_field(const OutputPlace& place) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/loaded_input.h"
+#include "app/merge_shards.h"
 #include "app/options.h"
 #include "app/progress_line.h"
 #include "app/run_modes.h"
@@ -52,6 +53,12 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       return 0;
     }
     check_output_formats(options);
+    if (options.opt_merge) {
+      merge_json_parts(options.merge_files, out);
+      std::fflush(out);
+      check_output_written(out);
+      return 0;
+    }
     engine.mode = combined_calculation_mode(engine.mode, options.mode);
     LoadedInput loaded(input, engine);
     if (options.opt_count) {

@@ -38,6 +38,18 @@ void JsonTableWriter::write_row(std::span<const double> values) {
 
 void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
 
+void JsonTableWriter::end_rows_member() { std::fputc(']', out_); }
+
+void write_json_choice(std::FILE* out, const std::size_t* row, const char* objective,
+                       const char* goal) {
+  if (row == nullptr) {
+    std::fputs(",\n \"chosen\": null}\n", out);
+    return;
+  }
+  std::fprintf(out, ",\n \"chosen\": {\"row\": %zu, \"objective\": %s, \"goal\": \"%s\"}}\n",
+               *row, objective, goal);
+}
+
 void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   std::vector<JsonColumn> described;
   described.reserve(columns.size());
@@ -52,6 +64,28 @@ void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
 void JsonRowSink::write_row(const ResultRow& row) {
   for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = row.cells[i].value;
   writer_.write_row(values_);
+}
+
+}  // namespace ulvo
+
+namespace ulvo {
+
+void JsonRowSink::write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) {
+  write_row(row);
+  chosen_ = true;
+  chosen_row_ = chosen.index + 1;
+  chosen_objective_ = chosen.objective;
+}
+
+void JsonRowSink::end_rows() {
+  if (goal_ == nullptr) {
+    writer_.end_table();
+    return;
+  }
+  writer_.end_rows_member();
+  char objective[kJsonNumberCapacity];
+  json_number_text(chosen_objective_, objective);
+  write_json_choice(out_, chosen_ ? &chosen_row_ : nullptr, objective, goal_);
 }
 
 }  // namespace ulvo

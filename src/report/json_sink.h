@@ -30,6 +30,8 @@ class JsonTableWriter {
   void begin_table(std::span<const JsonColumn> columns);
   void write_row(std::span<const double> values);
   void end_table();
+  // Closes the rows but not the document, for a member that follows them.
+  void end_rows_member();
 
  private:
   std::FILE* out_;
@@ -37,17 +39,34 @@ class JsonTableWriter {
 };
 
 // The results table as a row sink: the columns' headings and kinds, then
-// each row's doubles (the chosen row alone for MAXIMISE and MINIMISE).
+// each row's doubles (the chosen row alone for MAXIMISE and MINIMISE). An
+// optimisation's document ends with the chosen row's number and objective,
+//   "chosen": {"row": 17, "objective": 0.0213, "goal": "maximum"}
+// or "chosen": null when its rows held no comparable value (a part of a
+// sweep written by -rows), so that the parts' choices can be compared.
 class JsonRowSink : public RowSink {
  public:
-  explicit JsonRowSink(std::FILE* out) : writer_(out) {}
+  // `goal`: "maximum" or "minimum" for an optimisation, else nullptr.
+  JsonRowSink(std::FILE* out, const char* goal) : out_(out), writer_(out), goal_(goal) {}
   void begin_rows(const std::deque<Column>& columns) override;
   void write_row(const ResultRow& row) override;
-  void end_rows() override { writer_.end_table(); }
+  void write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) override;
+  void end_rows() override;
 
  private:
+  std::FILE* out_;
   JsonTableWriter writer_;
+  const char* goal_;
+  bool chosen_ = false;
+  std::size_t chosen_row_ = 0;  // numbered from 1
+  double chosen_objective_ = 0.0;
   std::vector<double> values_;
 };
+
+// Writes the chosen member of an optimisation's document (see JsonRowSink)
+// and closes the document.
+// `objective` is the number's JSON text.
+void write_json_choice(std::FILE* out, const std::size_t* row, const char* objective,
+                       const char* goal);
 
 }  // namespace ulvo
