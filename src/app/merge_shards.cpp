@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/error.h"
+#include "report/chosen_row.h"
 #include "report/json_sink.h"
 
 namespace ulvo {
@@ -170,13 +171,10 @@ void merge_json_parts(const std::vector<const char*>& files, std::FILE* out) {
     choice.row_text = held_row;
     if (chosen && choice.goal != best.goal)
       fatal_error("-merge: %s and %s are not parts of the same optimisation\n", files[0], files[i]);
-    const bool maximum = choice.goal == "maximum";
-    // Of equal objectives the row that comes first in the sweep wins,
-    // whatever order the files come in.
-    const bool better = !chosen || (maximum ? choice.objective > best.objective
-                                            : choice.objective < best.objective) ||
-                        (choice.objective == best.objective && choice.row < best.row);
-    if (better) best = choice;
+    // Whatever order the files come in.
+    if (!chosen || better_chosen_row(choice.goal == "maximum", choice.objective, choice.row,
+                                     best.objective, best.row))
+      best = choice;
     chosen = true;
   }
   if (!optimising) {
@@ -184,7 +182,7 @@ void merge_json_parts(const std::vector<const char*>& files, std::FILE* out) {
     return;
   }
   // As the whole run, which writes the columns and then stops.
-  if (!chosen) fatal_error("no part of the optimisation found a row with a comparable value\n");
+  if (!chosen) throw UlvoError(kNoPartChoseMessage);
   std::fputs("\n  ", out);
   std::fputs(best.row_text.c_str(), out);
   std::fputs("]", out);

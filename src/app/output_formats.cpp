@@ -40,10 +40,17 @@ std::unique_ptr<FieldSink> postscript_page(const OutputPlace& place) {
   return std::make_unique<PostScriptFieldPage>(place.out);
 }
 
+// What an optimisation looks for, as the machine-readable outputs name it;
+// nullptr for any other run.
+const char* optimisation_goal(const Model& model, RunKind kind) {
+  if (kind != RunKind::RESULTS) return nullptr;
+  if (model.maximise_expr != nullptr) return "maximum";
+  if (model.minimise_expr != nullptr) return "minimum";
+  return nullptr;
+}
+
 TableOutput json_table(const OutputPlace& place, RunKind kind) {
-  const char* goal = nullptr;
-  if (kind == RunKind::RESULTS && place.model.maximise_expr != nullptr) goal = "maximum";
-  if (kind == RunKind::RESULTS && place.model.minimise_expr != nullptr) goal = "minimum";
+  const char* goal = optimisation_goal(place.model, kind);
   return {std::make_unique<JsonRowSink>(place.out, goal), InductanceText::HENRIES};
 }
 
@@ -81,7 +88,10 @@ class CollectedTable : public CollectingRowSink {
 };
 
 // The cell texts are not kept; the style only chooses how they would read.
-TableOutput collected_table(const OutputPlace& place, RunKind) {
+TableOutput collected_table(const OutputPlace& place, RunKind kind) {
+  CollectedRows& rows = place.collected->rows;
+  const char* goal = optimisation_goal(place.model, kind);
+  rows.goal = goal != nullptr ? goal : "";
   return {std::make_unique<CollectedTable>(place.collected->rows,
                                            place.options.opt_headings != 0),
           InductanceText::HENRIES};

@@ -128,11 +128,15 @@ void run_profile_mode(LoadedInput& loaded, const OutputFormatRow& format,
 
 }  // namespace
 
-void print_row_count(LoadedInput& loaded, std::FILE* out) {
+std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded) {
   if (run_kind(loaded.model) != RunKind::RESULTS)
-    fatal_error("-count counts the rows of a sweep; this input is a %s\n",
+    fatal_error("only a sweep has rows to count; this input is a %s\n",
                 run_kind(loaded.model) == RunKind::PROFILE ? "turn profile" : "field plot");
-  if (std::optional<std::uint64_t> rows = count_combinations(loaded.model, loaded.evaluator))
+  return count_combinations(loaded.model, loaded.evaluator);
+}
+
+void print_row_count(LoadedInput& loaded, std::FILE* out) {
+  if (std::optional<std::uint64_t> rows = sweep_row_count(loaded))
     std::fprintf(out, "%llu\n", static_cast<unsigned long long>(*rows));
   else
     std::fputs("unknown: a range's bounds use another range, a coil or S, or a range has more "

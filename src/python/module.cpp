@@ -13,6 +13,7 @@ PYBIND11_MODULE(ulvo, module) {
   module.attr("version") = ulvo::kVersion;
   ulvo::python::bind_error(module);
   ulvo::python::bind_run(module);
+  ulvo::python::bind_cluster(module);
   ulvo::python::bind_coil_helpers(module);
   ulvo::python::bind_loop_functions(module);
 }
