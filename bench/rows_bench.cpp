@@ -42,7 +42,7 @@ BENCHMARK(BM_PlaceAtLastPart)->Unit(benchmark::kMicrosecond);
 // to reach the part, without checks or columns.
 void BM_WalkToLastPart(benchmark::State& state) {
   std::string text = sweep_text();
-  text.replace(text.find("to 150 step"), 6, "to N - N + 150");
+  text.replace(text.find("to 159 step"), 6, "to N - N + 159");
   std::istringstream input(text);
   LoadedInput loaded(input, {});
   for (auto _ : state) {
