@@ -167,6 +167,15 @@ for window in ["", "3", "0:4", "5:4", "a:b", "1:2:3", "-1:2", "1:999999999999999
     check(result.returncode == 1 and result.stderr.startswith(b"ERROR: -rows takes FROM:TO"),
           "-rows %r: %r" % (window, result.stderr))
 
+# -rows is for sweeps; -merge writes JSON only.
+with open(os.path.join(examples, "turn_profile.in"), "rb") as source:
+    result = run(source.read(), "-rows", "1:2")
+check(result.returncode == 1 and result.stderr == b"ERROR: -rows takes rows of a sweep; this input is a turn profile\n",
+      "-rows of a profile: %r" % result.stderr)
+result = subprocess.run([program, "-csv", "-merge", "part.json"], capture_output=True, check=False)
+check(result.returncode == 1 and result.stderr.startswith(b"ERROR: -merge writes the whole run's JSON"),
+      "-merge with -csv: %r" % result.stderr)
+
 if failed:
     print("\n".join(failed))
     sys.exit(1)

@@ -54,6 +54,9 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     }
     check_output_formats(options);
     if (options.opt_merge) {
+      if (options.opt_html || options.opt_csv || options.opt_ssv || options.opt_svg)
+        fatal_error("-merge writes the whole run's JSON document: it cannot go with -html, "
+                    "-csv, -ssv or -svg\n");
       merge_json_parts(options.merge_files, out);
       std::fflush(out);
       check_output_written(out);

@@ -128,10 +128,19 @@ void run_profile_mode(LoadedInput& loaded, const OutputFormatRow& format,
 
 }  // namespace
 
+namespace {
+
+// Rows by number (-rows, -count) are a sweep's; `what` names the use.
+void require_sweep(const Model& model, const char* what) {
+  if (run_kind(model) != RunKind::RESULTS)
+    fatal_error("%s; this input is a %s\n", what,
+                run_kind(model) == RunKind::PROFILE ? "turn profile" : "field plot");
+}
+
+}  // namespace
+
 std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded) {
-  if (run_kind(loaded.model) != RunKind::RESULTS)
-    fatal_error("only a sweep has rows to count; this input is a %s\n",
-                run_kind(loaded.model) == RunKind::PROFILE ? "turn profile" : "field plot");
+  require_sweep(loaded.model, "only a sweep has rows to count");
   return count_combinations(loaded.model, loaded.evaluator);
 }
 
@@ -146,6 +155,7 @@ void print_row_count(LoadedInput& loaded, std::FILE* out) {
 
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch) {
+  if (!place.options.rows.whole()) require_sweep(loaded.model, "-rows takes rows of a sweep");
   switch (run_kind(loaded.model)) {
     case RunKind::FIELD:
       format.field_sink(place)->write_field({loaded.evaluator, *loaded.model.field_coil,
