@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char threads[] = {static_cast<char>('1' + (data[0] & 3u)), '\0'};
   setenv("ULVO_THREADS", threads, 1);
   std::vector<const char*> argv{"ulvo"};
-  for (std::size_t i = 1; i < head; ++i) argv.push_back(options[data[i] % options.size()].c_str());
+  // "-rows" takes a window: the rest of its byte picks one, inside, across
+  // and past the end of a small sweep.
+  static const char* const kRowWindows[] = {"1:1", "2:5", "4:4", "3:1000000", "1000:2000"};
+  for (std::size_t i = 1; i < head; ++i) {
+    const std::string& option = options[data[i] % options.size()];
+    argv.push_back(option.c_str());
+    if (option == "-rows")
+      argv.push_back(kRowWindows[data[i] / options.size() % std::size(kRowWindows)]);
+  }
   std::istringstream input(std::string(reinterpret_cast<const char*>(data + head), size - head));
   // Thread count 0: the run reads ULVO_THREADS, as the program does.
   ulvo::run_program(static_cast<int>(argv.size()), argv.data(), input, null_stream(),

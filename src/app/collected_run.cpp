@@ -13,10 +13,16 @@ void run_collected(std::istream& input, const RunSettings& settings,
   options.opt_all = settings.all;
   options.opt_self = settings.self_columns;
   options.opt_mutual = settings.mutual_columns;
+  options.rows = settings.rows;
   run.kind = run_kind(loaded.model);
   StepWatch quiet;
   run_chosen_mode(loaded, collected_output_format(), {loaded.model, options, nullptr, &run},
                   settings.engine, watch != nullptr ? *watch : quiet);
+}
+
+std::optional<std::uint64_t> count_rows(std::istream& input, const RunSettings& settings) {
+  LoadedInput loaded(input, settings.engine);
+  return sweep_row_count(loaded);
 }
 
 }  // namespace ulvo

@@ -3,7 +3,9 @@
 // makes kept as numbers instead of written. Nothing is printed.
 #pragma once
 
+#include <cstdint>
 #include <istream>
+#include <optional>
 #include <vector>
 
 #include "app/field_json.h"
@@ -11,6 +13,7 @@
 #include "app/run.h"
 #include "model/step_watch.h"
 #include "report/collected_rows.h"
+#include "report/row_window.h"
 
 namespace ulvo {
 
@@ -21,6 +24,7 @@ struct RunSettings {
   bool self_columns = true;    // off: "-L"
   bool mutual_columns = true;  // off: "-M"
   EngineChoice engine;         // mode EXACT: "-exact"
+  RowWindow rows;              // "-rows FROM:TO"
 };
 
 struct CollectedRun {
@@ -39,5 +43,9 @@ struct CollectedRun {
 // row, turn or block of the field sum, and may end the run by throwing.
 void run_collected(std::istream& input, const RunSettings& settings,
                    CollectedRun& run, StepWatch* watch = nullptr);
+
+// The number of rows of the input's sweep, or none where it cannot be known
+// before the sweep runs (see sweep_row_count).
+std::optional<std::uint64_t> count_rows(std::istream& input, const RunSettings& settings);
 
 }  // namespace ulvo

@@ -29,6 +29,7 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"--version", &Options::opt_version, 1},
     {"-svg", &Options::opt_svg, 1},
     {"-json", &Options::opt_json, 1},
+    {"-count", &Options::opt_count, 1},
 };
 
 }  // namespace
@@ -44,6 +45,16 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       break;
     }
     if (!known) known = calculation_mode_option(argv[i], options.mode);
+    if (!known && std::strcmp(argv[i], "-merge") == 0) {
+      options.opt_merge = 1;
+      options.merge_files.assign(argv + i + 1, argv + argc);
+      break;
+    }
+    if (!known && std::strcmp(argv[i], "-rows") == 0) {
+      if (i + 1 == argc) fatal_error("-rows needs FROM:TO, the first and last row to write\n");
+      options.rows = parse_row_window(argv[++i]);
+      known = true;
+    }
     if (!known) {
       print_usage(err);
       fatal_error("unrecognised option: %s\n", argv[i]);
@@ -68,6 +79,9 @@ void print_usage(std::FILE* err) {
   std::fputs("  -svg       Draw the results as an SVG picture\n", err);
   std::fputs("  -json      Generate JSON output, every number at full precision\n", err);
   std::fputs("  -exact     Compute inductances from an accurate model of the coils\n", err);
+  std::fputs("  -rows F:T  Compute and write only rows F to T of the sweep\n", err);
+  std::fputs("  -count     Show how many rows the sweep has, and stop\n", err);
+  std::fputs("  -merge     Join the -json output of -rows parts (files to the end of the line)\n", err);
   std::fputs("\nThe input language and every option are described in the manual page\n"
              "(man ulvo) and in README.md\n",
              err);

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/calculation_mode.h"
+#include "report/row_window.h"
 #include "model/version.h"
 
 namespace ulvo {
@@ -25,6 +27,13 @@ struct Options {
   // The calculation mode an option chose ("-exact": one ring per turn
   // instead of the 300-filament model).
   CalculationMode mode = CalculationMode::FAST;
+  // "-rows FROM:TO": only those rows of a results run.
+  RowWindow rows;
+  int16_t opt_count = 0;  // "-count": the number of rows a sweep has, and stop
+  // "-merge FILE...": the files (every argument after it) whose -json
+  // documents are joined instead of reading an input.
+  int16_t opt_merge = 0;
+  std::vector<const char*> merge_files;
 };
 
 // Reads the arguments after the program name. An argument that is no

@@ -40,8 +40,18 @@ std::unique_ptr<FieldSink> postscript_page(const OutputPlace& place) {
   return std::make_unique<PostScriptFieldPage>(place.out);
 }
 
-TableOutput json_table(const OutputPlace& place, RunKind) {
-  return {std::make_unique<JsonRowSink>(place.out), InductanceText::HENRIES};
+// What an optimisation looks for, as the machine-readable outputs name it;
+// nullptr for any other run.
+const char* optimisation_goal(const Model& model, RunKind kind) {
+  if (kind != RunKind::RESULTS) return nullptr;
+  if (model.maximise_expr != nullptr) return "maximum";
+  if (model.minimise_expr != nullptr) return "minimum";
+  return nullptr;
+}
+
+TableOutput json_table(const OutputPlace& place, RunKind kind) {
+  const char* goal = optimisation_goal(place.model, kind);
+  return {std::make_unique<JsonRowSink>(place.out, goal), InductanceText::HENRIES};
 }
 
 std::unique_ptr<FieldSink> json_field(const OutputPlace& place) {
@@ -78,7 +88,10 @@ class CollectedTable : public CollectingRowSink {
 };
 
 // The cell texts are not kept; the style only chooses how they would read.
-TableOutput collected_table(const OutputPlace& place, RunKind) {
+TableOutput collected_table(const OutputPlace& place, RunKind kind) {
+  CollectedRows& rows = place.collected->rows;
+  const char* goal = optimisation_goal(place.model, kind);
+  rows.goal = goal != nullptr ? goal : "";
   return {std::make_unique<CollectedTable>(place.collected->rows,
                                            place.options.opt_headings != 0),
           InductanceText::HENRIES};

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/loaded_input.h"
+#include "app/merge_shards.h"
 #include "app/options.h"
 #include "app/progress_line.h"
 #include "app/run_modes.h"
@@ -52,8 +53,23 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       return 0;
     }
     check_output_formats(options);
+    if (options.opt_merge) {
+      if (options.opt_html || options.opt_csv || options.opt_ssv || options.opt_svg)
+        fatal_error("-merge writes the whole run's JSON document: it cannot go with -html, "
+                    "-csv, -ssv or -svg\n");
+      merge_json_parts(options.merge_files, out);
+      std::fflush(out);
+      check_output_written(out);
+      return 0;
+    }
     engine.mode = combined_calculation_mode(engine.mode, options.mode);
     LoadedInput loaded(input, engine);
+    if (options.opt_count) {
+      print_row_count(loaded, out);
+      std::fflush(out);
+      check_output_written(out);
+      return 0;
+    }
     stop_signals.emplace();
     progress.emplace(err, is_terminal(err), is_terminal(out));
     ProgramWatch watch(*progress);

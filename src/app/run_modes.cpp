@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "app/stop_signals.h"
 #include "coil/profile_rows.h"
 #include "report/columns.h"
 #include "report/result_rows.h"
+#include "report/sweep_count.h"
+#include "model/error.h"
 
 namespace ulvo {
 
@@ -80,7 +83,7 @@ void run_results_into(LoadedInput& loaded, const OutputFormatRow& format,
   Model& model = loaded.model;
   const TableOutput table = format.table_sink(place, RunKind::RESULTS);
   WatchedRows rows(*table.sink, watch);
-  run_results(model, loaded.evaluator, table.style, rows, &watch);
+  run_results(model, loaded.evaluator, table.style, rows, &watch, place.options.rows);
 }
 
 void run_results_mode(LoadedInput& loaded, const OutputFormatRow& format,
@@ -125,8 +128,35 @@ void run_profile_mode(LoadedInput& loaded, const OutputFormatRow& format,
 
 }  // namespace
 
+namespace {
+
+// Rows by number (-rows, -count) are a sweep's; `what` names the use.
+void require_sweep(const Model& model, const char* what) {
+  if (run_kind(model) != RunKind::RESULTS)
+    fatal_error("%s; this input is a %s\n", what,
+                run_kind(model) == RunKind::PROFILE ? "turn profile" : "field plot");
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded) {
+  require_sweep(loaded.model, "only a sweep has rows to count");
+  // A SOLVE writes one row per combination of its other ranges.
+  return count_combinations(loaded.model, loaded.evaluator, loaded.model.solve_range);
+}
+
+void print_row_count(LoadedInput& loaded, std::FILE* out) {
+  if (std::optional<std::uint64_t> rows = sweep_row_count(loaded))
+    std::fprintf(out, "%llu\n", static_cast<unsigned long long>(*rows));
+  else
+    std::fputs("unknown: a range's bounds use another range, a coil or S, or a range has more "
+               "than 10000000 values, so only the sweep itself can count its rows\n",
+               out);
+}
+
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch) {
+  if (!place.options.rows.whole()) require_sweep(loaded.model, "-rows takes rows of a sweep");
   switch (run_kind(loaded.model)) {
     case RunKind::FIELD:
       format.field_sink(place)->write_field({loaded.evaluator, *loaded.model.field_coil,

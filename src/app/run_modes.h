@@ -3,6 +3,9 @@
 // output format makes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "app/loaded_input.h"
 #include "app/output_formats.h"
 #include "app/run.h"
@@ -13,5 +16,12 @@ namespace ulvo {
 // `watch` hears of every finished row, turn or block of the field sum.
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch);
+
+// The number of rows of the input's sweep (the numbers -rows takes), or none
+// when it cannot be known before the sweep runs; an error for an input that
+// is no sweep.
+std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded);
+// "-count": that number, or why it cannot be known.
+void print_row_count(LoadedInput& loaded, std::FILE* out);
 
 }  // namespace ulvo

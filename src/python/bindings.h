@@ -21,6 +21,9 @@ void bind_error(py::module_& module);
 [[noreturn]] void raise_error(const char* message, const py::object& rows);
 // ulvo.run and ulvo.Result.
 void bind_run(py::module_& module);
+// ulvo.run_on_cluster, after bind_run (it calls run, count_rows and
+// merge_results).
+void bind_cluster(py::module_& module);
 // ulvo.Coil and the quantities of one coil or a pair.
 void bind_coil_helpers(py::module_& module);
 // ulvo.loop_mutual, ulvo.loop_mutual_exact and ulvo.loop_field over numpy

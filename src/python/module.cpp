@@ -17,6 +17,7 @@ PYBIND11_MODULE(ulvo, module) {
   module.attr("has_eddy_solve") = ulvo::eddy_solve_available();
   ulvo::python::bind_error(module);
   ulvo::python::bind_run(module);
+  ulvo::python::bind_cluster(module);
   ulvo::python::bind_coil_helpers(module);
   ulvo::python::bind_loop_functions(module);
 }

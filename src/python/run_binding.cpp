@@ -3,13 +3,16 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "app/collected_run.h"
 #include "model/error.h"
+#include "report/chosen_row.h"
 #include "python/bindings.h"
 #include "python/signal_watch.h"
 
@@ -79,11 +82,83 @@ class Result {
   }
   const CollectedRun& run() const { return run_; }
 
+  py::object chosen() const {
+    if (!run_.rows.chosen) return py::none();
+    return py::make_tuple(run_.rows.chosen_row, run_.rows.chosen_objective);
+  }
+
+  // A table's result as plain values, so that a part computed in another
+  // process comes back whole (a field's grid is not sent).
+  py::tuple state() const {
+    if (run_.kind == RunKind::FIELD)
+      throw py::type_error("a field run's ulvo.Result cannot be pickled");
+    const CollectedRows& rows = run_.rows;
+    py::list columns;
+    for (const CollectedColumn& column : rows.columns)
+      columns.append(py::make_tuple(column.heading, column.inductance));
+    return py::make_tuple(kind(), columns, rows.width, rows.values, rows.row_count, rows.goal,
+                          rows.chosen, rows.chosen_row, rows.chosen_objective);
+  }
+  static CollectedRun run_from_state(const py::tuple& state) {
+    CollectedRun run;
+    run.kind = state[0].cast<std::string>() == "profile" ? RunKind::PROFILE : RunKind::RESULTS;
+    CollectedRows& rows = run.rows;
+    for (const py::handle column : state[1].cast<py::list>())
+      rows.columns.push_back({column.cast<py::tuple>()[0].cast<std::string>(),
+                              column.cast<py::tuple>()[1].cast<bool>()});
+    rows.width = state[2].cast<std::size_t>();
+    rows.values = state[3].cast<std::vector<double>>();
+    rows.row_count = state[4].cast<std::size_t>();
+    rows.goal = state[5].cast<std::string>();
+    rows.chosen = state[6].cast<bool>();
+    rows.chosen_row = state[7].cast<std::size_t>();
+    rows.chosen_objective = state[8].cast<double>();
+    return run;
+  }
+
  private:
   CollectedRun run_;
   py::tuple columns_;
   py::tuple rows_;
 };
+
+// The parts of one sweep, in row order, as the whole run's result: their
+// rows one after the other, or the best of an optimisation's chosen rows.
+CollectedRun merge_parts(const std::vector<const Result*>& parts) {
+  if (parts.empty()) throw py::value_error("merge_results needs at least one part");
+  CollectedRun merged;
+  const CollectedRows& first = parts.front()->run().rows;
+  merged.kind = parts.front()->run().kind;
+  CollectedRows& rows = merged.rows;
+  rows.columns = first.columns;
+  rows.width = first.width;
+  rows.goal = first.goal;
+  const CollectedRows* best = nullptr;
+  for (const Result* part : parts) {
+    const CollectedRows& part_rows = part->run().rows;
+    if (part_rows.width != rows.width || part_rows.goal != rows.goal)
+      throw py::value_error("merge_results: the parts are not of the same sweep");
+    if (rows.goal.empty()) {
+      rows.values.insert(rows.values.end(), part_rows.values.begin(), part_rows.values.end());
+      rows.row_count += part_rows.row_count;
+    } else if (part_rows.chosen &&
+               (best == nullptr ||
+                better_chosen_row(rows.goal == "maximum", part_rows.chosen_objective,
+                                  part_rows.chosen_row, best->chosen_objective,
+                                  best->chosen_row))) {
+      best = &part_rows;
+    }
+  }
+  if (!rows.goal.empty()) {
+    if (best == nullptr) raise_error(kNoPartChoseMessage, py::tuple());
+    rows.values = best->values;
+    rows.row_count = best->row_count;
+    rows.chosen = true;
+    rows.chosen_row = best->chosen_row;
+    rows.chosen_objective = best->chosen_objective;
+  }
+  return merged;
+}
 
 }  // namespace
 
@@ -137,6 +212,15 @@ void bind_run(py::module_& module) {
       .def_property_readonly(
           "Bz", [](const Result& r) { return r.field_component(r.run().field.b_z); },
           "Field run: the axial field at (r[a], z[b]) as Bz[a, b], as Br.")
+      .def_property_readonly("chosen", &Result::chosen,
+                             "MAXIMISE/MINIMISE: (row, objective) of the chosen row, its number "
+                             "counted as -rows counts rows; None for any other run, or when the "
+                             "rows of a part held no comparable value.")
+      .def(py::pickle([](const Result& r) { return r.state(); },
+                      [](const py::tuple& state) {
+                        return Result(Result::run_from_state(state),
+                                      py::module_::import("ulvo").attr("Column"));
+                      }))
       .def("__repr__", [](const Result& r) {
         const CollectedRun& run = r.run();
         const std::string size =
@@ -150,13 +234,18 @@ void bind_run(py::module_& module) {
   module.def(
       "run",
       [](const py::str& text, bool exact, bool heading, bool all, bool self_columns,
-         bool mutual_columns) {
+         bool mutual_columns, std::optional<std::pair<std::uint64_t, std::uint64_t>> rows) {
         RunSettings settings;
         settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
         settings.headings = heading;
         settings.all = all;
         settings.self_columns = self_columns;
         settings.mutual_columns = mutual_columns;
+        if (rows) {
+          if (rows->first < 1 || rows->second < rows->first)
+            throw py::value_error("rows=(first, last) needs 1 <= first <= last");
+          settings.rows = {rows->first, rows->second};
+        }
         // The type is the module's own attribute, so no copy of it is kept
         // here.
         return Result(run_text(text, settings),
@@ -164,12 +253,40 @@ void bind_run(py::module_& module) {
       },
       py::arg("text"), py::kw_only(), py::arg("exact") = false, py::arg("heading") = true,
       py::arg("all") = false, py::arg("self_columns") = true,
-      py::arg("mutual_columns") = true,
+      py::arg("mutual_columns") = true, py::arg("rows") = py::none(),
       "Runs an input written in ulvo's language as the program would, and "
       "returns its results instead of printing them. The keywords are the "
       "options: exact=True is -exact, heading=False is -heading, all=True -all, self_columns=False "
-      "-L, mutual_columns=False -M. An error raises ulvo.Error with the "
-      "program's message; its `rows` are those computed before it.");
+      "-L, mutual_columns=False -M, rows=(first, last) -rows first:last. An error raises "
+      "ulvo.Error with the program's message; its `rows` are those computed before it.");
+
+  module.def(
+      "count_rows",
+      [](const py::str& text) -> py::object {
+        std::optional<std::uint64_t> count;
+        const std::string input_text = text;
+        const std::string message = run_unlocked([&] {
+          std::istringstream input(input_text);
+          count = count_rows(input, RunSettings{});
+        });
+        if (!message.empty()) raise_error(message.c_str(), py::tuple());
+        if (!count) return py::none();
+        return py::int_(*count);
+      },
+      py::arg("text"),
+      "The number of rows of the input's sweep, as rows=(first, last) and -rows number "
+      "them; None where only the sweep itself can count them (a range's bounds use "
+      "another range, a coil or S). An input that is no sweep raises ulvo.Error.");
+
+  module.def(
+      "merge_results",
+      [](const std::vector<const Result*>& parts) {
+        return Result(merge_parts(parts), py::module_::import("ulvo").attr("Column"));
+      },
+      py::arg("parts"),
+      "The Results of run(text, rows=...) for consecutive row windows, in row order, "
+      "as the one Result of run(text): their rows one after the other, or for "
+      "MAXIMISE/MINIMISE the best chosen row (the first in row order among equals).");
 }
 
 }  // namespace ulvo::python

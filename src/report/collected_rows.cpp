@@ -15,4 +15,12 @@ void CollectingRowSink::write_row(const ResultRow& row) {
   rows_.add_row(row_.data());
 }
 
+void CollectingRowSink::write_chosen_row(const ResultRow& row,
+                                         const ScoredCombination& chosen) {
+  write_row(row);
+  rows_.chosen = true;
+  rows_.chosen_row = chosen.index + 1;
+  rows_.chosen_objective = chosen.objective;
+}
+
 }  // namespace ulvo

@@ -23,6 +23,12 @@ struct CollectedRows {
   // Row after row, each of `width` values.
   std::vector<double> values;
   std::size_t row_count = 0;
+  // An optimisation's goal ("maximum" or "minimum", "" for any other run)
+  // and its chosen row: its number (from 1) and objective, when it has one.
+  std::string goal;
+  bool chosen = false;
+  std::size_t chosen_row = 0;
+  double chosen_objective = 0.0;
 
   void add_row(const double* row_values) {
     values.insert(values.end(), row_values, row_values + width);
@@ -36,6 +42,7 @@ class CollectingRowSink : public RowSink {
 
   void begin_rows(const std::deque<Column>& columns) override;
   void write_row(const ResultRow& row) override;
+  void write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) override;
   void end_rows() override {}
 
  private:

@@ -38,17 +38,30 @@ void JsonTableWriter::write_row(std::span<const double> values) {
 
 void JsonTableWriter::end_table() { std::fputs("]}\n", out_); }
 
-void JsonTableWriter::end_table(std::span<const JsonRangeEnd> range_ends) {
-  std::fputs("],\n \"range_ends\": [", out_);
+void JsonTableWriter::end_rows_member() { std::fputc(']', out_); }
+
+// On one line, so that -merge carries it with the chosen row it belongs to.
+void JsonTableWriter::write_range_ends(std::span<const JsonRangeEnd> range_ends) {
+  std::fputs(",\n \"range_ends\": [", out_);
   bool first = true;
   for (const JsonRangeEnd& end : range_ends) {
-    std::fputs(first ? "\n  {\"range\": " : ",\n  {\"range\": ", out_);
+    std::fputs(first ? "{\"range\": " : ", {\"range\": ", out_);
     first = false;
     write_json_string(out_, end.range.c_str());
     std::fprintf(out_, ", \"first\": %s, \"last\": %s}", end.first ? "true" : "false",
                  end.last ? "true" : "false");
   }
-  std::fputs("]}\n", out_);
+  std::fputc(']', out_);
+}
+
+void write_json_choice(std::FILE* out, const std::size_t* row, const char* objective,
+                       const char* goal) {
+  if (row == nullptr) {
+    std::fputs(",\n \"chosen\": null}\n", out);
+    return;
+  }
+  std::fprintf(out, ",\n \"chosen\": {\"row\": %zu, \"objective\": %s, \"goal\": \"%s\"}}\n",
+               *row, objective, goal);
 }
 
 void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
@@ -62,24 +75,35 @@ void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   writer_.begin_table(described);
 }
 
+void JsonRowSink::write_row(const ResultRow& row) {
+  for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = row.cells[i].value;
+  writer_.write_row(values_);
+}
+
+}  // namespace ulvo
+
+namespace ulvo {
+
 void JsonRowSink::write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) {
   write_row(row);
   chosen_ = true;
+  chosen_row_ = chosen.index + 1;
+  chosen_objective_ = chosen.objective;
   range_ends_.clear();
   for (const RangeEnd& end : chosen.range_ends)
     range_ends_.push_back({end.range, end.first, end.last});
 }
 
 void JsonRowSink::end_rows() {
-  if (chosen_)
-    writer_.end_table(range_ends_);
-  else
+  if (goal_ == nullptr) {
     writer_.end_table();
-}
-
-void JsonRowSink::write_row(const ResultRow& row) {
-  for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = row.cells[i].value;
-  writer_.write_row(values_);
+    return;
+  }
+  writer_.end_rows_member();
+  if (chosen_) writer_.write_range_ends(range_ends_);
+  char objective[kJsonNumberCapacity];
+  json_number_text(chosen_objective_, objective);
+  write_json_choice(out_, chosen_ ? &chosen_row_ : nullptr, objective, goal_);
 }
 
 }  // namespace ulvo

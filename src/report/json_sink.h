@@ -4,8 +4,10 @@
 //                {"heading": "A.R", "quantity": "value", "unit": ""}, ...],
 //    "rows": [[1.2345678901234e-05, 0.0421], ...]}
 // and, for MAXIMISE and MINIMISE, after the rows the ranges whose chosen
-// value is the first or last of their values (the optimum may lie beyond):
-//    "range_ends": [{"range": "N", "first": false, "last": true}]
+// value is the first or last of their values (the optimum may lie beyond),
+// and the chosen row's number and objective (the row of -rows' numbering):
+//    "range_ends": [{"range": "N", "first": false, "last": true}],
+//    "chosen": {"row": 12, "objective": 1.5e-05, "goal": "maximum"}}
 // Written row by row as the rows come, so memory stays the same for any
 // number of rows; a run that ends early (an error, a signal) leaves the
 // document unclosed, which no JSON reader takes for a whole one.
@@ -40,8 +42,10 @@ class JsonTableWriter {
   void begin_table(std::span<const JsonColumn> columns);
   void write_row(std::span<const double> values);
   void end_table();
-  // Closes the document of an optimisation, with its range ends.
-  void end_table(std::span<const JsonRangeEnd> range_ends);
+  // Closes the rows but not the document, for the members that follow them.
+  void end_rows_member();
+  // The member of the ranges at whose first or last value the chosen row lies.
+  void write_range_ends(std::span<const JsonRangeEnd> range_ends);
 
  private:
   std::FILE* out_;
@@ -49,20 +53,35 @@ class JsonTableWriter {
 };
 
 // The results table as a row sink: the columns' headings and kinds, then
-// each row's doubles (the chosen row alone for MAXIMISE and MINIMISE).
+// each row's doubles (the chosen row alone for MAXIMISE and MINIMISE). An
+// optimisation's document ends with the chosen row's number and objective,
+//   "chosen": {"row": 17, "objective": 0.0213, "goal": "maximum"}
+// or "chosen": null when its rows held no comparable value (a part of a
+// sweep written by -rows), so that the parts' choices can be compared.
 class JsonRowSink : public RowSink {
  public:
-  explicit JsonRowSink(std::FILE* out) : writer_(out) {}
+  // `goal`: "maximum" or "minimum" for an optimisation, else nullptr.
+  JsonRowSink(std::FILE* out, const char* goal) : out_(out), writer_(out), goal_(goal) {}
   void begin_rows(const std::deque<Column>& columns) override;
   void write_row(const ResultRow& row) override;
   void write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) override;
   void end_rows() override;
 
  private:
+  std::FILE* out_;
   JsonTableWriter writer_;
+  const char* goal_;
   bool chosen_ = false;
+  std::size_t chosen_row_ = 0;  // numbered from 1
+  double chosen_objective_ = 0.0;
   std::vector<JsonRangeEnd> range_ends_;
   std::vector<double> values_;
 };
+
+// Writes the chosen member of an optimisation's document (see JsonRowSink)
+// and closes the document.
+// `objective` is the number's JSON text.
+void write_json_choice(std::FILE* out, const std::size_t* row, const char* objective,
+                       const char* goal);
 
 }  // namespace ulvo

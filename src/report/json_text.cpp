@@ -55,6 +55,17 @@ void write_json_number(std::FILE* out, double value) {
   std::fwrite(text, 1, static_cast<std::size_t>(length), out);
 }
 
+void json_number_text(double value, char (&text)[kJsonNumberCapacity]) {
+  static_assert(kJsonNumberCapacity > kShortestNumberCapacity);
+  if (!std::isfinite(value)) {
+    std::snprintf(text, kJsonNumberCapacity, "null");
+    return;
+  }
+  char digits[kShortestNumberCapacity];
+  const int length = shortest_number_text(value, digits);
+  std::snprintf(text, kJsonNumberCapacity, "%.*s", length, digits);
+}
+
 void write_json_numbers(std::FILE* out, std::span<const double> values) {
   std::fputc('[', out);
   for (std::size_t i = 0; i < values.size(); ++i) {

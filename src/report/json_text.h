@@ -19,6 +19,10 @@ void write_json_string(std::FILE* out, const char* text);
 // infinities and NaN, which JSON has no number for.
 void write_json_number(std::FILE* out, double value);
 
+// The same text into `text` (of kJsonNumberCapacity bytes), terminated.
+constexpr std::size_t kJsonNumberCapacity = 40;
+void json_number_text(double value, char (&text)[kJsonNumberCapacity]);
+
 // The numbers as a JSON array on one line: [1.5, null, 2].
 void write_json_numbers(std::FILE* out, std::span<const double> values);
 

@@ -79,12 +79,13 @@ std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator
 // the best one and its row is computed there, without checking the coils
 // again and without resetting S.
 void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
-                      RowSink& sink, StepWatch* watch) {
+                      RowSink& sink, StepWatch* watch, const RowWindow& window) {
   const bool maximise = model.maximise_expr != nullptr;
   Sweep sweep(model, evaluator, watch);
+  sweep.limit_to(window.first - 1, window.last - 1);
   RangeValues range_values(model);
   ScoredCombination chosen;
-  std::size_t index = 0;
+  std::size_t index = window.first - 1;
   sweep.sweep_ranges([&] {
     const TrackedValue tracked =
         maximise ? sweep.track_maximum() : sweep.track_minimum();
@@ -93,6 +94,7 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
     if (tracked.best_so_far) chosen = combination;
     sink.combination_scored(combination);
   });
+  if (!sweep.found_best() && !window.whole()) return;
   if (!sweep.found_best())
     fatal_error("%s found no row with a comparable value\n",
                 maximise ? "MAXIMISE" : "MINIMISE");
@@ -154,12 +156,14 @@ void check_solved_range(const Model& model) {
 // crossing, or, where the solved range has none, the columns that do not
 // depend on it with the others NaN.
 void run_solve(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& sink,
-               StepWatch* watch) {
+               StepWatch* watch, const RowWindow& window) {
   std::vector<char> unknown;
   for (const Column& column : model.columns)
     unknown.push_back(reaches_range(column.expr, model.solve_range) ? 1 : 0);
   Sweep sweep(model, evaluator, watch);
   sweep.hold_range(model.solve_range);
+  // One row per combination of the other ranges: the window's rows.
+  sweep.limit_to(window.first - 1, window.last - 1);
   sweep.sweep_ranges([&] {
     const double crossing = solve_crossing(model, evaluator);
     if (std::isnan(crossing)) {
@@ -181,16 +185,19 @@ void run_solve(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& s
 }  // namespace
 
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink, StepWatch* watch) {
+                 RowSink& sink, StepWatch* watch, const RowWindow& window) {
+  check_row_window(model, window);
   RowComputer rows(evaluator, model, style);
   if (model.solve_range != nullptr) check_solved_range(model);
   sink.begin_rows(model.columns);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
-    run_optimisation(model, evaluator, rows, sink, watch);
+    run_optimisation(model, evaluator, rows, sink, watch, window);
   } else if (model.solve_range != nullptr) {
-    run_solve(model, evaluator, rows, sink, watch);
+    run_solve(model, evaluator, rows, sink, watch, window);
   } else {
+    // One row per combination: the window's rows are its combinations.
     Sweep sweep(model, evaluator, watch);
+    sweep.limit_to(window.first - 1, window.last - 1);
     sweep.sweep_ranges([&] { sink.write_row(rows.compute_row()); });
   }
   sink.end_rows();

@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "model/step_watch.h"
 #include "model/row_sink.h"
+#include "report/row_window.h"
 
 namespace ulvo {
 
@@ -33,8 +34,11 @@ class RowComputer {
 
 // Runs the sweep over the model's columns (which must be made already: SHOW
 // columns or the default set) and hands its rows to the sink. `watch`, when
-// given, hears of every combination finished.
+// given, hears of every combination finished. Only the rows of `window` are
+// computed and handed on; an optimisation chooses among the combinations of
+// the window's rows, and one whose window holds no comparable value (or no
+// combination at all) hands on no row.
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink, StepWatch* watch = nullptr);
+                 RowSink& sink, StepWatch* watch = nullptr, const RowWindow& window = {});
 
 }  // namespace ulvo

@@ -1,5 +1,6 @@
 #include "report/sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -58,35 +59,60 @@ void Sweep::visit_combination(const std::function<void()>& step) {
 void Sweep::sweep_ranges(const std::function<void()>& step) {
   if (watch_ != nullptr && watch_->wants_total()) {
     if (std::optional<std::uint64_t> total = count_combinations(model_, evaluator_, held_))
-      watch_->expect_steps(*total);
+      watch_->expect_steps(*total <= first_index_
+                               ? 0
+                               : std::min(*total - 1, last_index_) - first_index_ + 1);
   }
   std::vector<Range*> loops;
   for (Range& range : model_.ranges)
     if (&range != held_) loops.push_back(&range);
   const std::size_t count = loops.size();
   if (count == 0) {
-    visit_combination(step);
+    if (first_index_ == 0) visit_combination(step);
     return;
   }
   std::size_t level = 0;
   bool entering = true;
-  for (;;) {
-    Range& range = *loops[level];
-    if (entering)
-      start_range(range);
-    else
-      advance_range(range);
-    if (!range_within_end(range)) {
-      if (level == 0) return;
-      --level;
-      entering = false;
-    } else if (level + 1 == count) {
-      visit_combination(step);
-      entering = false;
-    } else {
-      ++level;
-      entering = true;
+  std::uint64_t index = 0;
+  // Placed at the first combination wanted, the odometer starts there. A
+  // held range (SOLVE) is not one of the loops, so its combinations are
+  // reached by walking them.
+  bool placed = false;
+  if (first_index_ > 0 && held_ == nullptr) {
+    switch (place_at_combination(model_, evaluator_, first_index_)) {
+      case Placement::PLACED:
+        placed = true;
+        level = count - 1;
+        index = first_index_;
+        break;
+      case Placement::PAST_END: return;
+      case Placement::NOT_PLAIN: break;
     }
+  }
+  for (;;) {
+    if (!placed) {
+      Range& range = *loops[level];
+      if (entering)
+        start_range(range);
+      else
+        advance_range(range);
+      if (!range_within_end(range)) {
+        if (level == 0) return;
+        --level;
+        entering = false;
+        continue;
+      }
+      if (level + 1 < count) {
+        ++level;
+        entering = true;
+        continue;
+      }
+    }
+    placed = false;
+    if (index >= first_index_) visit_combination(step);
+    if (index == last_index_) return;
+    ++index;
+    entering = false;
   }
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "expr/evaluator.h"
@@ -57,6 +59,15 @@ class Sweep {
   // the held range's values it sets.
   void hold_range(const Range* range) { held_ = range; }
 
+  // Visits only the combinations first_index to last_index (0 for the
+  // first in sweep order), both kept. Those before are reached without
+  // checks or steps: by their index when every bound is a plain number,
+  // else by walking the ranges.
+  void limit_to(std::uint64_t first_index, std::uint64_t last_index) {
+    first_index_ = first_index;
+    last_index_ = last_index;
+  }
+
   // Evaluate the maximised (minimised) expression at the current combination
   // and keep the combination's range values (save_range_values) when it is
   // the best so far: the first comparable (non-NaN) value, or a later one
@@ -77,6 +88,8 @@ class Sweep {
   Evaluator& evaluator_;
   StepWatch* watch_;
   const Range* held_ = nullptr;
+  std::uint64_t first_index_ = 0;
+  std::uint64_t last_index_ = std::numeric_limits<std::uint64_t>::max();
   bool found_best_ = false;
   double best_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "report/sweep_count.h"
 
 #include <cmath>
+#include <vector>
 
 #include "expr/queries.h"
 #include "model/error.h"
@@ -62,6 +63,39 @@ std::optional<std::uint64_t> count_combinations(const Model& model,
     return std::nullopt;
   }
   return total;
+}
+
+// The index read as digits of a mixed radix, the last range fastest; each
+// range's value is reached by as many additions of its step as its digit.
+Placement place_at_combination(Model& model, Evaluator& evaluator, std::uint64_t index) {
+  std::vector<std::uint64_t> counts;
+  counts.reserve(model.ranges.size());
+  try {
+    for (const Range& range : model.ranges) {
+      std::optional<std::uint64_t> values = count_values(model, evaluator, range);
+      if (!values) return Placement::NOT_PLAIN;
+      counts.push_back(*values);
+    }
+  } catch (const UlvoError&) {
+    return Placement::NOT_PLAIN;
+  }
+  std::vector<std::uint64_t> digits(counts.size());
+  std::uint64_t rest = index;
+  for (std::size_t i = counts.size(); i-- > 0;) {
+    if (counts[i] == 0) return Placement::PAST_END;
+    digits[i] = rest % counts[i];
+    rest /= counts[i];
+  }
+  if (rest != 0) return Placement::PAST_END;
+  std::size_t i = 0;
+  for (Range& range : model.ranges) {
+    double value = evaluator.evaluate(range.from);
+    const double increment = evaluator.evaluate(range.step);
+    for (std::uint64_t step = 0; step < digits[i]; ++step) value += increment;
+    model.set_range_value(range, value);
+    ++i;
+  }
+  return Placement::PLACED;
 }
 
 }  // namespace ulvo

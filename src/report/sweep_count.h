@@ -26,4 +26,11 @@ std::optional<std::uint64_t> count_combinations(const Model& model,
                                                 Evaluator& evaluator,
                                                 const Range* held = nullptr);
 
+// Sets every range to its value at the combination of that index (0 for the
+// first in sweep order), the same values the sweep's loops reach by repeated
+// addition; NOT_PLAIN (nothing changed) when a bound is not a plain number,
+// PAST_END when the sweep has fewer combinations.
+enum class Placement { PLACED, PAST_END, NOT_PLAIN };
+Placement place_at_combination(Model& model, Evaluator& evaluator, std::uint64_t index);
+
 }  // namespace ulvo

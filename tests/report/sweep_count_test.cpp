@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "model/same_bits.h"
 #include "report/sweep.h"
 #include "support/test_support.h"
 
@@ -70,6 +73,50 @@ TEST(SweepCount, DependentBoundsAreCountedAsTheSweepGoes) {
   sweep.sweep_ranges([] {});
   EXPECT_EQ(watch.expected, std::nullopt);
   EXPECT_EQ(watch.done, 6u);
+}
+
+}  // namespace
+}  // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// Every combination's range values as the loops reach them, bit for bit.
+std::vector<std::vector<double>> walked_values(ParsedInput& parsed, Sweep& sweep) {
+  std::vector<std::vector<double>> values;
+  sweep.sweep_ranges([&] {
+    std::vector<double> row;
+    for (const Range& range : parsed.model.ranges) row.push_back(range.value);
+    values.push_back(row);
+  });
+  return values;
+}
+
+// Two ways to row FROM that must agree: placed by the row's number (plain
+// bounds) and walked (the same ranges, one bound written to follow another
+// range), against the whole sweep's own values; steps of 0.1 and 0.7 carry
+// the rounding of repeated addition, which placing must repeat.
+TEST(SweepWindow, PlacedAndWalkedWindowsAreTheWholeSweepsCombinations) {
+  const char* plain = "X = [from 0.1 to 0.9 step 0.1]\nY = [from -2 to 3 step 0.7]\nZ = [from 1 to 3 step 1]";
+  const char* walked = "X = [from 0.1 to 0.9 step 0.1]\nY = [from -2 to 3 step 0.7]\nZ = [from 1 to 3 + X*0 step 1]";
+  ParsedInput whole_input(with_coil(plain));
+  Sweep whole_sweep(whole_input.model, whole_input.evaluator);
+  const std::vector<std::vector<double>> whole = walked_values(whole_input, whole_sweep);
+  ASSERT_EQ(whole.size(), 9u * 8u * 3u);  // 0.1 .. 0.9 (within the tolerance), -2 .. 2.9, 1 .. 3
+  for (const char* text : {plain, walked}) {
+    for (std::uint64_t first : {0u, 1u, 7u, 24u, 100u, 215u, 216u, 300u}) {
+      SCOPED_TRACE(std::string(text) + " from " + std::to_string(first));
+      ParsedInput parsed(with_coil(text));
+      Sweep sweep(parsed.model, parsed.evaluator);
+      sweep.limit_to(first, first + 9);
+      const std::vector<std::vector<double>> window = walked_values(parsed, sweep);
+      const std::size_t expected = first >= whole.size() ? 0 : std::min<std::size_t>(10, whole.size() - first);
+      ASSERT_EQ(window.size(), expected);
+      for (std::size_t i = 0; i < window.size(); ++i)
+        for (std::size_t r = 0; r < window[i].size(); ++r)
+          EXPECT_TRUE(same_bits(window[i][r], whole[first + i][r])) << i << " " << r;
+    }
+  }
 }
 
 }  // namespace

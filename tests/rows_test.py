@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""-rows, -count and -merge: the parts of a sweep, put back together, are
+the whole run byte for byte (plain text, CSV, SSV with -heading on all but
+the first part; JSON, MAXIMISE and MINIMISE through -merge), for every
+example and for random sweeps, under -exact too; a window whose rows could
+see S left by rows not computed is refused; -count against counts worked
+out by hand; malformed windows are refused."""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+program, examples = sys.argv[1], sys.argv[2]
+failed = []
+rng = random.Random(28)
+
+
+def check(condition, message):
+    if not condition:
+        failed.append(message)
+
+
+def run(text, *options):
+    return subprocess.run([program, *options], input=text, capture_output=True, check=False)
+
+
+def cuts(total):
+    """Random part boundaries covering rows 1 .. total and one past the end."""
+    points = sorted(rng.sample(range(2, total + 1), min(total - 1, rng.randint(0, 4)))) if total > 1 else []
+    starts = [1] + points
+    ends = [p - 1 for p in points] + [total + rng.randint(0, 3)]
+    parts = list(zip(starts, ends))
+    parts.append((total + 5, total + 9))  # past the end: no rows, no error
+    return parts
+
+
+def whole_and_parts(name, text, total, extra=()):
+    parts = cuts(total)
+    for table in ([], ["-csv"], ["-ssv"]):
+        whole = run(text, *extra, *table)
+        pieces = []
+        optimising = b"MAXIMISE" in text or b"MINIMISE" in text
+        for index, (first, last) in enumerate(parts):
+            heading = [] if index == 0 else ["-heading"]
+            piece = run(text, *extra, *table, *heading, "-rows", "%d:%d" % (first, last))
+            # A part of an optimisation with no comparable value is no error:
+            # another part may have one (the merge below fails as the whole).
+            check(piece.returncode == whole.returncode or optimising,
+                  "%s %s rows %d:%d: exit status %d" % (name, table, first, last, piece.returncode))
+            pieces.append(piece.stdout)
+        if not optimising:
+            check(b"".join(pieces) == whole.stdout, "%s %s %s: parts differ from the whole" %
+                  (name, " ".join(extra), table))
+    whole = run(text, *extra, "-json")
+    with tempfile.TemporaryDirectory() as folder:
+        files = []
+        for index, (first, last) in enumerate(parts):
+            path = os.path.join(folder, "part%d.json" % index)
+            with open(path, "wb") as out:
+                out.write(run(text, *extra, "-json", "-rows", "%d:%d" % (first, last)).stdout)
+            files.append(path)
+        rng.shuffle(files) if b"MAXIMISE" in text or b"MINIMISE" in text else None
+        merged = subprocess.run([program, "-merge", *files], capture_output=True, check=False)
+    check(merged.stdout == whole.stdout and merged.returncode == whole.returncode,
+          "%s %s: -merge of the JSON parts differs from the whole run's document" %
+          (name, " ".join(extra)))
+
+
+def row_count(text):
+    result = run(text, "-count")
+    return int(result.stdout) if result.stdout[:1].isdigit() else None
+
+
+# Every example that is a sweep.
+for entry in sorted(os.listdir(examples)):
+    if not entry.endswith(".in"):
+        continue
+    with open(os.path.join(examples, entry), "rb") as source:
+        text = source.read()
+    total = row_count(text)
+    if total is None:
+        continue
+    whole_and_parts(entry, text, total)
+
+COILS = (b"A { radius %g mm height1 0 height2 %s mm turns %s conductor 0.5 mm }\n"
+         b"B { radius %g mm height1 %s mm height2 %s mm turns 5 conductor 0.5 mm }\n")
+
+
+def random_sweep(dependent):
+    """Two or three ranges, the last perhaps bounded by the first."""
+    lines = [b"X = [from %d to %d step %d]\n" % (rng.randint(1, 3), rng.randint(3, 6), rng.randint(1, 2)),
+             b"Y = [from %g to %g step %g]\n" % (rng.choice([0.1, 0.5, 1]), rng.choice([1.2, 2]),
+                                                  rng.choice([0.1, 0.25, 0.5]))]
+    if dependent:
+        lines.append(b"Z = [from 1 to X step 1]\n")
+    lines.append(COILS % (rng.uniform(10, 30), b"10*X", b"10 + 2*Y", rng.uniform(35, 50),
+                          b"20", b"30 + Y"))
+    return b"".join(lines)
+
+
+# Random sweeps: plain bounds (placed by number) and dependent ones
+# (walked), default columns and SHOW columns, optimisations with ties and
+# NaN objectives.
+# (An objective reaches the ranges only through coils.)
+objectives = [b"MAXIMISE MUTUAL(A, B)\n", b"MINIMISE SELF(A)\n",
+              # every combination ties: the first wins
+              b"C { radius 5 mm height 0 turns 3 conductor 0.5 mm }\nMAXIMISE SELF(C)*SELF(A)/SELF(A)\n",
+              # NaN everywhere: no part chooses, and the merge fails as the whole run
+              b"MINIMISE SELF(A)*0/0\n"]
+for case in range(16):
+    dependent = case % 3 == 2
+    text = random_sweep(dependent)
+    if case % 2 == 1:
+        text += b"SHOW X heading x format \"5.1\"\nSHOW MUTUAL(A, B) heading M with inductance\n"
+        if case % 4 == 1:
+            text += objectives[{1: 0, 5: 2, 9: 3, 13: 1}[case]]
+    total = row_count(text)
+    check((total is None) == dependent, "random %d: -count %s" % (case, total))
+    if total is None:
+        total = len(run(text, "-heading", "-csv").stdout.splitlines()) if b"IMISE" not in text else 40
+    whole_and_parts("random %d" % case, text, total)
+    if case < 3 or case == 5:
+        whole_and_parts("random %d" % case, text, total, ["-exact"])
+
+# -count against counts worked out by hand: 0.1, 0.2, 0.3 (the end's
+# tolerance keeps 0.1 + 0.1 + 0.1); -3, -2 (a negative end fails its own
+# test); 1 .. 10; a start past the end has no values.
+COIL = b"A { radius 10 mm height 0 turns 5 conductor 0.5 mm }\n"
+for ranges, expected in [
+        (b"P = [from 0.1 to 0.3 step 0.1]\n", b"3\n"),
+        (b"P = [from 0.1 to 0.3 step 0.1]\nQ = [from -3 to -1 step 1]\n", b"6\n"),
+        (b"P = [from 1 to 10 step 1]\nQ = [from 1 to 10 step 1]\nR = [from 5 to 6 step 0.5]\n", b"300\n"),
+        (b"P = [from 2 to 1 step 1]\n", b"0\n"),
+        (b"", b"1\n")]:
+    got = run(ranges + COIL, "-count").stdout
+    check(got == expected, "-count of %r: %r, not %r" % (ranges, got, expected))
+got = run(b"P = [from 1 to 3 step 1]\nQ = [from 1 to P step 1]\n" + COIL, "-count").stdout
+check(got.startswith(b"unknown: "), "-count of dependent bounds: %r" % got)
+
+# Row 7 of 1..10 x 1..10 is P = 1, Q = 7; row 23 is P = 3, Q = 3 (23 = 2*10 + 3).
+grid = b"P = [from 1 to 10 step 1]\nQ = [from 1 to 10 step 1]\n" + COIL + b"SHOW P heading p format \"3.0\"\nSHOW Q heading q format \"3.0\"\n"
+got = run(grid, "-csv", "-heading", "-rows", "7:7").stdout + run(grid, "-csv", "-heading", "-rows", "23:23").stdout
+check(got == b"  1,  7\n  3,  3\n", "rows 7 and 23 of a 10 x 10 grid: %r" % got)
+
+# S left by the row before: a bound that reads it, an optimisation's column
+# that reads it. Both are refused from row 2 on (and for the optimisation
+# from any window), with the reason; from row 1 on the bound is fine.
+S_BOUND = b"X = [from 1 to 3 + S*0 step 1]\n" + COIL + b"SHOW X heading x\nSHOW SELF(A) heading L with inductance\n"
+S_COLUMN = (b"X = [from 1 to 3 step 1]\nA { radius 0.01 + S*X/100 height 0 turns 10 conductor 1 mm }\n"
+            b"SHOW X heading x\nSHOW S heading s\nMAXIMISE SELF(A)\n")
+for text, window, needle in [(S_BOUND, "2:3", b"bound that reads S"),
+                             (S_COLUMN, "1:2", b"reads S, which the chosen row sees")]:
+    result = run(text, "-rows", window)
+    check(result.returncode == 1 and result.stderr.startswith(b"ERROR: -rows cannot") and needle in result.stderr,
+          "S case refused: %r" % result.stderr)
+check(run(S_BOUND, "-rows", "1:2").stdout == b"".join(run(S_BOUND).stdout.splitlines(True)[:3]),
+      "a window from row 1 is the first rows of the whole run")
+# A spiral's radius follows S inside SELF: nothing is left across rows, so
+# its parts are the whole run.
+whole_and_parts("spiral", b"X = [from 1 to 4 step 1]\nA { radius 0.01 + S*X/100 height 0 turns 10 conductor 1 mm }\n"
+                b"SHOW X heading x\nSHOW SELF(A) heading L with inductance\n", 4)
+
+# Malformed windows.
+for window in ["", "3", "0:4", "5:4", "a:b", "1:2:3", "-1:2", "1:99999999999999999999", " 1:2"]:
+    result = run(COIL, "-rows", window)
+    check(result.returncode == 1 and result.stderr.startswith(b"ERROR: -rows takes FROM:TO"),
+          "-rows %r: %r" % (window, result.stderr))
+
+# -rows is for sweeps; -merge writes JSON only.
+with open(os.path.join(examples, "turn_profile.in"), "rb") as source:
+    result = run(source.read(), "-rows", "1:2")
+check(result.returncode == 1 and result.stderr == b"ERROR: -rows takes rows of a sweep; this input is a turn profile\n",
+      "-rows of a profile: %r" % result.stderr)
+result = subprocess.run([program, "-csv", "-merge", "part.json"], capture_output=True, check=False)
+check(result.returncode == 1 and result.stderr.startswith(b"ERROR: -merge writes the whole run's JSON"),
+      "-merge with -csv: %r" % result.stderr)
+
+if failed:
+    print("\n".join(failed))
+    sys.exit(1)
+print("parts of every sweep are the whole run")
