@@ -4,13 +4,17 @@
 # on standard error and the exit status of NAME.rc (0 when there is none).
 # A missing .out or .err file stands for an empty stream. A case whose
 # input is long and regular has a NAME.gen script instead of NAME.in: its
-# standard output is the input.
+# standard output is the input. A case that needs a part of the program a
+# build may leave out names it in NAME.needs (`eigen`: the solves that need
+# Eigen 3); it is skipped, and counted, when ULVO_CASES_WITHOUT names that
+# part.
 program=$1
 cases=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 count=0
+skipped=0
 for input in "$cases"/*.in "$cases"/*.gen; do
   [ -e "$input" ] || continue
   case $input in
@@ -21,6 +25,11 @@ for input in "$cases"/*.in "$cases"/*.gen; do
     *) name=${input%.in} ;;
   esac
   base=$(basename "$name")
+  if [ -f "$name.needs" ] && [ -n "${ULVO_CASES_WITHOUT:-}" ] &&
+     [ "$(cat "$name.needs")" = "$ULVO_CASES_WITHOUT" ]; then
+    skipped=$((skipped + 1))
+    continue
+  fi
   args=""
   [ -f "$name.args" ] && args=$(cat "$name.args")
   # shellcheck disable=SC2086
@@ -43,4 +52,5 @@ for input in "$cases"/*.in "$cases"/*.gen; do
   fi
 done
 echo "$count cases, $failed failed"
+[ "$skipped" -eq 0 ] || echo "$skipped cases skipped: this build has no $ULVO_CASES_WITHOUT"
 [ "$failed" -eq 0 ]
