@@ -168,5 +168,36 @@ BENCHMARK(BM_SelfResonanceSecondary1000Turns)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_SelfResonanceSecondary1000TurnsBothModes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelfResonanceSolenoid40TurnsLengthSweep100Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same questions as whole runs of the language (reading the input,
+// placing the rings, the solve, the table), RESONANCE as a user asks it:
+//
+//   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=ResonanceRun
+void BM_ResonanceRun(benchmark::State& state, const char* input) {
+  for (auto _ : state) run_whole(input);
+}
+
+BENCHMARK_CAPTURE(BM_ResonanceRun, Solenoid40Turns,
+                  "A { radius 50 mm height1 0 height2 100 mm turns 40 conductor 0.625 mm }\n"
+                  "SHOW RESONANCE(A) heading f format SI\n")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResonanceRun, Spiral10Turns,
+                  "P { radius1 80 mm radius2 200 mm height 0 turns 10 conductor 3 mm }\n"
+                  "SHOW RESONANCE(P) heading f format SI\n")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResonanceRun, Secondary1000Turns,
+                  "S { radius 50 mm height1 0 height2 500 mm turns 1000 conductor 0.2 mm }\n"
+                  "SHOW RESONANCE(S) heading f format SI\n")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+// 100 rows, the length from 60 to 159 mm: a new winding, so a new solve, in
+// every row.
+BENCHMARK_CAPTURE(BM_ResonanceRun, Solenoid40TurnsLengthSweep100Rows,
+                  "L = [from 60 to 159 step 1]\n"
+                  "A { radius 50 mm height1 0 height2 L mm turns 40 conductor 0.625 mm }\n"
+                  "SHOW L heading l format \"3.0\"\n"
+                  "SHOW RESONANCE(A) heading f format SI\n")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 }  // namespace
 }  // namespace ulvo

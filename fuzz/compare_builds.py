@@ -143,7 +143,8 @@ class InputMaker:
         return self.pick("SELF(%s)" % a, "RESISTANCE(%s)" % a, "LENGTH(%s)" % a,
                          "MUTUAL(%s, %s)" % (a, b), "COUPLING(%s, %s)" % (a, b),
                          "ACRESISTANCE(%s, %s)" % (a, f), "QUALITY(%s, %s)" % (a, f),
-                         "CAPACITANCE(%s)" % a, "RESONANCE(%s)" % a)
+                         "CAPACITANCE(%s)" % a, "RESONANCE(%s)" % a,
+                         "GROUNDEDRESONANCE(%s)" % a, "GROUNDEDRESONANCE(%s, 5e-12)" % a)
 
     def expression(self, depth=0):
         roll = self.rng.random()

@@ -14,6 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 count=0
+skipped=0
 for input in "$cases"/*.in "$cases"/*.gen; do
   [ -e "$input" ] || continue
   case $input in
@@ -27,7 +28,7 @@ for input in "$cases"/*.in "$cases"/*.gen; do
   if [ -f "$name.needs" ]; then
     case "$features" in
       *" $(cat "$name.needs") "*) ;;
-      *) echo "skip $base: the build has no $(cat "$name.needs")"; continue ;;
+      *) skipped=$((skipped + 1)); continue ;;
     esac
   fi
   args=""
@@ -52,4 +53,5 @@ for input in "$cases"/*.in "$cases"/*.gen; do
   fi
 done
 echo "$count cases, $failed failed"
+[ "$skipped" -eq 0 ] || echo "$skipped cases skipped: they need what this build leaves out (NAME.needs)"
 [ "$failed" -eq 0 ]

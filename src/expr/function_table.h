@@ -48,6 +48,7 @@ inline constexpr FunctionShape kOfCoil{1, 0};
 inline constexpr FunctionShape kOfTwoCoils{2, 0};
 inline constexpr FunctionShape kOfCoilAndNumber{1, 1};
 inline constexpr FunctionShape kOfCoilAndTwoNumbers{1, 2};
+inline constexpr FunctionShape kOfCoilAndOptionalNumber{1, 0, 1};
 
 inline constexpr FunctionRow kFunctions[] = {
     {"SQRT", kOfNumber, Function::SQRT, nullptr},
@@ -68,6 +69,9 @@ inline constexpr FunctionRow kFunctions[] = {
      "faulty arguments to acinductance()", "H"},
     {"CAPACITANCE", kOfCoil, Function::CAPACITANCE, nullptr, "F"},
     {"RESONANCE", kOfCoil, Function::RESONANCE, nullptr, "Hz"},
+    // The top load, farads, may be left out.
+    {"GROUNDEDRESONANCE", kOfCoilAndOptionalNumber, Function::GROUNDEDRESONANCE,
+     "faulty arguments to groundedresonance()", "Hz"},
     // Tesla per ampere of the coil's larger end current.
     {"BZ", kOfCoilAndTwoNumbers, Function::BZ, "faulty arguments to bz()", "T/A"},
     {"BR", kOfCoilAndTwoNumbers, Function::BR, "faulty arguments to br()", "T/A"},

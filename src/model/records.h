@@ -36,8 +36,9 @@ enum class Function : int16_t {
   SQRT, SIN, COS, EXP, LN, ABS,  // of a number
   SELF, RESISTANCE, LENGTH,      // of a coil
   MUTUAL, COUPLING,              // of two coils
-  // of a coil at radio frequency, the first three at a frequency in hertz
-  ACRESISTANCE, QUALITY, ACINDUCTANCE, CAPACITANCE, RESONANCE,
+  // of a coil at radio frequency, the first three at a frequency in hertz,
+  // the last with an optional top load in farads
+  ACRESISTANCE, QUALITY, ACINDUCTANCE, CAPACITANCE, RESONANCE, GROUNDEDRESONANCE,
   BZ, BR,                        // of a coil at a point (r, z)
 };
 constexpr int kFunctionCount = static_cast<int>(Function::BR) + 1;  // the last

@@ -440,6 +440,41 @@ void bind_resistances(py::module_& module) {
       "ACRESISTANCE (with exact=True, 2 pi f ACINDUCTANCE over ACRESISTANCE).");
 }
 
+// RESONANCE, CAPACITANCE and GROUNDEDRESONANCE: the network of the turns,
+// the same in every calculation mode.
+void bind_self_resonance(py::module_& module) {
+  struct OfCoil {
+    const char* helper;
+    const char* show;
+    const char* doc;
+  };
+  for (const OfCoil& function : {
+           OfCoil{"resonance", "RESONANCE(A) AS F",
+                  "RESONANCE of the coil in hertz: its two-terminal self-resonance (both "
+                  "ends floating), from the network of its turns."},
+           OfCoil{"capacitance", "CAPACITANCE(A) AS C",
+                  "CAPACITANCE of the coil in farads: the C_eq of its two-terminal "
+                  "self-resonance with the network's inductance."}}) {
+    const std::string show = function.show;
+    module.def(
+        function.helper,
+        [show](const Coil& coil) { return shown_value(one_coil_input(coil), show, "coil", false); },
+        py::arg("coil"), function.doc);
+  }
+  module.def(
+      "grounded_resonance",
+      [](const Coil& coil, const py::object& top) {
+        if (top.is_none())
+          return shown_value(one_coil_input(coil), "GROUNDEDRESONANCE(A) AS F", "coil", false);
+        return shown_value(one_coil_input(coil),
+                           "GROUNDEDRESONANCE(A, " + value_text("top", top, false) + ") AS F",
+                           "top", false);
+      },
+      py::arg("coil"), py::arg("top") = py::none(),
+      "GROUNDEDRESONANCE of the coil in hertz: its start grounded, its end open "
+      "with a top load of `top` farads (none when None).");
+}
+
 void bind_coil_field(py::module_& module) {
   module.def(
       "coil_field",
@@ -544,6 +579,7 @@ void bind_coil_helpers(py::module_& module) {
   bind_coil_class(module);
   bind_inductances(module);
   bind_resistances(module);
+  bind_self_resonance(module);
   bind_coil_field(module);
   bind_length_and_point_field(module);
   bind_solve(module);

@@ -82,6 +82,9 @@ TEST(Parser, ConstructsCompileToTheirPostfixLists) {
       {"ACRESISTANCE(A, 7e6)", "7000000 coil:A ACRESISTANCE", ""},
       {"quality(b, X*1e6)", "X 1000000 * coil:B QUALITY", ""},
       {"AcInductance(A, 2e6)", "2000000 coil:A ACINDUCTANCE", ""},
+      // The grounded resonance's top load may be left out.
+      {"GROUNDEDRESONANCE(A)", "coil:A GROUNDEDRESONANCE", ""},
+      {"groundedresonance(A, X*2)", "X 2 * coil:A GROUNDEDRESONANCE", ""},
       {"QUALITY(A, ACRESISTANCE(B, SELF(A)))", "coil:A SELF coil:B ACRESISTANCE coil:A QUALITY", ""},
       {"[from 1 to 5 step 1]", "range", ""},
       {"[FROM 1 TO 5 STEP 1]*X", "range X *", ""},
@@ -278,6 +281,8 @@ TEST(Parser, ErrorsNameTheProblemAndTheLine) {
       {"ACRESISTANCE(, 1)", "input file, line 1: missing coil name\n"},
       {"CAPACITANCE(A, 1)", "input file, line 1: missing closing ')'\n"},
       {"RESONANCE(Z)", "input file, line 1: undefined coil\n"},
+      {"GROUNDEDRESONANCE(A, 1, 2)", "input file, line 1: missing closing ')'\n"},
+      {"GROUNDEDRESONANCE(A 1)", "input file, line 1: missing closing ')'\n"},
       {"Y + 1", "input file, line 1: undefined symbol [Y]\n"},
       {"1 + abc", "input file, line 1: undefined symbol [ABC]\n"},
       // A function name without "(" is an ordinary name.

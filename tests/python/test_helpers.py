@@ -175,6 +175,26 @@ def test_radio_frequency_helpers_are_acresistance_acinductance_and_quality():
     assert str(caught.value) == "frequency: unexpected text after the value: ; x"
 
 
+def test_self_resonance_helpers_are_resonance_capacitance_and_groundedresonance():
+    for coil, text, name in ((SOLENOID, SOLENOID_TEXT, "A"), (SPIRAL, SPIRAL_TEXT, "B")):
+        assert ulvo.resonance(coil) == shown(text, "RESONANCE(%s)" % name)
+        assert ulvo.capacitance(coil) == shown(text, "CAPACITANCE(%s)" % name)
+        assert ulvo.grounded_resonance(coil) == shown(text, "GROUNDEDRESONANCE(%s)" % name)
+        assert (ulvo.grounded_resonance(coil, top=5e-12) ==
+                shown(text, "GROUNDEDRESONANCE(%s, 5e-12)" % name))
+    # The flat spiral's check values of the network model.
+    assert ulvo.resonance(SPIRAL) == pytest.approx(11.0274523e6, rel=1e-7)
+    assert ulvo.grounded_resonance(SPIRAL) == pytest.approx(8.1747804e6, rel=1e-7)
+    assert ulvo.capacitance(SPIRAL) == pytest.approx(6.80378e-12, rel=1e-5)
+    with pytest.raises(ulvo.Error) as caught:
+        ulvo.grounded_resonance(SOLENOID, top="0-1e-12")
+    assert str(caught.value) == "GROUNDEDRESONANCE of A: the top load is negative"
+    with pytest.raises(ulvo.Error) as caught:
+        ulvo.resonance(CONE)
+    assert str(caught.value) == ("RESONANCE of A: the self-resonance needs one current all "
+                                 "along the winding (its current depends on S)")
+
+
 # Errors the program finds in the input a helper writes name the argument
 # the offending line came from, never a line of that input.
 @pytest.mark.parametrize("call,message", [

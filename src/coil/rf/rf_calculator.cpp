@@ -4,25 +4,14 @@
 
 #include "coil/coil_checks.h"
 #include "coil/conductor.h"
-#include "coil/rf/knight_capacitance.h"
 #include "coil/rf/quality_factor.h"
 #include "coil/rf/rf_checks.h"
-#include "coil/rf/sheath_helix.h"
 #include "coil/rings.h"
 #include "model/error.h"
 
 namespace ulvo {
 
 namespace {
-
-UniformSolenoid solenoid_or_refuse(Evaluator& evaluator, const Coil& coil,
-                                   const char* function, const char* quantity) {
-  std::optional<UniformSolenoid> solenoid = uniform_solenoid(evaluator, coil);
-  if (!solenoid)
-    fatal_error("%s of %s: the %s needs a uniform solenoid\n", function, coil.name, quantity);
-  check_solenoid(coil, *solenoid);
-  return *solenoid;
-}
 
 // Frequencies are plain numbers in hertz, 0 included.
 void check_frequency(const char* function, const Coil& coil, double frequency) {
@@ -64,23 +53,23 @@ double RfCalculator::quality(const Coil& coil, double frequency) {
 
 double RfCalculator::capacitance(const Coil& coil) {
   check_rf_turns(evaluator_, coil);
-  check_coil_values(evaluator_, coil);
-  UniformSolenoid solenoid =
-      solenoid_or_refuse(evaluator_, coil, "CAPACITANCE", "self-capacitance");
-  double diameter = 2.0 * solenoid.radius;
-  return finite_rf_result("CAPACITANCE", coil,
-                          knight_capacitance(solenoid.length, diameter,
-                                             solenoid.length / solenoid.turns));
+  SelfResonance result = coil_self_resonance(evaluator_, coil, "CAPACITANCE",
+                                             ResonanceMode::TWO_TERMINAL, 0.0, resonance_cache_);
+  return finite_rf_result("CAPACITANCE", coil, result.capacitance);
 }
 
 double RfCalculator::resonance(const Coil& coil) {
   check_rf_turns(evaluator_, coil);
-  check_coil_values(evaluator_, coil);
-  UniformSolenoid solenoid =
-      solenoid_or_refuse(evaluator_, coil, "RESONANCE", "self-resonance");
-  return finite_rf_result("RESONANCE", coil,
-                          sheath_helix_resonance(solenoid.radius, solenoid.length,
-                                                 solenoid.length / solenoid.turns));
+  SelfResonance result = coil_self_resonance(evaluator_, coil, "RESONANCE",
+                                             ResonanceMode::TWO_TERMINAL, 0.0, resonance_cache_);
+  return finite_rf_result("RESONANCE", coil, result.frequency);
+}
+
+double RfCalculator::grounded_resonance(const Coil& coil, double top_load) {
+  check_rf_turns(evaluator_, coil);
+  SelfResonance result = coil_self_resonance(evaluator_, coil, "GROUNDEDRESONANCE",
+                                             ResonanceMode::GROUNDED, top_load, resonance_cache_);
+  return finite_rf_result("GROUNDEDRESONANCE", coil, result.frequency);
 }
 
 double RfCalculator::coil_function(Function function, const CallArguments& arguments) {
@@ -91,6 +80,8 @@ double RfCalculator::coil_function(Function function, const CallArguments& argum
     case Function::ACINDUCTANCE: return ac_inductance(coil, arguments.numbers[0]);
     case Function::CAPACITANCE: return capacitance(coil);
     case Function::RESONANCE: return resonance(coil);
+    case Function::GROUNDEDRESONANCE:
+      return grounded_resonance(coil, arguments.numbers_given > 0 ? arguments.numbers[0] : 0.0);
     default: return inductance_.coil_function(function, arguments);
   }
 }

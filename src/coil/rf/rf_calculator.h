@@ -1,8 +1,10 @@
 // The radio-frequency quantities of a coil, ACRESISTANCE, QUALITY,
-// ACINDUCTANCE, CAPACITANCE and RESONANCE, added to the calculator of the
-// mode in force: every other function goes to that calculator unchanged,
-// and the inductances at frequency start from its SELF. The model of the
-// first three (ac_model.h) is chosen with the mode.
+// ACINDUCTANCE, CAPACITANCE, RESONANCE and GROUNDEDRESONANCE, added to the
+// calculator of the mode in force: every other function goes to that
+// calculator unchanged, and the inductances at frequency start from its SELF.
+// The model of the first three (ac_model.h) is chosen with the mode; the
+// self-resonance functions come from the network of the turns
+// (self_resonance.h) in every mode.
 #pragma once
 
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "coil/rf/ac_model.h"
+#include "coil/rf/self_resonance.h"
 #include "expr/coil_calculator.h"
 #include "expr/evaluator.h"
 
@@ -24,7 +27,8 @@ class RfCalculator : public CoilCalculator {
                AcModelChoice model = AcModelChoice::WIRES)
       : evaluator_(evaluator),
         inductance_(inductance),
-        model_(make_ac_model(model, evaluator, inductance, std::move(runner))) {}
+        model_(make_ac_model(model, evaluator, inductance, runner)),
+        resonance_cache_(std::move(runner)) {}
 
   double coil_function(Function function, const CallArguments& arguments) override;
 
@@ -35,14 +39,18 @@ class RfCalculator : public CoilCalculator {
   // 2 pi f L / ACRESISTANCE, L SELF in the default model and ACINDUCTANCE
   // under -exact.
   double quality(const Coil& coil, double frequency);
-  // Farads and hertz, for uniform solenoids only.
+  // Of any winding: the two-terminal self-resonance (hertz) and its C_eq
+  // (farads), and the resonance with the start grounded and a top load of
+  // top_load farads on the end.
   double capacitance(const Coil& coil);
   double resonance(const Coil& coil);
+  double grounded_resonance(const Coil& coil, double top_load);
 
  private:
   Evaluator& evaluator_;
   CoilCalculator& inductance_;
   std::unique_ptr<AcModel> model_;
+  SelfResonanceCache resonance_cache_;
 };
 
 }  // namespace ulvo

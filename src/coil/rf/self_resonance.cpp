@@ -1,6 +1,7 @@
 #include "coil/rf/self_resonance.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "coil/coil_checks.h"
 #include "coil/rf/toeplitz_capacitance.h"
@@ -69,9 +70,9 @@ int charge_nodes_for_spacing(double spacing, double rho) {
 
 bool self_resonance_available() { return false; }
 
-SelfResonanceSolver::SelfResonanceSolver(const char*, const std::vector<CoilRing>&, double,
+SelfResonanceSolver::SelfResonanceSolver(const char* name, const std::vector<CoilRing>&, double,
                                          SelfResonanceSettings, const ChunkRunner*) {
-  fatal_error("this build has no self-resonance solve (it needs Eigen 3)\n");
+  fatal_error("%s: this build has no self-resonance solve (it needs Eigen 3)\n", name);
 }
 SelfResonanceSolver::~SelfResonanceSolver() = default;
 double SelfResonanceSolver::two_terminal() const { return 0.0; }
@@ -96,19 +97,20 @@ SelfResonanceSolver::SelfResonanceSolver(const char* name, const std::vector<Coi
   // The fewest nodes a wire gets: the stored form's limit in turns.
   const int most_dense_turns = kMaxDenseChargeUnknowns / 16;
   if (!toeplitz_ && turns_ > most_dense_turns)
-    fatal_error("%s has too many turns for the self-resonance solve (at most %d, or %d for a "
+    fatal_error("%s: too many turns for the self-resonance solve (at most %d, or %d for a "
                 "uniform solenoid)\n", name, most_dense_turns, kMaxNetworkTurns);
   if (toeplitz_ && turns_ > kMaxNetworkTurns)
-    fatal_error("%s has too many turns for the self-resonance solve (at most %d)\n", name,
+    fatal_error("%s: too many turns for the self-resonance solve (at most %d)\n", name,
                 kMaxNetworkTurns);
   const double spacing = closest_spacing(rings, row);
-  if (spacing < 2.0 * conductor) fatal_error("%s has turns closer than the wire diameter\n", name);
+  if (spacing < 2.0 * conductor)
+    fatal_error("%s: the turns are closer than the wire diameter\n", name);
   nodes_ = settings.nodes > 0 ? settings.nodes : charge_nodes_for_spacing(spacing, conductor);
   if (!toeplitz_ && turns_ * nodes_ > kMaxDenseChargeUnknowns)
-    fatal_error("%s has too many turns for the self-resonance solve at its spacing (%d surface "
+    fatal_error("%s: too many turns for the self-resonance solve at their spacing (%d surface "
                 "charges, at most %d)\n", name, turns_ * nodes_, kMaxDenseChargeUnknowns);
   if (toeplitz_ && !toeplitz_capacitance_fits(turns_, nodes_))
-    fatal_error("%s has too many turns for the self-resonance solve at its spacing\n", name);
+    fatal_error("%s: too many turns for the self-resonance solve at their spacing\n", name);
 
   ChargeKernel kernel(nodes_, conductor);
   if (toeplitz_) {
@@ -167,7 +169,10 @@ SelfResonance coil_self_resonance(Evaluator& evaluator, const Coil& coil, const 
   std::vector<CoilRing> rings = coil_rings(evaluator, coil);
   double conductor = evaluator.evaluate_length(coil.conductor);
   check_rings(coil, rings, conductor);
-  std::shared_ptr<SelfResonanceSolver> solver = cache.solver(coil.name, rings, conductor);
+  // The solver's refusals name the function and the coil: "RESONANCE of C: ...".
+  char asked[2 * kNameCapacity + 8];
+  std::snprintf(asked, sizeof asked, "%s of %s", function, coil.name);
+  std::shared_ptr<SelfResonanceSolver> solver = cache.solver(asked, rings, conductor);
   SelfResonance result;
   result.frequency =
       mode == ResonanceMode::TWO_TERMINAL ? solver->two_terminal() : solver->grounded(top_load);

@@ -61,7 +61,7 @@ struct SelfResonanceSettings {
 class SelfResonanceSolver {
  public:
   // The rings as coil_rings places them, conductor the wire radius in
-  // metres; `name` names the coil in messages. Refuses (fatal_error) fewer
+  // metres; `name` begins its messages ("RESONANCE of C"). Refuses (fatal_error) fewer
   // than two rings, rings the kernel cannot take, rings closer than a wire
   // diameter, a current that varies along the winding and windings too
   // large for the solvers above.

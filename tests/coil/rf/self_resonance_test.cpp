@@ -320,16 +320,19 @@ TEST(SelfResonanceTest, Refusals) {
     });
   };
   // p = 0.5 mm < d = 0.6 mm.
-  EXPECT_EQ(refusal("TIGHT", 0), "TIGHT has turns closer than the wire diameter\n");
-  EXPECT_EQ(refusal("ONE", 0), "ONE: the self-resonance needs two turns at least\n");
+  EXPECT_EQ(refusal("TIGHT", 0),
+            "GROUNDEDRESONANCE of TIGHT: the turns are closer than the wire diameter\n");
+  EXPECT_EQ(refusal("ONE", 0),
+            "GROUNDEDRESONANCE of ONE: the self-resonance needs two turns at least\n");
   EXPECT_EQ(refusal("VARIED", 0),
-            "VARIED: the self-resonance needs one current all along the winding "
-            "(its current depends on S)\n");
+            "GROUNDEDRESONANCE of VARIED: the self-resonance needs one current all along the "
+            "winding (its current depends on S)\n");
   EXPECT_EQ(refusal("SPIRAL", 0),
-            "SPIRAL has too many turns for the self-resonance solve (at most 256, or 4000 for a "
-            "uniform solenoid)\n");
+            "GROUNDEDRESONANCE of SPIRAL: too many turns for the self-resonance solve (at most "
+            "256, or 4000 for a uniform solenoid)\n");
   EXPECT_EQ(refusal("LONG", 0),
-            "LONG has too many turns for the self-resonance solve (at most 4000)\n");
+            "GROUNDEDRESONANCE of LONG: too many turns for the self-resonance solve (at most "
+            "4000)\n");
   EXPECT_EQ(refusal("OK", -1e-12), "GROUNDEDRESONANCE of OK: the top load is negative\n");
   EXPECT_EQ(refusal("OK", NAN), "GROUNDEDRESONANCE of OK: the top load is not a number\n");
   EXPECT_EQ(refusal("OK", INFINITY), "GROUNDEDRESONANCE of OK: the top load is infinite\n");
