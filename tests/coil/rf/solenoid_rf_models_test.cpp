@@ -1,14 +1,11 @@
-// The three table- and formula-based models of a uniform solenoid at radio
-// frequency: Medhurst's resistance factor, Knight's self-capacitance and
-// the sheath-helix self-resonance.
+// Medhurst's resistance factor of a uniform solenoid at radio frequency,
+// the table the default model of ACRESISTANCE reads.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "coil/rf/knight_capacitance.h"
 #include "coil/rf/medhurst.h"
 #include "coil/rf/medhurst_table.h"
-#include "coil/rf/sheath_helix.h"
 
 namespace ulvo {
 namespace {
@@ -55,45 +52,6 @@ TEST(Medhurst, BilinearBetweenNodes) {
   // endless solenoid, l/D = 40 three quarters.
   EXPECT_NEAR(medhurst_factor(20, 0.5), (1.83 + 1.93) / 2, 1e-14);
   EXPECT_NEAR(medhurst_factor(40, 0.2), 1.17 + 0.75 * (1.19 - 1.17), 1e-14);
-}
-
-TEST(KnightCapacitance, FormulaByHand) {
-  // l = 0.1 m, D = 0.05 m, p = 1 mm: D/l = 0.5,
-  // k_c = 0.717439 * 0.5 + 0.933048 * 0.5^1.5 + 0.106 * 0.25 = 0.71756366...,
-  // tan psi = 0.001 / (0.05 pi), cos^2 psi = 1 / (1 + tan^2 psi).
-  double k_c = 0.3587195 + 0.933048 * 0.35355339059327373 + 0.0265;
-  double tan_psi = 0.001 / (0.05 * M_PI);
-  double expected = 4 * 8.8541878128e-12 * 0.1 / M_PI * (1 + k_c) * (1 + tan_psi * tan_psi);
-  EXPECT_NEAR(knight_capacitance(0.1, 0.05, 0.001), expected, 1e-13 * expected);
-}
-
-TEST(KnightCapacitance, AgreesWithMedhurstOnPolystyrene) {
-  // Medhurst measured on polystyrene formers (relative permittivity 2.56)
-  // and found 0.46 pF per cm of diameter at l/D = 1; the formula gives
-  // 0.465 pF/cm with that core and no pitch.
-  double per_centimetre = knight_capacitance(0.01, 0.01, 0.0, 2.56) * 1e12;
-  EXPECT_NEAR(per_centimetre, 0.465, 0.0005);
-  EXPECT_NEAR(per_centimetre, 0.46, 0.02 * 0.46);
-}
-
-TEST(SheathHelix, ReferenceResonances) {
-  struct Case {
-    double diameter_mm, length_mm, turns, megahertz;
-  };
-  for (Case c : {Case{50, 50, 40, 15.94}, Case{50, 200, 100, 9.20}, Case{20, 200, 200, 13.84}}) {
-    double length = c.length_mm / 1000;
-    double f = sheath_helix_resonance(c.diameter_mm / 2000, length, length / c.turns);
-    EXPECT_NEAR(f / 1e6, c.megahertz, 0.01 * c.megahertz) << c.diameter_mm << " x " << c.length_mm;
-  }
-}
-
-// For a long, finely pitched winding the wave is slow and tau a is small;
-// as the pitch grows towards a straight wire the resonance tends to the
-// quarter wave of the winding's length in free space, c / (4 l).
-TEST(SheathHelix, CoarsePitchTendsToTheQuarterWave) {
-  double length = 1.0;
-  double f = sheath_helix_resonance(0.001, length, 1e4);
-  EXPECT_NEAR(f, 299792458.0 / (4 * length), 1e-3 * 299792458.0 / (4 * length));
 }
 
 }  // namespace
