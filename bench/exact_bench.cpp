@@ -171,15 +171,15 @@ double whole_run_seconds(const std::string& text, EngineChoice engine) {
 // fresh start: target no more than 5 times the 300-filament model's.
 void BM_ExactResonantTransformerTable(benchmark::State& state) {
   std::string text = example("resonant_transformer.in");
-  double design = 0, exact = 0;
+  double filaments = 0, exact = 0;
   for (auto _ : state) {
-    design += whole_run_seconds(text, {CalculationMode::FAST, 2});
+    filaments += whole_run_seconds(text, {CalculationMode::FAST, 2});
     exact += whole_run_seconds(text, {CalculationMode::EXACT, 2});
   }
   double n = static_cast<double>(state.iterations());
-  state.counters["design_ms"] = design / n * 1e3;
+  state.counters["filaments_ms"] = filaments / n * 1e3;
   state.counters["exact_ms"] = exact / n * 1e3;
-  state.counters["ratio"] = exact / design;
+  state.counters["ratio"] = exact / filaments;
 }
 
 BENCHMARK(BM_ExactSelfCone1000Turns)->Unit(benchmark::kMillisecond);

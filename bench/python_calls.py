@@ -1,6 +1,6 @@
 """Time of many small calls from Python: 10,000 ulvo.self_inductance calls
 of one uniform solenoid (each one a whole run: input written, read, checked
-and computed), with the design's calculation and with exact=True, and the
+and computed), with the 300-filament calculation and with exact=True, and the
 same number of ulvo.loop_mutual calls on scalars and once on an array.
 
     make python

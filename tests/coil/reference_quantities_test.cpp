@@ -1,5 +1,5 @@
 // The coil quantities as defined, against hand calculations and the values
-// of the design examples.
+// of the worked examples.
 #include "coil/reference_quantities.h"
 
 #include <gtest/gtest.h>

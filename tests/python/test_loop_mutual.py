@@ -76,7 +76,7 @@ def test_separated_loops_follow_maxwells_formula():
     b = np.array([0.1, 0.12, 0.2, 0.5, 0.31, 0.1])
     d = np.array([0.01, 0.05, 0.1, 0.0, 0.002, 1.0])
     # The kernel reads the classical factor from tables to a few parts in
-    # a thousand, with the design's magnetic constant.
+    # a thousand, with the filament model's magnetic constant.
     np.testing.assert_allclose(ulvo.loop_mutual(a, b, d, 0.001), maxwell(a, b, d), rtol=5e-3)
 
 
