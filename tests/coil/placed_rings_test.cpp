@@ -191,6 +191,20 @@ TEST(PlacedRings, TheSpiralsRingSumIsNeumannsRingByRing) {
   EXPECT_NEAR(exact.mutual("A", "B"), static_cast<double>(sum), 1e-9 * std::fabs(sum));
 }
 
+TEST(PlacedRings, TheSpiralsMutualChangesSignWhereTheReadmeSays) {
+  // The README's sweep reads M = 0 of the two spirals 10 mm apart at an
+  // offset of 70.1243 mm, between 70.1240 and 70.1245 mm: Neumann's
+  // integral, ring by ring, changes sign between them.
+  for (long double offset : {0.0701240L, 0.0701245L}) {
+    long double sum = 0;
+    for (int i = 0; i < 10; ++i)
+      for (int j = 0; j < 10; ++j)
+        sum += neumann({0.022L + 0.004L * i, 0, 0, 0, 0, 0},
+                       {0.022L + 0.004L * j, offset, 0, 0, 0.01L, 0.01L});
+    EXPECT_EQ(sum > 0, offset < 0.07012425L) << static_cast<double>(offset);
+  }
+}
+
 TEST(PlacedRings, TheFilamentModelRefusesMutualOfCoilsOffTheAxis) {
   ParsedInput input(
       "A { radius 100 mm height 0 turns 1 conductor 0.5 mm }\n"
