@@ -73,16 +73,22 @@ void BM_ExactSelfCone3Turns(benchmark::State& state) {
 }
 
 // MUTUAL of two coaxial 100-turn windings that state their sense and start.
-void BM_ExactPathMutual100Turns(benchmark::State& state) {
-  Input input(
-      "A { radius 50 mm height1 0 height2 100 mm turns 100 conductor 0.2 mm sense right }\n"
-      "B { radius 40 mm height1 20 mm height2 120 mm turns 100 conductor 0.2 mm start 90 }\n");
+// MUTUAL of the input's first two coils by a fresh calculator on two
+// threads.
+void exact_mutual(benchmark::State& state, const std::string& text) {
+  Input input(text);
   ChunkRunner runner(2);
   for (auto _ : state) {
     ExactCalculator exact(input.evaluator, runner);
     benchmark::DoNotOptimize(
         exact.mutual_inductance(input.model.coils[0], input.model.coils[1]));
   }
+}
+
+void BM_ExactPathMutual100Turns(benchmark::State& state) {
+  exact_mutual(state,
+               "A { radius 50 mm height1 0 height2 100 mm turns 100 conductor 0.2 mm sense right }\n"
+               "B { radius 40 mm height1 20 mm height2 120 mm turns 100 conductor 0.2 mm start 90 }\n");
 }
 
 // How the path-minus-ring difference of two turns falls with their
@@ -190,13 +196,7 @@ constexpr char kOffsetSpirals[] =
     "B { radius1 20 mm radius2 60 mm height 10 mm turns 10 conductor 0.5 mm offset D mm }\n";
 
 void BM_ExactOffsetMutualSpirals10Turns(benchmark::State& state) {
-  Input input(std::string("D = 40\n") + kOffsetSpirals);
-  ChunkRunner runner(2);
-  for (auto _ : state) {
-    ExactCalculator exact(input.evaluator, runner);
-    benchmark::DoNotOptimize(
-        exact.mutual_inductance(input.model.coils[0], input.model.coils[1]));
-  }
+  exact_mutual(state, std::string("D = 40\n") + kOffsetSpirals);
 }
 
 // The README's recipe: k of the same spirals against 100 offsets from 0 to

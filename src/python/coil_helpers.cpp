@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/loaded_input.h"
+#include "coil/coil_pose.h"
 #include "coil/rings.h"
 #include "lang/lexer.h"
 #include "lang/parser.h"
@@ -249,7 +250,11 @@ std::vector<CoilRing> rings_of(const Coil& coil) {
   const std::string message = run_unlocked([&] {
     std::istringstream text(input.text());
     LoadedInput loaded(text, EngineChoice{});
-    rings = coil_rings(loaded.evaluator, loaded.model.coils.front());
+    const ulvo::Coil& statement = loaded.model.coils.front();
+    if (off_axis(loaded.evaluator, statement))
+      fatal_error("the coil is off the common axis (offset or tilt): its field is not a "
+                  "function of r and z alone\n");
+    rings = coil_rings(loaded.evaluator, statement);
   });
   if (!message.empty()) raise_error(input.about_arguments(message).c_str(), py::tuple());
   return rings;

@@ -189,3 +189,5 @@ def test_a_coil_off_the_axis_is_written_and_needs_exact():
     with pytest.raises(ulvo.Error, match="off the common axis.*needs -exact"):
         ulvo.mutual_inductance(a, b)
     assert b.offset == "100 mm" and b.tilt_direction == 90
+    with pytest.raises(ulvo.Error, match="off the common axis"):
+        ulvo.coil_field(b, 0.0, 0.0)
