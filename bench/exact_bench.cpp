@@ -1,6 +1,7 @@
 // The accurate mode ("-exact"): its SELF of a cone and of uniform solenoids
 // on two threads, the path integral's SELF of few-turn windings and its
-// MUTUAL of two stated windings, the banded sum against every pair, and the
+// MUTUAL of two stated windings and of two spirals off the axis (one and a
+// sweep of 100 offsets), the banded sum against every pair, and the
 // bundled resonant transformer's default table against the 300-filament model's.
 //
 //   taskset -c 0,1 build/bench/ulvo_bench --benchmark_filter=Exact
@@ -72,16 +73,22 @@ void BM_ExactSelfCone3Turns(benchmark::State& state) {
 }
 
 // MUTUAL of two coaxial 100-turn windings that state their sense and start.
-void BM_ExactPathMutual100Turns(benchmark::State& state) {
-  Input input(
-      "A { radius 50 mm height1 0 height2 100 mm turns 100 conductor 0.2 mm sense right }\n"
-      "B { radius 40 mm height1 20 mm height2 120 mm turns 100 conductor 0.2 mm start 90 }\n");
+// MUTUAL of the input's first two coils by a fresh calculator on two
+// threads.
+void exact_mutual(benchmark::State& state, const std::string& text) {
+  Input input(text);
   ChunkRunner runner(2);
   for (auto _ : state) {
     ExactCalculator exact(input.evaluator, runner);
     benchmark::DoNotOptimize(
         exact.mutual_inductance(input.model.coils[0], input.model.coils[1]));
   }
+}
+
+void BM_ExactPathMutual100Turns(benchmark::State& state) {
+  exact_mutual(state,
+               "A { radius 50 mm height1 0 height2 100 mm turns 100 conductor 0.2 mm sense right }\n"
+               "B { radius 40 mm height1 20 mm height2 120 mm turns 100 conductor 0.2 mm start 90 }\n");
 }
 
 // How the path-minus-ring difference of two turns falls with their
@@ -182,6 +189,29 @@ void BM_ExactResonantTransformerTable(benchmark::State& state) {
   state.counters["ratio"] = exact / filaments;
 }
 
+// Two 10-turn flat spirals 10 mm apart, the second 40 mm off the axis:
+// MUTUAL by the rings in their places (target under 5 ms on 2 cores).
+constexpr char kOffsetSpirals[] =
+    "A { radius1 20 mm radius2 60 mm height 0 turns 10 conductor 0.5 mm }\n"
+    "B { radius1 20 mm radius2 60 mm height 10 mm turns 10 conductor 0.5 mm offset D mm }\n";
+
+void BM_ExactOffsetMutualSpirals10Turns(benchmark::State& state) {
+  exact_mutual(state, std::string("D = 40\n") + kOffsetSpirals);
+}
+
+// The README's recipe: k of the same spirals against 100 offsets from 0 to
+// 148.5 mm, a whole run (target under 0.5 s on 2 cores).
+void BM_ExactOffsetSweep100Rows(benchmark::State& state) {
+  std::string text = std::string("D = [from 0 to 148.5 step 1.5]\n") + kOffsetSpirals +
+                     "SHOW D HEADING \"offset mm\" FORMAT \"6.1\"\n"
+                     "SHOW COUPLING(A, B) HEADING \"k\" FORMAT \"7.4\"\n";
+  double seconds = 0;
+  for (auto _ : state) seconds += whole_run_seconds(text, {CalculationMode::EXACT, 2});
+  state.counters["run_ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
+}
+
+BENCHMARK(BM_ExactOffsetMutualSpirals10Turns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactOffsetSweep100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExactSelfCone1000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactRingSumCone1000Turns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactSelfSpiral10Turns)->Unit(benchmark::kMillisecond);

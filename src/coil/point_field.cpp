@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "coil/coil_pose.h"
 #include "coil/ring_field.h"
 #include "coil/rings.h"
 #include "expr/function_table.h"
@@ -15,6 +16,11 @@ double field_at_point(Evaluator& evaluator, const Coil& coil, Function component
   const char* name = function_row(component).name;
   if (!std::isfinite(r) || !std::isfinite(z))
     fatal_error("%s of %s: the point is not a finite number\n", name, coil.name);
+  // The point is in the common frame, and the rings' field is taken about
+  // the coil's own axis.
+  if (off_axis(evaluator, coil))
+    fatal_error("%s of %s: the coil is off the common axis (offset or tilt), where the "
+                "point's r and z do not place it\n", name, coil.name);
   const std::vector<CoilRing> rings = coil_rings(evaluator, coil);
   const double distance = std::fabs(r);
   for (const CoilRing& ring : rings) {

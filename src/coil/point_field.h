@@ -14,7 +14,9 @@ namespace ulvo {
 // the axial field is the same there and the radial one, taken along the
 // direction of positive r, changes sign. Refuses a point that is not finite,
 // lies on a ring's wire (where the field is infinite) or is so far away that
-// its squared distances overflow, and rings that are not finite. Writes S,
+// its squared distances overflow, and rings that are not finite, and a
+// coil off the common axis (coil/coil_pose.h): the field of such a coil is
+// not a function of r and z alone. Writes S,
 // as laying out the rings does.
 double field_at_point(Evaluator& evaluator, const Coil& coil, Function component,
                       double r, double z);

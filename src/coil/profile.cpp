@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coil/coil_checks.h"
+#include "coil/coil_pose.h"
 #include "coil/loop_mutual_inline.h"
 #include "coil/pair_loop_order.h"
 #include "coil/placement.h"
@@ -194,6 +195,7 @@ void FilamentProfile::run() {
 
 void filament_profile_rows(Evaluator& evaluator, const Coil& profiled, const Coil& source,
                            ProfileRows& rows, const ChunkRunner& runner) {
+  refuse_off_axis_without_exact(evaluator, profiled, source, "the turn profile");
   FilamentProfile(evaluator, profiled, source, rows, runner).run();
 }
 

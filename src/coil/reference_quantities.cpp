@@ -1,5 +1,6 @@
 #include "coil/reference_quantities.h"
 
+#include "coil/coil_pose.h"
 #include "coil/coil_setup.h"
 #include "coil/loop_mutual.h"
 #include "coil/profile.h"
@@ -44,6 +45,7 @@ double self_inductance(Evaluator& evaluator, const Coil& coil) {
 
 double mutual_inductance(Evaluator& evaluator, const Coil& first,
                          const Coil& second) {
+  refuse_off_axis_without_exact(evaluator, first, second, "MUTUAL or COUPLING");
   const MutualSetup setup = prepare_mutual(evaluator, first, second);
   const WindingPlacement& a = setup.first.placement;
   const WindingPlacement& b = setup.second.placement;

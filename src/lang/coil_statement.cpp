@@ -11,7 +11,8 @@ namespace ulvo {
 namespace {
 
 enum class Parameter { RADIUS1, RADIUS2, RADIUS, HEIGHT1, HEIGHT2, HEIGHT,
-                       CONDUCTOR, TURNS, CURRENT, SENSE, START };
+                       CONDUCTOR, TURNS, CURRENT, SENSE, START, OFFSET,
+                       TILT_DIRECTION, TILT };
 
 struct ParameterKeyword {
   const char* keyword;
@@ -26,8 +27,18 @@ constexpr ParameterKeyword kParameterKeywords[] = {
     {"height2", Parameter::HEIGHT2},     {"height", Parameter::HEIGHT},
     {"conductor", Parameter::CONDUCTOR}, {"turns", Parameter::TURNS},
     {"current", Parameter::CURRENT},     {"sense", Parameter::SENSE},
-    {"start", Parameter::START},
+    {"start", Parameter::START},         {"offset", Parameter::OFFSET},
+    {"tilt_direction", Parameter::TILT_DIRECTION}, {"tilt", Parameter::TILT},
 };
+
+// A value that cannot vary along the winding: refused when it depends on S.
+ExprNode* parse_whole_coil_value(Lexer& lexer, Model& model, const char* keyword,
+                                 bool length = false) {
+  ExprNode* value = length ? parse_length(lexer, model) : parse_expression(lexer, model);
+  if (depends_on_s(model, value))
+    lexer.input_error("Not meaningful for %s to depend on S", keyword);
+  return value;
+}
 
 void read_parameter(Lexer& lexer, Model& model, Coil& coil,
                     Parameter parameter) {
@@ -61,11 +72,15 @@ void read_parameter(Lexer& lexer, Model& model, Coil& coil,
       else if (lexer.match_keyword("left")) coil.sense = -1;
       else lexer.input_error("sense must be right or left");
       break;
-    case Parameter::START:
-      // The start angle, in degrees.
-      coil.start = parse_expression(lexer, model);
-      if (depends_on_s(model, coil.start))
-        lexer.input_error("Not meaningful for start to depend on S");
+    // The start angle (degrees) and the coil's place (a length along x, two
+    // angles in degrees) are each one for the whole winding.
+    case Parameter::START: coil.start = parse_whole_coil_value(lexer, model, "start"); break;
+    case Parameter::OFFSET:
+      coil.offset = parse_whole_coil_value(lexer, model, "offset", true);
+      break;
+    case Parameter::TILT: coil.tilt = parse_whole_coil_value(lexer, model, "tilt"); break;
+    case Parameter::TILT_DIRECTION:
+      coil.tilt_direction = parse_whole_coil_value(lexer, model, "tilt_direction");
       break;
   }
 }
@@ -89,7 +104,8 @@ void check_coil_description(const Lexer& lexer, const Model& model,
   // would call itself without end.
   const ExprNode* parameters[] = {coil.height1, coil.height2,   coil.radius1,
                                   coil.radius2, coil.conductor, coil.turns,
-                                  coil.current, coil.start};
+                                  coil.current, coil.start,     coil.offset,
+                                  coil.tilt,    coil.tilt_direction};
   for (const ExprNode* parameter : parameters)
     if (refers_to_coil(parameter, &coil))
       lexer.input_error("self-referencing coil description");

@@ -126,6 +126,13 @@ struct Coil {
   // stated) and the start angle about the common axis (degrees, optional).
   int sense = 0;
   ExprNode* start = nullptr;
+  // Where the coil stands off the common axis (all optional, 0 when not
+  // written): its axis moved by `offset` (a length) along x, and turned by
+  // `tilt` degrees about a line through its centre, leaning toward the
+  // azimuth `tilt_direction` (degrees about the common axis from +x).
+  ExprNode* offset = nullptr;
+  ExprNode* tilt = nullptr;
+  ExprNode* tilt_direction = nullptr;
 };
 
 // How a column's cell is written when it does not use its format: the

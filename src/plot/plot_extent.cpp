@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coil/coil_pose.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -23,10 +24,20 @@ void take_in_end(Evaluator& evaluator, const ExprNode* radius,
   if (z < extent.z_min) extent.z_min = z;
 }
 
+// The plots draw the half-plane through the common axis, with every coil
+// about it; a coil off it would be drawn where it is not.
+void refuse_off_axis_coils(Evaluator& evaluator) {
+  for (const Coil& coil : evaluator.model().coils)
+    if (off_axis(evaluator, coil))
+      fatal_error("%s is off the common axis (offset or tilt): the field plots draw every "
+                  "coil about the common axis and cannot show it\n", coil.name);
+}
+
 }  // namespace
 
 PlotExtent compute_plot_extent(Evaluator& evaluator) {
   Model& model = evaluator.model();
+  refuse_off_axis_coils(evaluator);
   PlotExtent extent;
   extent.r_min = 0.0;
   if (model.field_over[0] != nullptr) {

@@ -21,7 +21,8 @@ constexpr double kAxialEnlargement = 1.5;
 
 // The OVER values of the FIELD statement, used exactly as written (no
 // enlargement, no reordering of the axial bounds); without OVER, the end
-// points (S = 0 and S = 1) of every coil, enlarged. Writes S.
+// points (S = 0 and S = 1) of every coil, enlarged. Writes S. Refuses first
+// any coil off the common axis (coil/coil_pose.h): the plots have none.
 PlotExtent compute_plot_extent(Evaluator& evaluator);
 
 // Grids over a region (the page's, a picture's) have at most this many

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/loaded_input.h"
+#include "coil/coil_pose.h"
 #include "coil/rings.h"
 #include "lang/lexer.h"
 #include "lang/parser.h"
@@ -175,10 +176,12 @@ class Coil {
  public:
   Coil(py::object radius1, py::object radius2, py::object height1, py::object height2,
        py::object turns, py::object conductor, py::object current, py::object sense,
-       py::object start, py::object name)
+       py::object start, py::object offset, py::object tilt, py::object tilt_direction,
+       py::object name)
       : name_(coil_name(name)), given_name_(std::move(name)), values_{std::move(radius1), std::move(radius2), std::move(height1),
                 std::move(height2), std::move(turns), std::move(conductor),
-                std::move(current), std::move(sense), std::move(start)} {
+                std::move(current), std::move(sense), std::move(start),
+                std::move(offset), std::move(tilt), std::move(tilt_direction)} {
     radius1_ = value_text("Coil radius1", values_[0], true);
     radius2_ = value_text("Coil radius2", values_[1], true);
     height1_ = value_text("Coil height1", values_[2], true);
@@ -195,6 +198,11 @@ class Coil {
       sense_ = values_[7].cast<std::string>();
     }
     if (!values_[8].is_none()) start_ = value_text("Coil start", values_[8], false);
+    // The place off the common axis: a length, and two angles in degrees.
+    if (!values_[9].is_none()) offset_ = value_text("Coil offset", values_[9], true);
+    if (!values_[10].is_none()) tilt_ = value_text("Coil tilt", values_[10], false);
+    if (!values_[11].is_none())
+      tilt_direction_ = value_text("Coil tilt_direction", values_[11], false);
   }
 
   // The coil statement of this coil under `name`, into `input`; `argument`
@@ -222,6 +230,9 @@ class Coil {
     if (!current_.empty()) text += "current " + current_ + "\n";
     if (!sense_.empty()) text += "sense " + sense_ + "\n";
     if (!start_.empty()) text += "start " + start_ + "\n";
+    if (!offset_.empty()) text += "offset " + offset_ + "\n";
+    if (!tilt_.empty()) text += "tilt " + tilt_ + "\n";
+    if (!tilt_direction_.empty()) text += "tilt_direction " + tilt_direction_ + "\n";
     input.add(text + "}\n", argument);
   }
 
@@ -260,10 +271,11 @@ class Coil {
 
   std::string repr() const {
     static const char* const names[] = {"radius1", "radius2", "height1", "height2", "turns",
-                                        "conductor", "current", "sense", "start"};
+                                        "conductor", "current", "sense", "start",
+                                        "offset", "tilt", "tilt_direction"};
     std::string text = "ulvo.Coil(";
-    for (int i = 0; i < 9; ++i) {
-      if (i >= 7 && values_[i].is_none()) continue;  // the winding only when stated
+    for (int i = 0; i < 12; ++i) {
+      if (i >= 7 && values_[i].is_none()) continue;  // the winding and place only when stated
       if (i > 0) text += ", ";
       text += std::string(names[i]) + "=" + py::repr(values_[i]).cast<std::string>();
     }
@@ -274,9 +286,9 @@ class Coil {
  private:
   std::string name_;  // the user's, upper-cased; "" when none was given
   py::object given_name_;
-  py::object values_[9];
+  py::object values_[12];
   std::string radius1_, radius2_, height1_, height2_, turns_, conductor_, current_, sense_,
-      start_;
+      start_, offset_, tilt_, tilt_direction_;
 };
 
 // Runs a helper's input; an error raises ulvo.Error with the program's
@@ -327,7 +339,11 @@ std::vector<CoilRing> rings_of(const Coil& coil) {
   const std::string message = run_unlocked([&] {
     std::istringstream text(input.text());
     LoadedInput loaded(text, EngineChoice{});
-    rings = coil_rings(loaded.evaluator, loaded.model.coils.front());
+    const ulvo::Coil& statement = loaded.model.coils.front();
+    if (off_axis(loaded.evaluator, statement))
+      fatal_error("the coil is off the common axis (offset or tilt): its field is not a "
+                  "function of r and z alone\n");
+    rings = coil_rings(loaded.evaluator, statement);
   });
   if (!message.empty()) raise_error(input.about_arguments(message).c_str(), py::tuple());
   return rings;
@@ -339,11 +355,13 @@ void bind_coil_class(py::module_& module) {
                    "language's expression syntax (which may use S, the position "
                    "along the winding from 0 to 1, and a unit suffix on lengths).")
       .def(py::init<py::object, py::object, py::object, py::object, py::object,
-                    py::object, py::object, py::object, py::object, py::object>(),
+                    py::object, py::object, py::object, py::object, py::object, py::object,
+                    py::object, py::object>(),
            py::arg("radius1"), py::arg("radius2"), py::arg("height1"), py::arg("height2"),
            py::arg("turns"), py::arg("conductor"), py::arg("current") = py::none(),
            py::arg("sense") = py::none(), py::arg("start") = py::none(),
-           py::arg("name") = py::none())
+           py::arg("offset") = py::none(), py::arg("tilt") = py::none(),
+           py::arg("tilt_direction") = py::none(), py::arg("name") = py::none())
       .def_property_readonly("radius1", [](const Coil& c) { return c.value(0); })
       .def_property_readonly("radius2", [](const Coil& c) { return c.value(1); })
       .def_property_readonly("height1", [](const Coil& c) { return c.value(2); })
@@ -353,6 +371,9 @@ void bind_coil_class(py::module_& module) {
       .def_property_readonly("current", [](const Coil& c) { return c.value(6); })
       .def_property_readonly("sense", [](const Coil& c) { return c.value(7); })
       .def_property_readonly("start", [](const Coil& c) { return c.value(8); })
+      .def_property_readonly("offset", [](const Coil& c) { return c.value(9); })
+      .def_property_readonly("tilt", [](const Coil& c) { return c.value(10); })
+      .def_property_readonly("tilt_direction", [](const Coil& c) { return c.value(11); })
       .def_property_readonly("name", [](const Coil& c) { return c.given_name(); })
       .def("statement", &Coil::statement, py::arg("name"),
            "The coil statement of this coil under the given name, for inputs of ulvo.run.")

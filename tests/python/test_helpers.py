@@ -213,3 +213,17 @@ def test_errors_in_a_helpers_input_name_its_argument(call, message):
     with pytest.raises(ulvo.Error) as caught:
         call()
     assert str(caught.value) == message
+
+
+def test_a_coil_off_the_axis_is_written_and_needs_exact():
+    # Two loops of radius 100 mm, 50 mm apart, the second 100 mm off the
+    # axis: 43.73925981 nH (Neumann's double integral, issue 25).
+    a = ulvo.Coil(0.1, 0.1, 0, 0, 1, 0.0005)
+    b = ulvo.Coil(0.1, 0.1, 0.05, 0.05, 1, 0.0005, offset="100 mm", tilt=0, tilt_direction=90)
+    assert "offset 100 mm\ntilt 0.0\ntilt_direction 90.0\n" in b.statement("B")
+    assert ulvo.mutual_inductance(a, b, exact=True) == pytest.approx(4.373925981e-08, rel=1e-8)
+    with pytest.raises(ulvo.Error, match="off the common axis.*needs -exact"):
+        ulvo.mutual_inductance(a, b)
+    assert b.offset == "100 mm" and b.tilt_direction == 90
+    with pytest.raises(ulvo.Error, match="off the common axis"):
+        ulvo.coil_field(b, 0.0, 0.0)

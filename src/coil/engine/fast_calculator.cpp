@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "coil/coil_pose.h"
 #include "coil/coil_setup.h"
 #include "coil/conductor.h"
 #include "coil/pair_loop_order.h"
@@ -89,6 +90,7 @@ double FastCalculator::self_inductance(const Coil& coil) {
 
 double FastCalculator::mutual_inductance(const Coil& first, const Coil& second) {
   Evaluator& evaluator = evaluator_;
+  refuse_off_axis_without_exact(evaluator, first, second, "MUTUAL or COUPLING");
   const MutualSetup setup = prepare_mutual(evaluator, first, second);
   const WindingPlacement& a = setup.first.placement;
   const WindingPlacement& b = setup.second.placement;

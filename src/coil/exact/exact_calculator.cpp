@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "coil/coil_checks.h"
+#include "coil/coil_pose.h"
 #include "coil/exact/helix_self.h"
 #include "coil/exact/path_integral.h"
+#include "coil/exact/placed_rings.h"
 #include "coil/conductor.h"
 #include "coil/rings.h"
+#include "coil/placement.h"
+#include "expr/queries.h"
 #include "model/error.h"
 
 namespace ulvo {
@@ -21,6 +25,7 @@ constexpr double kRingSelfTag = 12.0;
 constexpr double kRingMutualTag = 13.0;
 constexpr double kPathSelfTag = 14.0;
 constexpr double kPathMutualTag = 15.0;
+constexpr double kPlacedMutualTag = 16.0;
 constexpr double kRingsFromEnds = 0.0;
 constexpr double kRingsOneByOne = 1.0;
 // Longer keys (coils of more than 10,000 rings that follow S) are not
@@ -55,6 +60,8 @@ struct CheckedRings {
   // another, where the path has no finite integral, and the winding stays a
   // stack of rings.
   bool stacked = false;
+  // The middle of the winding's end heights, about which a tilt turns it.
+  double centre_height = 0.0;
 };
 
 CheckedRings checked_rings(Evaluator& evaluator, const Coil& coil) {
@@ -64,6 +71,7 @@ CheckedRings checked_rings(Evaluator& evaluator, const Coil& coil) {
   check_conductor_radius(coil, rings.conductor);
   check_rings(coil, winding.rings, rings.conductor);
   rings.side = ring_side(winding);
+  rings.centre_height = (winding.h1 + winding.h2) / 2.0;
   rings.stacked = !winding.follows_s && winding.turns > 1 && winding.r1 == winding.r2 &&
                   winding.h1 == winding.h2;
   const RingSide& side = rings.side;
@@ -87,6 +95,46 @@ std::vector<double> sum_key(double tag, double conductor, const CheckedRings& fi
   key.insert(key.end(), first.key.begin(), first.key.end());
   if (second != nullptr) key.insert(key.end(), second->key.begin(), second->key.end());
   return key;
+}
+
+// A kernel call of the placed rings' rule is some 128 integrand points.
+constexpr double kPointsPerPlacedPair = 128.0;
+
+// The rings of a coil off the common axis in their places: a height that
+// follows S has its ends at S = 0 and S = 1 (evaluated after the rings).
+PlacedSide placed_rings(Evaluator& evaluator, const Coil& coil, const CoilPose& pose,
+                        CheckedRings& rings) {
+  if (depends_on_s(evaluator.model(), coil.height1))
+    rings.centre_height =
+        (length_at(evaluator, coil.height1, 0.0) + length_at(evaluator, coil.height1, 1.0)) / 2.0;
+  return placed_side(rings.side, coil_frame(pose, rings.centre_height));
+}
+
+// Two coils' placed rings, each with its checks, and the pair refused
+// when too large to sum.
+struct PlacedPair {
+  CheckedRings a, b;
+  PlacedSide first, second;
+  double contact;  // the two conductor radii
+};
+
+PlacedPair placed_pair(Evaluator& evaluator, const Coil& first, const CoilPose& first_pose,
+                       const Coil& second, const CoilPose& second_pose) {
+  PlacedPair pair;
+  pair.a = checked_rings(evaluator, first);
+  pair.b = checked_rings(evaluator, second);
+  check_pair_sum_size(first, second,
+                      kPointsPerPlacedPair * pair.a.side.count() * pair.b.side.count());
+  pair.first = placed_rings(evaluator, first, first_pose, pair.a);
+  pair.second = placed_rings(evaluator, second, second_pose, pair.b);
+  pair.contact = pair.a.conductor + pair.b.conductor;
+  return pair;
+}
+
+void check_no_overlap(const Coil& first, const Coil& second, double closest, double contact) {
+  if (closest < contact)
+    fatal_error("%s and %s overlap: their wires come closer than their two radii\n",
+                first.name, second.name);
 }
 
 // The coil's path, refused where it leaves what its rings were checked
@@ -118,9 +166,7 @@ void checked_paths(Evaluator& evaluator, const Coil& first, const Coil& second, 
                    WindingPath& b) {
   a = checked_path(evaluator, first);
   b = checked_path(evaluator, second);
-  if (path_closest_approach(a, b) < a.conductor + b.conductor)
-    fatal_error("%s and %s overlap: their wires come closer than their two radii\n",
-                first.name, second.name);
+  check_no_overlap(first, second, path_closest_approach(a, b), a.conductor + b.conductor);
 }
 
 }  // namespace
@@ -165,6 +211,10 @@ double ExactCalculator::self_inductance(const Coil& coil) {
 double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second) {
   // A coil's own mutual inductance is its self inductance, helix and all.
   if (&first == &second) return self_inductance(first);
+  const CoilPose first_pose = coil_pose(evaluator_, first);
+  const CoilPose second_pose = coil_pose(evaluator_, second);
+  if (first_pose.off_axis() || second_pose.off_axis())
+    return placed_mutual_inductance(first, first_pose, second, second_pose);
   if (along_paths(first, second)) {
     WindingPath a, b;
     checked_paths(evaluator_, first, second, a, b);
@@ -184,8 +234,46 @@ double ExactCalculator::mutual_inductance(const Coil& first, const Coil& second)
   });
 }
 
+// Coils off the common axis are summed ring by ring in their places, even
+// where both state their winding.
+double ExactCalculator::placed_mutual_inductance(const Coil& first, const CoilPose& first_pose,
+                                                 const Coil& second,
+                                                 const CoilPose& second_pose) {
+  PlacedPair pair = placed_pair(evaluator_, first, first_pose, second, second_pose);
+  std::vector<double> key = sum_key(kPlacedMutualTag, pair.contact, pair.a, &pair.b);
+  if (!key.empty())
+    for (const CoilPose* pose : {&first_pose, &second_pose})
+      key.insert(key.end(), {pose->offset, pose->tilt, pose->direction});
+  if (!key.empty()) key.insert(key.end(), {pair.a.centre_height, pair.b.centre_height});
+  return remembered(key, [&] {
+    double closest;
+    double sum = placed_mutual_sum(pair.first, pair.second, pair.contact, runner_, closest);
+    check_no_overlap(first, second, closest, pair.contact);
+    return sum;
+  });
+}
+
 void ExactCalculator::profile_rows(const Coil& profiled, const Coil& source,
                                    ProfileRows& rows) {
+  const CoilPose profiled_pose = coil_pose(evaluator_, profiled);
+  const CoilPose source_pose = coil_pose(evaluator_, source);
+  if (&profiled != &source && (profiled_pose.off_axis() || source_pose.off_axis())) {
+    PlacedPair pair = placed_pair(evaluator_, profiled, profiled_pose, source, source_pose);
+    rows.expect_rows(pair.first.count());
+    double total = 0.0;
+    for (int begin = 0; begin < pair.first.count(); begin += kProfileRowsPerBlock) {
+      int end = std::min(pair.first.count(), begin + kProfileRowsPerBlock);
+      double closest;
+      std::vector<double> ring_sums = placed_row_sums(pair.first, begin, end, pair.second,
+                                                      pair.contact, runner_, closest);
+      check_no_overlap(profiled, source, closest, pair.contact);
+      for (int i = begin; i < end; ++i) {
+        total += ring_sums[i - begin];
+        rows.write_row(i + 1, ring_sums[i - begin], total);
+      }
+    }
+    return;
+  }
   if (along_paths(profiled, source)) {
     WindingPath a, b;
     checked_paths(evaluator_, profiled, source, a, b);

@@ -5,7 +5,9 @@
 // both state their winding (sense, start) is the integral between their
 // paths, of any other pair the sum over one circular ring of round wire per
 // turn (coil/rings.h) with Maxwell's exact kernel
-// (coil/loop_mutual_maxwell.h). MUTUAL of a coil with itself is its SELF, so
+// (coil/loop_mutual_maxwell.h); of coils off the common axis (offset,
+// tilt) the sum over the rings in their places (coil/exact/placed_rings.h),
+// whether or not they state their winding. MUTUAL of a coil with itself is its SELF, so
 // COUPLING(A, A) is 1. LENGTH and RESISTANCE are those of the
 // 300-filament model. Sums use the engine's shapes, threads and cache (coil/engine).
 #pragma once
@@ -14,6 +16,7 @@
 
 #include "coil/engine/chunk_runner.h"
 #include "coil/engine/ring_sum.h"
+#include "coil/coil_pose.h"
 #include "coil/engine/sum_cache.h"
 #include "coil/inductance_calculator.h"
 
@@ -36,6 +39,9 @@ class ExactCalculator : public InductanceCalculator {
   // The sum remembered under `key`, or compute() remembered under it.
   template <typename Compute>
   double remembered(const std::vector<double>& key, Compute compute);
+
+  double placed_mutual_inductance(const Coil& first, const CoilPose& first_pose,
+                                  const Coil& second, const CoilPose& second_pose);
 
   ChunkRunner runner_;
   SumCache cache_;
