@@ -39,23 +39,6 @@ double ring_charge_potential(double r, double r2, double dz) {
   return 1.0 / (4.0 * kPi * d * agm_of_one(complement));
 }
 
-ChargeKernel::ChargeKernel(int nodes, double rho)
-    : nodes_(nodes), rho_(rho), cos_(nodes), sin_(nodes), kress_(kress_log_weights(nodes)) {
-  for (int k = 0; k < nodes; ++k) {
-    double t = 2.0 * kPi * k / nodes;
-    cos_[k] = std::cos(t);
-    sin_[k] = std::sin(t);
-  }
-}
-
-const std::vector<double>& ChargeKernel::upsampling(int factor) const {
-  std::lock_guard<std::mutex> lock(upsampling_mutex_);
-  auto found = upsampling_.find(factor);
-  if (found == upsampling_.end())
-    found = upsampling_.emplace(factor, trigonometric_upsampling(nodes_, factor)).first;
-  return found->second;
-}
-
 void ChargeKernel::own_block(double a, double* out) const {
   const int n = nodes_;
   // Kress's weights act on the charge per radian, q_l n / (2 pi).

@@ -31,9 +31,9 @@
 //   staying n x n.
 #pragma once
 
-#include <map>
-#include <mutex>
 #include <vector>
+
+#include "coil/rf/surface_quadrature.h"
 
 namespace ulvo {
 
@@ -41,12 +41,9 @@ namespace ulvo {
 // must not coincide.
 double ring_charge_potential(double r, double r2, double dz);
 
-class ChargeKernel {
+class ChargeKernel : public WireNodes {
  public:
-  ChargeKernel(int nodes, double rho);
-
-  int nodes() const { return nodes_; }
-  double rho() const { return rho_; }
+  ChargeKernel(int nodes, double rho) : WireNodes(nodes, rho) {}
 
   // The n x n block (row-major, 1/metres) of ring (a, z) as target and ring
   // (a2, z2) as source; `same_ring` for the own wire. Two different rings
@@ -54,15 +51,7 @@ class ChargeKernel {
   void block(double a, double z, double a2, double z2, bool same_ring, double* out) const;
 
  private:
-  const std::vector<double>& upsampling(int factor) const;
   void own_block(double a, double* out) const;
-
-  int nodes_;
-  double rho_;
-  std::vector<double> cos_, sin_;
-  std::vector<double> kress_;
-  mutable std::mutex upsampling_mutex_;
-  mutable std::map<int, std::vector<double>> upsampling_;
 };
 
 }  // namespace ulvo

@@ -11,22 +11,7 @@
 namespace ulvo {
 
 SurfaceKernel::SurfaceKernel(int nodes, double rho)
-    : nodes_(nodes), rho_(rho), node_length_(rho * 2.0 * kPi / nodes),
-      cos_(nodes), sin_(nodes), kress_(kress_log_weights(nodes)) {
-  for (int k = 0; k < nodes; ++k) {
-    double t = 2.0 * kPi * k / nodes;
-    cos_[k] = std::cos(t);
-    sin_[k] = std::sin(t);
-  }
-}
-
-const std::vector<double>& SurfaceKernel::upsampling(int factor) const {
-  std::lock_guard<std::mutex> lock(upsampling_mutex_);
-  auto found = upsampling_.find(factor);
-  if (found == upsampling_.end())
-    found = upsampling_.emplace(factor, trigonometric_upsampling(nodes_, factor)).first;
-  return found->second;
-}
+    : WireNodes(nodes, rho), node_length_(rho * 2.0 * kPi / nodes) {}
 
 void SurfaceKernel::own_block(double a, double* out) const {
   const int n = nodes_;

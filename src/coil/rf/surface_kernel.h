@@ -17,23 +17,19 @@
 //   (surface_quadrature.h), so the block stays n x n.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
+
+#include "coil/rf/surface_quadrature.h"
 
 namespace ulvo {
 
-class SurfaceKernel {
+class SurfaceKernel : public WireNodes {
  public:
   SurfaceKernel(int nodes, double rho);
 
-  int nodes() const { return nodes_; }
-  double rho() const { return rho_; }
   // rho 2 pi / n: the length each node stands for on the wire's circle.
   double node_length() const { return node_length_; }
-  double node_cos(int k) const { return cos_[k]; }
-  double node_sin(int k) const { return sin_[k]; }
 
   // The n x n block (row-major, metres squared) of ring (a, z) as target
   // and ring (a2, z2) as source; `same_ring` for the own wire. Two different
@@ -46,16 +42,9 @@ class SurfaceKernel {
   static constexpr int kMaxUpsampling = 32;
 
  private:
-  const std::vector<double>& upsampling(int factor) const;
   void own_block(double a, double* out) const;
 
-  int nodes_;
-  double rho_;
   double node_length_;
-  std::vector<double> cos_, sin_;
-  std::vector<double> kress_;
-  mutable std::mutex upsampling_mutex_;
-  mutable std::map<int, std::vector<double>> upsampling_;
 };
 
 }  // namespace ulvo

@@ -49,4 +49,21 @@ int surface_nodes_for_spacing(double spacing, double rho) {
   return 64;
 }
 
+WireNodes::WireNodes(int nodes, double rho)
+    : nodes_(nodes), rho_(rho), cos_(nodes), sin_(nodes), kress_(kress_log_weights(nodes)) {
+  for (int k = 0; k < nodes; ++k) {
+    double t = 2.0 * kPi * k / nodes;
+    cos_[k] = std::cos(t);
+    sin_[k] = std::sin(t);
+  }
+}
+
+const std::vector<double>& WireNodes::upsampling(int factor) const {
+  std::lock_guard<std::mutex> lock(upsampling_mutex_);
+  auto found = upsampling_.find(factor);
+  if (found == upsampling_.end())
+    found = upsampling_.emplace(factor, trigonometric_upsampling(nodes_, factor)).first;
+  return found->second;
+}
+
 }  // namespace ulvo

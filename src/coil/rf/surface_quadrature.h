@@ -16,6 +16,8 @@
 // resampled on a finer grid without new unknowns.
 #pragma once
 
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace ulvo {
@@ -38,5 +40,31 @@ int upsampling_factor(int nodes, double rho, double gap);
 // 32 from 1.25 diameters, 64 closer; the Nystrom solve is converged to 1e-7
 // or better at each.
 int surface_nodes_for_spacing(double spacing, double rho);
+
+// The n nodes on a wire's surface circle that both surface kernels (the
+// eddy currents' and the charges') sit on: the nodes' cosines and sines,
+// Kress's weights for the own wire, and the trigonometric upsampling of a
+// near wire's source grid, each factor made once and kept.
+class WireNodes {
+ public:
+  WireNodes(int nodes, double rho);
+
+  int nodes() const { return nodes_; }
+  double rho() const { return rho_; }
+  double node_cos(int k) const { return cos_[k]; }
+  double node_sin(int k) const { return sin_[k]; }
+
+ protected:
+  const std::vector<double>& upsampling(int factor) const;
+
+  int nodes_;
+  double rho_;
+  std::vector<double> cos_, sin_;
+  std::vector<double> kress_;
+
+ private:
+  mutable std::mutex upsampling_mutex_;
+  mutable std::map<int, std::vector<double>> upsampling_;
+};
 
 }  // namespace ulvo
