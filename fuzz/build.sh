@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 mkdir -p build-fuzz
 clang++ -std=c++20 -O1 -g -ffp-contract=off -Isrc \
   -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
-  $(find src -name '*.cpp' ! -path src/app/main.cpp ! -path 'src/python/*') fuzz/fuzz_ulvo.cpp \
+  $(find src -name '*.cpp' ! -path src/app/main.cpp ! -path 'src/python/*' ! -path 'src/web/*') fuzz/fuzz_ulvo.cpp \
   -pthread -o build-fuzz/ulvo_fuzz
 echo "built build-fuzz/ulvo_fuzz"

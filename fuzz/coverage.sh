@@ -15,7 +15,7 @@ mkdir -p "$out"
 # once with -runs=0; no sanitizer, so the replay is the run itself.
 clang++ -std=c++20 -O1 -ffp-contract=off -Isrc \
   -fprofile-instr-generate -fcoverage-mapping -fsanitize=fuzzer \
-  $(find src -name '*.cpp' ! -path src/app/main.cpp ! -path 'src/python/*') fuzz/fuzz_ulvo.cpp \
+  $(find src -name '*.cpp' ! -path src/app/main.cpp ! -path 'src/python/*' ! -path 'src/web/*') fuzz/fuzz_ulvo.cpp \
   -pthread -o "$out/ulvo_coverage"
 LLVM_PROFILE_FILE="$out/replay-%p.profraw" "$out/ulvo_coverage" -runs=0 -timeout=120 \
   -rss_limit_mb=4096 "$corpus" > "$out/replay.log" 2>&1 ||

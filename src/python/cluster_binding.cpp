@@ -48,7 +48,19 @@ def run_on_cluster(client, text, *, shard_rows=10000, progress=None, **keywords)
             first, last = window_of[future.key]
             try:
                 future.result()
-            except Error as error:
+            except Error:
+                # The whole run stops at its first error in row order: of the
+                # parts that fail, the first in row order is the one to raise,
+                # whichever finished first.
+                index = windows.index((first, last))
+                client.cancel(futures[index + 1:])
+                for earlier, window in zip(futures[:index], windows[:index]):
+                    try:
+                        earlier.result()
+                    except Error:
+                        future, (first, last) = earlier, window
+                        break
+                error = future.exception()
                 failed = Error("rows %d to %d: %s" % (first, last, error))
                 failed.first_row, failed.last_row = first, last
                 failed.rows = getattr(error, "rows", ())
