@@ -380,30 +380,4 @@ FullSkinResult EddySolver::full_skin() {
 
 #endif  // ULVO_HAVE_EIGEN
 
-std::shared_ptr<EddySolver> EddySolverCache::solver(const std::vector<CoilRing>& rings,
-                                                    double conductor) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto same = [&](const Entry& entry) {
-    if (entry.conductor != conductor || entry.rings.size() != rings.size()) return false;
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-      const CoilRing &a = entry.rings[i], &b = rings[i];
-      if (a.radius != b.radius || a.height != b.height || a.weight != b.weight ||
-          a.current != b.current)
-        return false;
-    }
-    return true;
-  };
-  auto found = std::find_if(entries_.begin(), entries_.end(), same);
-  if (found != entries_.end()) {
-    Entry entry = *found;
-    entries_.erase(found);
-    entries_.push_back(entry);
-    return entry.solver;
-  }
-  auto built = std::make_shared<EddySolver>(rings, conductor, EddySolveSettings{}, &runner_);
-  if (entries_.size() >= kCapacity) entries_.erase(entries_.begin());
-  entries_.push_back(Entry{rings, conductor, built});
-  return built;
-}
-
 }  // namespace ulvo

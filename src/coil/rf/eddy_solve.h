@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "coil/engine/chunk_runner.h"
+#include "coil/rf/ring_solver_cache.h"
 #include "coil/rings.h"
 
 namespace ulvo {
@@ -127,22 +128,14 @@ class EddySolver {
 
 // A few solvers remembered by geometry, so that a frequency sweep of one
 // coil builds its matrix once.
-class EddySolverCache {
+class EddySolverCache : public RingSolverCache<EddySolver> {
  public:
-  explicit EddySolverCache(ChunkRunner runner = ChunkRunner(1)) : runner_(std::move(runner)) {}
-  std::shared_ptr<EddySolver> solver(const std::vector<CoilRing>& rings, double conductor);
-
-  static constexpr std::size_t kCapacity = 4;
-
- private:
-  struct Entry {
-    std::vector<CoilRing> rings;
-    double conductor;
-    std::shared_ptr<EddySolver> solver;
-  };
-  ChunkRunner runner_;
-  std::mutex mutex_;
-  std::vector<Entry> entries_;  // most recently used last
+  using RingSolverCache::RingSolverCache;
+  std::shared_ptr<EddySolver> solver(const std::vector<CoilRing>& rings, double conductor) {
+    return find_or_build(rings, conductor, [&] {
+      return std::make_shared<EddySolver>(rings, conductor, EddySolveSettings{}, &runner());
+    });
+  }
 };
 
 }  // namespace ulvo

@@ -1,8 +1,9 @@
 // A few solvers of a winding remembered by geometry (its rings and its
 // conductor radius), so that a sweep whose rows leave the winding as it is
-// (a frequency, a top load) builds the solver's matrices once. Solver is
-// built as Solver(name, rings, conductor, runner), with `name` the coil's
-// name for its messages.
+// (a frequency, a top load) builds the solver's matrices once: the
+// self-resonance's and the eddy-current solve's. `solver` builds one as
+// Solver(name, rings, conductor, runner), with `name` the coil's name for its
+// messages; `find_or_build` takes any other way of building it.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,16 @@ class RingSolverCache {
 
   std::shared_ptr<Solver> solver(const char* name, const std::vector<CoilRing>& rings,
                                  double conductor) {
+    return find_or_build(rings, conductor, [&] {
+      return std::make_shared<Solver>(name, rings, conductor, &runner_);
+    });
+  }
+
+  // The solver of this geometry, or the one `build` makes (then kept, the
+  // least recently used dropped beyond kCapacity).
+  template <typename Build>
+  std::shared_ptr<Solver> find_or_build(const std::vector<CoilRing>& rings, double conductor,
+                                        Build build) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (entries_[i].conductor == conductor && same_rings(entries_[i].rings, rings)) {
@@ -42,7 +53,7 @@ class RingSolverCache {
         return entries_.back().solver;
       }
     }
-    auto built = std::make_shared<Solver>(name, rings, conductor, &runner_);
+    std::shared_ptr<Solver> built = build();
     if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
     entries_.push_back(Entry{rings, conductor, built});
     return built;
