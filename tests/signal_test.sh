@@ -87,13 +87,32 @@ interrupt 'busy 20' INT
 cmp -s "$work/err" "$work/expected_err" || fail "MAXIMISE: standard error is not the message alone"
 [ ! -s "$work/out" ] || fail "MAXIMISE: part of the table was written"
 
+# NAME SIGNAL STATUS OPTIONS...: a run that writes only at the end,
+# signalled while it computes, writes nothing at all and stops at once
+# rather than after its sums.
+writes_nothing() {
+  name=$1 signal=$2 expected=$3; shift 3
+  interrupt 'busy 20' "$signal" "$@"
+  [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected"
+  cmp -s "$work/err" "$work/expected_err" || fail "$name: standard error is not the message alone"
+  [ ! -s "$work/out" ] || fail "$name: $(wc -c < "$work/out") bytes were written"
+}
+
 # A field plot of a coil of 40000 turns (80 million segments): the page is
 # written only when the grid is complete, so nothing at all.
 printf 'C { radius 0.1 height1 0 height2 0.2 turns 40000 conductor 0.001 mm }\nFIELD C\n' > "$work/in"
-interrupt 'busy 20' TERM
-[ "$status" -eq 143 ] || fail "FIELD: exit status $status, expected 143"
-cmp -s "$work/err" "$work/expected_err" || fail "FIELD: standard error is not the message alone"
-[ ! -s "$work/out" ] || fail "FIELD: part of a page was written"
+writes_nothing FIELD TERM 143
+
+# A million rings, the most a coil may have here: on one thread the SVG
+# map's nodes take seconds, the JSON grid's 2,500 points minutes.
+printf 'C { radius 25 mm height1 0 height2 500 mm turns 1000000 conductor 0.001 mm }\nFIELD C\n' > "$work/in"
+writes_nothing "SVG field map" INT 130 -svg
+writes_nothing "field JSON" TERM 143 -json
+
+# A billion combinations to score, in every format's document.
+printf 'C { radius 0.1 height 0 turns [from 1 to 1e9 step 1] conductor 1 mm }\nMAXIMISE LENGTH(C)\n' > "$work/in"
+writes_nothing "MAXIMISE -csv" TERM 143 -csv
+writes_nothing "MAXIMISE -json" INT 130 -json
 
 [ "$failed" -eq 0 ] && echo "interrupted runs end cleanly"
 exit "$failed"
