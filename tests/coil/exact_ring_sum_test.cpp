@@ -226,21 +226,33 @@ TEST(ExactRingSums, UniformWindingsAgreeWithLorenzAndRosa) {
 }
 
 TEST(ExactRingSums, BandedSumStaysCloseToTheRingSum) {
-  // More than kBandedRings rings of a cone and of a flat spiral: the banded
-  // sum against every pair (the same rings summed plainly).
+  // Cones (tight and loose pitch, steep, narrowing, almost a cylinder) and
+  // flat spirals (wide, narrow, thick wire) of more than kBandedRings rings,
+  // whole and with part turns: the banded sum against every pair (the same
+  // rings summed plainly).
   ChunkRunner runner(4);
-  const char* coils[] = {
-      "C { radius1 0.05 radius2 0.15 height1 0 height2 0.1 turns 2500 conductor 0.00002 }",
-      "C { radius1 0.001 radius2 0.3 height 0 turns 3000.5 conductor 0.00002 }",
+  const char* shapes[] = {
+      "radius1 0.05 radius2 0.15 height1 0 height2 0.1 conductor 0.00002",
+      "radius1 0.05 radius2 0.15 height1 0 height2 1.0 conductor 0.00002",
+      "radius1 0.05 radius2 0.06 height1 0 height2 0.5 conductor 0.00002",
+      "radius1 0.05 radius2 0.0501 height1 0 height2 10 conductor 0.00002",
+      "radius1 0.2 radius2 0.1 height1 0 height2 0.08 conductor 0.0007",
+      "radius1 0.001 radius2 0.3 height 0 conductor 0.00002",
+      "radius1 0.1 radius2 0.12 height 0 conductor 0.00002",
+      "radius1 0.02 radius2 0.2 height 0 conductor 0.001",
   };
-  for (const char* text : coils) {
-    ParsedInput input(std::string(text) + "\n");
-    RingSide side = side_of(input, "C");
-    ASSERT_GT(side.count(), kBandedRings);
-    double banded = ring_self_sum(side, 0.00002, runner);
-    side.linear = false;  // no longer smooth as far as the sums know: every pair
-    double plain = ring_self_sum(side, 0.00002, runner);
-    EXPECT_NEAR(banded, plain, 1e-8 * plain) << text;
+  for (const char* shape : shapes) {
+    for (const char* turns : {"201", "230.25", "700", "1999.5", "2600"}) {
+      std::string text = std::string("C { ") + shape + " turns " + turns + " }\n";
+      ParsedInput input(text);
+      RingSide side = side_of(input, "C");
+      ASSERT_GT(side.count(), kBandedRings);
+      double rho = input.evaluator.evaluate_length(input.coil("C").conductor);
+      double banded = ring_self_sum(side, rho, runner);
+      side.linear = false;  // no longer smooth as far as the sums know: every pair
+      double plain = ring_self_sum(side, rho, runner);
+      EXPECT_NEAR(banded, plain, 1e-8 * plain) << text;
+    }
   }
 }
 
@@ -276,14 +288,15 @@ TEST(ExactRingSums, BandedMutualStaysCloseToThePairByPairSum) {
 }
 
 TEST(ExactRingSums, DiscreteGaussRulesSumPolynomialsExactly) {
-  for (int points : {5, 48, 97}) {
-    DiscreteGaussRule rule = discrete_gauss_rule(points, 4);
-    for (int degree = 0; degree < 8; ++degree) {
+  for (int points : {5, 48, 97}) for (int nodes : {kBandNodes, kSelfBandNodes}) {
+    DiscreteGaussRule rule = discrete_gauss_rule(points, nodes);
+    for (int degree = 0; degree < 2 * nodes; ++degree) {
       double exact = 0, sum = 0;
       for (int j = 0; j < points; ++j) exact += std::pow(j, degree);
       for (std::size_t p = 0; p < rule.positions.size(); ++p)
         sum += rule.weights[p] * std::pow(rule.positions[p], degree);
-      EXPECT_NEAR(sum, exact, 1e-11 * exact) << points << " points, degree " << degree;
+      EXPECT_NEAR(sum, exact, 1e-11 * exact)
+          << points << " points, " << nodes << " nodes, degree " << degree;
     }
   }
 }

@@ -78,7 +78,7 @@ int whole_rings(const RingSide& side) {
 
 // The bands of the first `whole` rings, their nodes on the straight line
 // through the first and last of them.
-std::vector<Band> bands_of(const RingSide& side, int whole) {
+std::vector<Band> bands_of(const RingSide& side, int whole, int band_nodes = kBandNodes) {
   int bands = (whole + kBandRings - 1) / kBandRings;
   double dr = (side.radius[whole - 1] - side.radius[0]) / (whole - 1);
   double dh = (side.height[whole - 1] - side.height[0]) / (whole - 1);
@@ -93,7 +93,7 @@ std::vector<Band> bands_of(const RingSide& side, int whole) {
                                                       side.height.begin() + band.end);
     band.radius_lo = *radius_lo, band.radius_hi = *radius_hi;
     band.height_lo = *height_lo, band.height_hi = *height_hi;
-    DiscreteGaussRule rule = discrete_gauss_rule(band.end - band.begin, kBandNodes);
+    DiscreteGaussRule rule = discrete_gauss_rule(band.end - band.begin, band_nodes);
     for (std::size_t p = 0; p < rule.positions.size(); ++p) {
       double x = band.begin + rule.positions[p];
       band.nodes.push_back({side.radius[0] + x * dr, side.height[0] + x * dh, rule.weights[p]});
@@ -151,14 +151,14 @@ DiscreteGaussRule discrete_gauss_rule(int points, int count) {
 double banded_kernel_calls(int rings) {
   double bands = std::ceil(static_cast<double>(rings) / kBandRings);
   double ring_by_ring = rings * (kBandRings * (kExactBands + 0.5));
-  double node_by_node = bands * kBandNodes * bands * kBandNodes / 2.0;
+  double node_by_node = bands * kSelfBandNodes * bands * kSelfBandNodes / 2.0;
   return ring_by_ring + node_by_node + rings;
 }
 
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int n = side.count();
   int whole = whole_rings(side);
-  std::vector<Band> nodes = bands_of(side, whole);
+  std::vector<Band> nodes = bands_of(side, whole, kSelfBandNodes);
   int bands = static_cast<int>(nodes.size());
   auto band_begin = [&](int band) { return std::min(whole, band * kBandRings); };
 

@@ -10,10 +10,12 @@
 // points (Gram's polynomials, whose recurrence is that of the discrete
 // Chebyshev polynomials: Abramowitz and Stegun 22.2, Golub and Welsch 1969
 // for nodes and weights), exact for polynomials of degree 2m - 1 in the
-// ring index. The error falls like (band width / band distance)^(2m); with
-// the constants in banded_ring_sum.cpp the sum stays within 1e-8 of the
-// ring sum (bench/ and tests/coil/exact_ring_sum_test.cpp measure it) where up to
-// 2e-6 would be allowed. A part turn's ring is summed exactly against all.
+// ring index. The error falls like (band width / band distance)^(2m). The
+// self sum takes m = kSelfBandNodes: with 4 nodes a long cone of almost
+// one radius (50 to 50.1 mm over 10 m) was 1.2e-7 from the ring sum, with
+// 6 every cone and spiral of tests/coil/exact_ring_sum_test.cpp from 200
+// to 10,000 rings stays within 1e-10 of it. A part turn's ring is summed
+// exactly against all.
 #pragma once
 
 #include "coil/engine/chunk_runner.h"
@@ -21,8 +23,10 @@
 
 namespace ulvo {
 
-// Rings per band and nodes per band.
+// Rings per band and nodes per band (of the self sum, and of the mutual sum
+// and the ring fields).
 constexpr int kBandRings = 48;
+constexpr int kSelfBandNodes = 6;
 constexpr int kBandNodes = 4;
 
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner);

@@ -40,8 +40,9 @@ struct RingSide {
 };
 
 // Above this many rings a self sum of an unstructured linear winding is
-// banded.
-constexpr int kBandedRings = 2000;
+// banded: from 200 rings (five bands) it makes fewer kernel calls than
+// the symmetric half of the pairs.
+constexpr int kBandedRings = 200;
 
 RingSide ring_side(const CoilWinding& winding);
 
