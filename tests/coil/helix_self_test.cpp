@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "coil/exact/gauss_legendre.h"
+#include "coil/exact/helix_nodes.h"
 #include "coil/loop_mutual_maxwell.h"
 #include "model/constants.h"
 #include "support/adaptive_quadrature.h"
@@ -105,6 +106,36 @@ TEST(HelixSelf, IndependentReferenceValues) {
     double henries = fixed_helix(c.radius * 1e-3, c.pitch * 1e-3, c.turns, c.diameter * 1e-3 / 2);
     EXPECT_NEAR(henries * mu0_scale * 1e6, c.microhenries, 1e-8 * c.microhenries)
         << c.turns << " turns";
+  }
+}
+
+TEST(HelixSelf, RememberedNodesGiveTheSameBits) {
+  // Helices of one pitch and wire scale share their peak parts' nodes: each
+  // value through a cache (not yet remembered, remembered at the second
+  // call, then read; shorter and longer helices of the pitch; part turns;
+  // wires fine enough for the finer peak rule), on one thread and on
+  // several, is the very double computed without one.
+  struct Helix {
+    double radius, pitch, turns, conductor;
+  };
+  const Helix helices[] = {
+      {0.05, 0.001, 100, 0.0002},   {0.05, 0.001, 100, 0.0003},  {0.05, 0.001, 100, 0.0001},
+      {0.05, 0.001, 40.5, 0.0002},  {0.05, 0.001, 300, 0.0002},  {0.05, 0.001, 300.25, 0.0004},
+      {0.05, 0.001, 1, 0.0002},     {0.1, 2e-5, 60, 5e-6},       {0.1, 2e-5, 60.75, 4e-6},
+      {0.1, 2e-5, 61, 3e-6},        {0.02, 0.01, 3.5, 0.001},    {0.02, 0.01, 2.5, 0.002},
+  };
+  ChunkRunner one(1), many(5);
+  for (ChunkRunner* runner : {&one, &many}) {
+    HelixNodeCache cache;
+    for (int round = 0; round < 3; ++round) {
+      for (const Helix& helix : helices) {
+        HelixGeometry geometry{helix.radius, helix.pitch * helix.turns, helix.turns,
+                               helix.conductor};
+        double plain = helix_self_inductance(geometry, ChunkRunner(1));
+        double remembered = helix_self_inductance(geometry, *runner, &cache);
+        EXPECT_EQ(plain, remembered) << "round " << round << ", " << helix.turns << " turns";
+      }
+    }
   }
 }
 

@@ -189,7 +189,7 @@ double ExactCalculator::self_inductance(const Coil& coil) {
     HelixGeometry helix{solenoid->radius, solenoid->length, solenoid->turns,
                         solenoid->conductor};
     return remembered({kHelixTag, helix.radius, helix.length, helix.turns, helix.conductor},
-                      [&] { return helix_self_inductance(helix, runner_); });
+                      [&] { return helix_self_inductance(helix, runner_, &helix_nodes_); });
   }
   CheckedRings rings = checked_rings(evaluator_, coil);
   WindingPath path;

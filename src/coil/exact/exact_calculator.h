@@ -17,6 +17,7 @@
 #include "coil/engine/chunk_runner.h"
 #include "coil/engine/ring_sum.h"
 #include "coil/coil_pose.h"
+#include "coil/exact/helix_nodes.h"
 #include "coil/engine/sum_cache.h"
 #include "coil/inductance_calculator.h"
 
@@ -45,6 +46,9 @@ class ExactCalculator : public InductanceCalculator {
 
   ChunkRunner runner_;
   SumCache cache_;
+  // The helix integral's nodes, shared by the helices of one pitch and
+  // wire scale (a sweep over their wire, say).
+  HelixNodeCache helix_nodes_;
 };
 
 }  // namespace ulvo

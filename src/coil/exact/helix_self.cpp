@@ -1,9 +1,11 @@
 #include "coil/exact/helix_self.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "coil/exact/gauss_legendre.h"
+#include "coil/exact/helix_nodes.h"
 #include "model/constants.h"
 
 namespace ulvo {
@@ -83,27 +85,52 @@ double own_turn(const Helix& h, double delta, double upper) {
   return sum * log_span / 2.0;
 }
 
-// x from lower to upper about centre on x = width sinh(u), or on x itself
-// for zero pitch (no peak, and no width).
-double peak_part(const Helix& h, double centre, double width, double lower, double upper) {
+// The nodes of the peak part from lower to upper on x = width sinh(u)
+// (width > 0), four words each into `words` (HelixPeakNodes' layout): as
+// many as the rule for the width has.
+int peak_nodes(double width, double lower, double upper, double* words, double& half_span) {
   const GaussLegendreRule& rule = width < kFinePeakWidth ? rules().fine_peak : rules().peak;
-  double sum = 0.0;
-  if (!(width > 0)) {
-    double half_span = (upper - lower) / 2.0;
-    for (std::size_t i = 0; i < rule.nodes.size(); ++i)
-      sum += rule.weights[i] * weighted_f(h, centre, lower + (rule.nodes[i] + 1.0) * half_span);
-    return sum * half_span;
-  }
   double u_lower = std::asinh(lower / width), u_upper = std::asinh(upper / width);
-  double half_span = (u_upper - u_lower) / 2.0;
+  half_span = (u_upper - u_lower) / 2.0;
   for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
     double u = u_lower + (rule.nodes[i] + 1.0) * half_span;
     double grow = std::exp(u), shrink = 1.0 / grow;
     double x = width * (grow - shrink) / 2.0;
-    double dx_du = width * (grow + shrink) / 2.0;
-    sum += rule.weights[i] * weighted_f(h, centre, x) * dx_du;
+    double half_sine = std::sin(x / 2.0);
+    double* node = words + i * HelixPeakNodes::kWordsPerNode;
+    node[0] = x;
+    node[1] = std::cos(x);
+    node[2] = half_sine * half_sine;
+    node[3] = width * (grow + shrink) / 2.0;
+  }
+  return static_cast<int>(rule.nodes.size());
+}
+
+// The peak part about centre from its nodes.
+double peak_sum(const Helix& h, double centre, const double* words, int count,
+                double half_span) {
+  const GaussLegendreRule& rule = count == kFinePeakPoints ? rules().fine_peak : rules().peak;
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const double* node = words + i * HelixPeakNodes::kWordsPerNode;
+    sum += rule.weights[i] * weighted_f(h, centre, node[0], node[1], node[2]) * node[3];
   }
   return sum * half_span;
+}
+
+// x from lower to upper about centre on x = width sinh(u), or on x itself
+// for zero pitch (no peak, and no width).
+double peak_part(const Helix& h, double centre, double width, double lower, double upper) {
+  if (!(width > 0)) {
+    const GaussLegendreRule& rule = width < kFinePeakWidth ? rules().fine_peak : rules().peak;
+    double half_span = (upper - lower) / 2.0, sum = 0.0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+      sum += rule.weights[i] * weighted_f(h, centre, lower + (rule.nodes[i] + 1.0) * half_span);
+    return sum * half_span;
+  }
+  double words[kFinePeakPoints * HelixPeakNodes::kWordsPerNode], half_span;
+  int count = peak_nodes(width, lower, upper, words, half_span);
+  return peak_sum(h, centre, words, count, half_span);
 }
 
 // x from kPeakReach to pi on one side of centre (side = +1 or -1).
@@ -142,9 +169,56 @@ double half_turn(const Helix& h, double centre, double width, double side, doubl
   return sum + whole_tail(h, centre, -1.0);
 }
 
+// How far half turn `index` (from 0) runs from its centre, at most pi,
+// and its centre and width.
+struct HalfTurnPlace {
+  double centre, width, side, reach;
+};
+
+HalfTurnPlace half_turn_place(const Helix& h, double pitch, double wire_scale, int index) {
+  int k = index + 1;
+  int m = (k + 1) / 2;
+  double centre = 2.0 * kPi * m;
+  double width = m * pitch / wire_scale;
+  double past = h.total - centre;  // how far Phi lies past the centre
+  if (k % 2 == 1) return {centre, width, -1.0, std::fmin(kPi, kPi + past)};
+  return {centre, width, 1.0, std::fmin(kPi, past)};
+}
+
+// The peak parts' nodes of the first `half_turns` half turns, all whole
+// (reaching pi from their centres): -pi to 0 before the centre, 0 to pi
+// after it, with half_turn's arguments.
+HelixPeakNodes whole_half_turn_nodes(double pitch, double wire_scale, int half_turns,
+                                     const ChunkRunner& runner) {
+  HelixPeakNodes nodes;
+  nodes.first.assign(half_turns + 1, 0);
+  nodes.half_span.assign(half_turns, 0.0);
+  for (int index = 0; index < half_turns; ++index) {
+    int m = (index + 2) / 2;
+    double width = m * pitch / wire_scale;
+    int count = width < kFinePeakWidth ? kFinePeakPoints : kPeakPoints;
+    nodes.first[index + 1] = nodes.first[index] + count;
+  }
+  nodes.words.assign(std::size_t(nodes.first.back()) * HelixPeakNodes::kWordsPerNode, 0.0);
+  run_fixed_chunks(runner, half_turns, kHalfTurnsPerChunk, [&](int begin, int end) {
+    for (int index = begin; index < end; ++index) {
+      int m = (index + 2) / 2;
+      double width = m * pitch / wire_scale;
+      double* words = &nodes.words[std::size_t(nodes.first[index]) * HelixPeakNodes::kWordsPerNode];
+      // A whole half turn before its centre ends at -gap = -(pi - pi).
+      if (index % 2 == 0)
+        peak_nodes(width, -kPeakReach, -0.0, words, nodes.half_span[index]);
+      else
+        peak_nodes(width, 0.0, kPeakReach, words, nodes.half_span[index]);
+    }
+  });
+  return nodes;
+}
+
 }  // namespace
 
-double helix_self_inductance(const HelixGeometry& geometry, const ChunkRunner& runner) {
+double helix_self_inductance(const HelixGeometry& geometry, const ChunkRunner& runner,
+                             HelixNodeCache* node_cache) {
   double a = geometry.radius;
   double pitch = geometry.length / geometry.turns;
   Helix h;
@@ -163,14 +237,25 @@ double helix_self_inductance(const HelixGeometry& geometry, const ChunkRunner& r
   // 2 pi m to 2 pi m + pi, each clipped at Phi.
   double half_turns = std::ceil((h.total - kPi) / kPi);
   int count = half_turns > 0 ? static_cast<int>(half_turns) : 0;
+  // The whole half turns come first (Phi lies at least pi past their
+  // centres); their peak parts' nodes may be remembered.
+  int whole = count;
+  while (whole > 0 && half_turn_place(h, pitch, wire_scale, whole - 1).reach != kPi) --whole;
+  std::shared_ptr<const HelixPeakNodes> nodes;
+  if (node_cache != nullptr && pitch > 0 && whole > 0)
+    nodes = node_cache->nodes(pitch, wire_scale, whole, [&](int half_turns_wanted) {
+      return whole_half_turn_nodes(pitch, wire_scale, half_turns_wanted, runner);
+    });
   integral = sum_rows_in_fixed_chunks(runner, count, kHalfTurnsPerChunk, [&](int index) {
-    int k = index + 1;
-    int m = (k + 1) / 2;
-    double centre = 2.0 * kPi * m;
-    double width = m * pitch / wire_scale;
-    double past = h.total - centre;  // how far Phi lies past the centre
-    if (k % 2 == 1) return half_turn(h, centre, width, -1.0, std::fmin(kPi, kPi + past));
-    return half_turn(h, centre, width, 1.0, std::fmin(kPi, past));
+    HalfTurnPlace place = half_turn_place(h, pitch, wire_scale, index);
+    if (nodes != nullptr && index < whole) {
+      const int first = nodes->first[index];
+      const double* words = &nodes->words[std::size_t(first) * HelixPeakNodes::kWordsPerNode];
+      return peak_sum(h, place.centre, words, nodes->first[index + 1] - first,
+                      nodes->half_span[index]) +
+             whole_tail(h, place.centre, place.side);
+    }
+    return half_turn(h, place.centre, place.width, place.side, place.reach);
   }, integral);
 
   return kMu0Exact / (4.0 * kPi) * (2.0 * integral + wire_length / 2.0);

@@ -34,7 +34,11 @@ struct HelixGeometry {
   double conductor;  // rho, the wire's radius, metres
 };
 
-// Henries, with mu0 = kMu0Exact.
-double helix_self_inductance(const HelixGeometry& helix, const ChunkRunner& runner);
+class HelixNodeCache;
+
+// Henries, with mu0 = kMu0Exact; the peak parts' nodes from and into
+// `node_cache` when there is one (the same value either way).
+double helix_self_inductance(const HelixGeometry& helix, const ChunkRunner& runner,
+                             HelixNodeCache* node_cache = nullptr);
 
 }  // namespace ulvo
