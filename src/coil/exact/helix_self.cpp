@@ -85,28 +85,49 @@ double own_turn(const Helix& h, double delta, double upper) {
   return sum * log_span / 2.0;
 }
 
-// The nodes of the peak part from lower to upper on x = width sinh(u)
-// (width > 0), four words each into `words` (HelixPeakNodes' layout): as
-// many as the rule for the width has.
-int peak_nodes(double width, double lower, double upper, double* words, double& half_span) {
-  const GaussLegendreRule& rule = width < kFinePeakWidth ? rules().fine_peak : rules().peak;
+// The rule of the peak part for a peak of this width.
+const GaussLegendreRule& peak_rule(double width) {
+  return width < kFinePeakWidth ? rules().fine_peak : rules().peak;
+}
+
+// Calls visit(i, x, cos x, sin^2(x/2), dx/du) at the nodes of the peak
+// part from lower to upper on x = width sinh(u) (width > 0), and returns
+// the half span of u.
+template <typename Visit>
+double visit_peak_nodes(const GaussLegendreRule& rule, double width, double lower, double upper,
+                        Visit visit) {
   double u_lower = std::asinh(lower / width), u_upper = std::asinh(upper / width);
-  half_span = (u_upper - u_lower) / 2.0;
+  double half_span = (u_upper - u_lower) / 2.0;
   for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
     double u = u_lower + (rule.nodes[i] + 1.0) * half_span;
     double grow = std::exp(u), shrink = 1.0 / grow;
     double x = width * (grow - shrink) / 2.0;
     double half_sine = std::sin(x / 2.0);
-    double* node = words + i * HelixPeakNodes::kWordsPerNode;
-    node[0] = x;
-    node[1] = std::cos(x);
-    node[2] = half_sine * half_sine;
-    node[3] = width * (grow + shrink) / 2.0;
+    visit(i, x, std::cos(x), half_sine * half_sine, width * (grow + shrink) / 2.0);
   }
-  return static_cast<int>(rule.nodes.size());
+  return half_span;
 }
 
-// The peak part about centre from its nodes.
+// x from lower to upper about centre on x = width sinh(u), or on x itself
+// for zero pitch (no peak, and no width).
+double peak_part(const Helix& h, double centre, double width, double lower, double upper) {
+  const GaussLegendreRule& rule = peak_rule(width);
+  double sum = 0.0;
+  if (!(width > 0)) {
+    double half_span = (upper - lower) / 2.0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+      sum += rule.weights[i] * weighted_f(h, centre, lower + (rule.nodes[i] + 1.0) * half_span);
+    return sum * half_span;
+  }
+  double half_span = visit_peak_nodes(
+      rule, width, lower, upper,
+      [&](std::size_t i, double x, double cos_x, double sin2_half_x, double dx_du) {
+        sum += rule.weights[i] * weighted_f(h, centre, x, cos_x, sin2_half_x) * dx_du;
+      });
+  return sum * half_span;
+}
+
+// The same from remembered nodes (HelixPeakNodes' layout).
 double peak_sum(const Helix& h, double centre, const double* words, int count,
                 double half_span) {
   const GaussLegendreRule& rule = count == kFinePeakPoints ? rules().fine_peak : rules().peak;
@@ -118,19 +139,14 @@ double peak_sum(const Helix& h, double centre, const double* words, int count,
   return sum * half_span;
 }
 
-// x from lower to upper about centre on x = width sinh(u), or on x itself
-// for zero pitch (no peak, and no width).
-double peak_part(const Helix& h, double centre, double width, double lower, double upper) {
-  if (!(width > 0)) {
-    const GaussLegendreRule& rule = width < kFinePeakWidth ? rules().fine_peak : rules().peak;
-    double half_span = (upper - lower) / 2.0, sum = 0.0;
-    for (std::size_t i = 0; i < rule.nodes.size(); ++i)
-      sum += rule.weights[i] * weighted_f(h, centre, lower + (rule.nodes[i] + 1.0) * half_span);
-    return sum * half_span;
-  }
-  double words[kFinePeakPoints * HelixPeakNodes::kWordsPerNode], half_span;
-  int count = peak_nodes(width, lower, upper, words, half_span);
-  return peak_sum(h, centre, words, count, half_span);
+// The nodes of that peak part into `words`, four words each.
+double peak_nodes(double width, double lower, double upper, double* words) {
+  return visit_peak_nodes(
+      peak_rule(width), width, lower, upper,
+      [&](std::size_t i, double x, double cos_x, double sin2_half_x, double dx_du) {
+        double* node = words + i * HelixPeakNodes::kWordsPerNode;
+        node[0] = x, node[1] = cos_x, node[2] = sin2_half_x, node[3] = dx_du;
+      });
 }
 
 // x from kPeakReach to pi on one side of centre (side = +1 or -1).
@@ -206,10 +222,8 @@ HelixPeakNodes whole_half_turn_nodes(double pitch, double wire_scale, int half_t
       double width = m * pitch / wire_scale;
       double* words = &nodes.words[std::size_t(nodes.first[index]) * HelixPeakNodes::kWordsPerNode];
       // A whole half turn before its centre ends at -gap = -(pi - pi).
-      if (index % 2 == 0)
-        peak_nodes(width, -kPeakReach, -0.0, words, nodes.half_span[index]);
-      else
-        peak_nodes(width, 0.0, kPeakReach, words, nodes.half_span[index]);
+      nodes.half_span[index] = index % 2 == 0 ? peak_nodes(width, -kPeakReach, -0.0, words)
+                                              : peak_nodes(width, 0.0, kPeakReach, words);
     }
   });
   return nodes;
