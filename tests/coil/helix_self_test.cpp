@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "coil/exact/gauss_legendre.h"
 #include "coil/exact/helix_nodes.h"
@@ -137,6 +139,23 @@ TEST(HelixSelf, RememberedNodesGiveTheSameBits) {
       }
     }
   }
+  // One cache shared by threads that each go through every helix.
+  HelixNodeCache shared;
+  std::vector<std::thread> threads;
+  std::vector<int> mismatches(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round)
+        for (const Helix& helix : helices) {
+          HelixGeometry geometry{helix.radius, helix.pitch * helix.turns, helix.turns,
+                                 helix.conductor};
+          if (helix_self_inductance(geometry, ChunkRunner(1), &shared) !=
+              helix_self_inductance(geometry, ChunkRunner(1)))
+            ++mismatches[t];
+        }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 }  // namespace
