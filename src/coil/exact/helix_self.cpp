@@ -212,7 +212,7 @@ HelixPeakNodes whole_half_turn_nodes(double pitch, double wire_scale, int half_t
   for (int index = 0; index < half_turns; ++index) {
     int m = (index + 2) / 2;
     double width = m * pitch / wire_scale;
-    int count = width < kFinePeakWidth ? kFinePeakPoints : kPeakPoints;
+    int count = static_cast<int>(peak_rule(width).nodes.size());
     nodes.first[index + 1] = nodes.first[index] + count;
   }
   nodes.words.assign(std::size_t(nodes.first.back()) * HelixPeakNodes::kWordsPerNode, 0.0);
@@ -256,7 +256,8 @@ double helix_self_inductance(const HelixGeometry& geometry, const ChunkRunner& r
   int whole = count;
   while (whole > 0 && half_turn_place(h, pitch, wire_scale, whole - 1).reach != kPi) --whole;
   std::shared_ptr<const HelixPeakNodes> nodes;
-  if (node_cache != nullptr && pitch > 0 && whole > 0)
+  // (Every width is positive, as the sinh map needs, when the first is.)
+  if (node_cache != nullptr && pitch / wire_scale > 0 && whole > 0)
     nodes = node_cache->nodes(pitch, wire_scale, whole, [&](int half_turns_wanted) {
       return whole_half_turn_nodes(pitch, wire_scale, half_turns_wanted, runner);
     });
