@@ -176,6 +176,11 @@ def test_radio_frequency_helpers_are_acresistance_acinductance_and_quality():
 
 
 def test_self_resonance_helpers_are_resonance_capacitance_and_groundedresonance():
+    if not ulvo.has_eddy_solve:  # Eigen 3 builds the self-resonance solve too
+        with pytest.raises(ulvo.Error, match="^RESONANCE of A: this build has no "
+                                             "self-resonance solve"):
+            ulvo.resonance(SOLENOID)
+        return
     for coil, text, name in ((SOLENOID, SOLENOID_TEXT, "A"), (SPIRAL, SPIRAL_TEXT, "B")):
         assert ulvo.resonance(coil) == shown(text, "RESONANCE(%s)" % name)
         assert ulvo.capacitance(coil) == shown(text, "CAPACITANCE(%s)" % name)
