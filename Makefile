@@ -5,7 +5,7 @@ EXAMPLE ?= examples/resonant_transformer.in
 
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program python web run test install sanitize thread-sanitize scalar-field pictures bench fuzz fuzz-coverage clean
+.PHONY: all configure build program python web run test install sanitize thread-sanitize scalar-field no-eigen pictures bench fuzz fuzz-coverage clean
 
 all: build
 
@@ -69,6 +69,14 @@ scalar-field:
 	cmake --build build-scalar -j $(JOBS)
 	cd build-scalar && ctest --output-on-failure -j $(JOBS)
 
+# The whole test suite again in a build without Eigen 3, as where it is not
+# installed: no eddy-current or self-resonance solve; their tests, and the
+# cases and examples that need them (NAME.needs), report themselves skipped.
+no-eigen:
+	cmake -S . -B build-noeigen -DCMAKE_BUILD_TYPE=Release -DULVO_EIGEN=OFF -DULVO_BENCH=OFF -DULVO_WEB=OFF
+	cmake --build build-noeigen -j $(JOBS)
+	cd build-noeigen && ctest --output-on-failure -j $(JOBS)
+
 # The README's pictures: each example drawn with -svg, made into a PNG by
 # rsvg-convert (Debian librsvg2-bin) under docs/.
 PICTURES = field_plot:field_map spiral_field:spiral_field gap_sweep:sweep_chart \
@@ -111,4 +119,4 @@ bench: build
 	COUNTER=build-count/ulvo bench/run_inputs.sh ./$(BUILD_DIR)/ulvo $(PREVIOUS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-tsan build-scalar build-fuzz build-count
+	rm -rf $(BUILD_DIR) build-sanitize build-tsan build-scalar build-noeigen build-fuzz build-count

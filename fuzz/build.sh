@@ -1,12 +1,13 @@
 #!/bin/sh
 # Builds the fuzzer with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-fuzz/ulvo_fuzz. The Python module's
-# sources are left out: the harness runs the program, not the module.
+# UndefinedBehaviorSanitizer into build-fuzz/ulvo_fuzz (sources.sh: what
+# goes in).
 set -e
 cd "$(dirname "$0")/.."
+. fuzz/sources.sh
 mkdir -p build-fuzz
-clang++ -std=c++20 -O1 -g -ffp-contract=off -Isrc \
+# shellcheck disable=SC2086
+clang++ -std=c++20 -O1 -g -ffp-contract=off -Isrc $eigen \
   -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
-  $(find src -name '*.cpp' ! -path src/app/main.cpp ! -path 'src/python/*' ! -path 'src/web/*') fuzz/fuzz_ulvo.cpp \
-  -pthread -o build-fuzz/ulvo_fuzz
+  $sources -pthread -o build-fuzz/ulvo_fuzz
 echo "built build-fuzz/ulvo_fuzz"

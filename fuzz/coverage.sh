@@ -6,6 +6,7 @@
 #   fuzz/coverage.sh [CORPUS]
 set -e
 cd "$(dirname "$0")/.."
+. fuzz/sources.sh
 corpus=${1:-build-fuzz/corpus}
 [ -d "$corpus" ] || { echo "no corpus at $corpus: run fuzz/run.sh first" >&2; exit 1; }
 out=build-fuzz/coverage
@@ -13,10 +14,10 @@ rm -rf "$out"
 mkdir -p "$out"
 # The harness with libFuzzer's driver, which replays every file of a folder
 # once with -runs=0; no sanitizer, so the replay is the run itself.
-clang++ -std=c++20 -O1 -ffp-contract=off -Isrc \
+# shellcheck disable=SC2086
+clang++ -std=c++20 -O1 -ffp-contract=off -Isrc $eigen \
   -fprofile-instr-generate -fcoverage-mapping -fsanitize=fuzzer \
-  $(find src -name '*.cpp' ! -path src/app/main.cpp ! -path 'src/python/*' ! -path 'src/web/*') fuzz/fuzz_ulvo.cpp \
-  -pthread -o "$out/ulvo_coverage"
+  $sources -pthread -o "$out/ulvo_coverage"
 LLVM_PROFILE_FILE="$out/replay-%p.profraw" "$out/ulvo_coverage" -runs=0 -timeout=120 \
   -rss_limit_mb=4096 "$corpus" > "$out/replay.log" 2>&1 ||
   { tail -20 "$out/replay.log"; echo "the replay failed: $out/replay.log" >&2; exit 1; }

@@ -2,8 +2,14 @@
 # Installs the build into a temporary prefix (and once more through DESTDIR,
 # as a packager would), then runs the installed program from there: it must
 # answer like the built one, find its manual page, README and examples.
+# An example whose NAME.needs (in the source's EXAMPLES) names a part the
+# build's FEATURES lack is not run.
+#   install_test.sh BUILD PROGRAM EXAMPLES "FEATURES"
+. "$(dirname "$0")/needs.sh"
 build=$1
 built_program=$2
+source_examples=$3
+features=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -31,6 +37,7 @@ installed=$prefix/bin/ulvo
   fail "the installed program gives another version line"
 for example in "$prefix"/share/doc/ulvo/examples/*.in; do
   name=$(basename "$example")
+  needs_met "$source_examples/$name" "$features" || continue
   "$installed" < "$example" > "$work/installed.out" 2>&1 ||
     fail "the installed program fails on the installed $name"
   "$built_program" < "$example" > "$work/built.out" 2>&1

@@ -4,14 +4,19 @@ the whole run byte for byte (plain text, CSV, SSV with -heading on all but
 the first part; JSON, MAXIMISE and MINIMISE through -merge), for every
 example and for random sweeps, under -exact too; a window whose rows could
 see S left by rows not computed is refused; -count against counts worked
-out by hand; malformed windows are refused."""
+out by hand; malformed windows are refused. An example that needs a part
+the build lacks (its NAME.needs against FEATURES) is left out.
+    rows_test.py ULVO EXAMPLES "FEATURES"
+"""
 import os
 import random
 import subprocess
 import sys
 import tempfile
 
-program, examples = sys.argv[1], sys.argv[2]
+from needs import needs_met
+
+program, examples, features = sys.argv[1], sys.argv[2], sys.argv[3].split()
 failed = []
 rng = random.Random(28)
 
@@ -74,7 +79,7 @@ def row_count(text):
 
 # Every example that is a sweep.
 for entry in sorted(os.listdir(examples)):
-    if not entry.endswith(".in"):
+    if not entry.endswith(".in") or not needs_met(os.path.join(examples, entry), features):
         continue
     with open(os.path.join(examples, entry), "rb") as source:
         text = source.read()

@@ -5,11 +5,12 @@
 # A missing .out or .err file stands for an empty stream. A case whose
 # input is long and regular has a NAME.gen script instead of NAME.in: its
 # standard output is the input.
-# A case with a NAME.needs file runs only when the build has the feature it
-# names (one of the third argument's words: "eigen", the eddy-current solve).
+# A case with a NAME.needs file runs only when the build has the features it
+# names (the third argument's words: "eigen", the eddy-current solve).
+. "$(dirname "$0")/needs.sh"
 program=$1
 cases=$2
-features=" $3 "
+features=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -25,11 +26,9 @@ for input in "$cases"/*.in "$cases"/*.gen; do
     *) name=${input%.in} ;;
   esac
   base=$(basename "$name")
-  if [ -f "$name.needs" ]; then
-    case "$features" in
-      *" $(cat "$name.needs") "*) ;;
-      *) skipped=$((skipped + 1)); continue ;;
-    esac
+  if ! needs_met "$name.in" "$features"; then
+    skipped=$((skipped + 1))
+    continue
   fi
   args=""
   [ -f "$name.args" ] && args=$(cat "$name.args")

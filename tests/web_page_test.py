@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The page (web/) in a real browser: Debian's Chromium, driven by Selenium.
 
-    web_page_test.py PAGE ULVO EXAMPLES SCREENSHOT_DIR
+    web_page_test.py PAGE ULVO EXAMPLES SCREENSHOT_DIR FEATURES
 
 PAGE is the built page (build/web/ulvo.html), ULVO the native program the
-page is held against, EXAMPLES the bundled examples. The page is served by a
+page is held against, EXAMPLES the bundled examples, FEATURES the optional
+parts the native program has (an example whose NAME.needs names another is
+not compared). The page is served by a
 static server on a free port of 127.0.0.1 and also opened as a file. Exits
 with 77 (skipped), saying why, where the page was not built (no emscripten)
 or the browser is missing.
@@ -30,13 +32,15 @@ def skip(why):
     sys.exit(SKIP)
 
 
-if len(sys.argv) != 5:
+if len(sys.argv) != 6:
     sys.exit(__doc__)
-PAGE, ULVO, EXAMPLES, SCREENSHOTS = sys.argv[1:]
+PAGE, ULVO, EXAMPLES, SCREENSHOTS = sys.argv[1:5]
+FEATURES = sys.argv[5].split()
 if not os.path.isfile(PAGE):
     skip("the page was not built (emscripten is not installed: apt-get install emscripten)")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_browser  # noqa: E402
+from needs import needs_met  # noqa: E402
 missing = web_browser.missing()
 if missing:
     skip(missing)
@@ -213,7 +217,7 @@ def png_is_drawn(png):
 
 def test_examples(driver):
     for name in sorted(os.listdir(EXAMPLES)):
-        if not name.endswith(".in"):
+        if not name.endswith(".in") or not needs_met(os.path.join(EXAMPLES, name), FEATURES):
             continue
         with open(os.path.join(EXAMPLES, name)) as f:
             text = f.read()

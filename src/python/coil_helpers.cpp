@@ -14,6 +14,8 @@
 #include "app/loaded_input.h"
 #include "coil/coil_pose.h"
 #include "coil/rings.h"
+#include "expr/evaluator.h"
+#include "expr/queries.h"
 #include "lang/lexer.h"
 #include "lang/parser.h"
 #include "lang/statements.h"
@@ -33,13 +35,20 @@ namespace {
   raise_error(message.c_str(), py::tuple());
 }
 
+// Where a value goes: into a coil statement, where it may follow S along
+// the winding (the program refuses it where it must not), or into the
+// helper's own question (a frequency, a point, a range's bounds), where S
+// means nothing.
+enum class ValueOf { kCoil, kQuestion };
+
 // A text must be one whole expression of the language (with a unit suffix
 // where a length goes) and nothing else, so that it cannot change any other
 // part of the input it is put into. It is read alone, with S and PI only.
 // A ";" would comment out the rest of the line it is put into: whatever
-// follows it is text after the value too.
-void check_expression_text(const std::string& what, const std::string& text,
-                           bool length) {
+// follows it is text after the value too. A text that does not follow S is
+// one number, which must be finite, as a number given as a float must.
+void check_expression_text(const std::string& what, const std::string& text, bool length,
+                           ValueOf place) {
   if (text.find_first_of("\r\n") != std::string::npos)
     refuse_value(what, "a value is one line of text");
   const std::size_t comment = text.find(';');
@@ -50,17 +59,22 @@ void check_expression_text(const std::string& what, const std::string& text,
     std::istringstream input(text.substr(0, comment));
     Lexer lexer(input);
     lexer.read_line();
-    if (length)
-      parse_length(lexer, model);
-    else
-      parse_expression(lexer, model);
+    const ExprNode* value = length ? parse_length(lexer, model) : parse_expression(lexer, model);
     lexer.skip_blanks();
-    if (!lexer.end_of_input())
+    if (!lexer.end_of_input()) {
       why = std::string("unexpected text after the value: ") + lexer.cursor();
-    else if (comment != std::string::npos)
+    } else if (comment != std::string::npos) {
       why = "unexpected text after the value: " + text.substr(comment);
-    else if (!model.ranges.empty())
+    } else if (!model.ranges.empty()) {
       why = "a value here cannot be a range";
+    } else if (depends_on_s(model, value)) {
+      if (place == ValueOf::kQuestion)
+        why = "S is the place along a winding; it has no value here";
+    } else {
+      Evaluator evaluator(model);
+      const double number = length ? evaluator.evaluate_length(value) : evaluator.evaluate(value);
+      if (!std::isfinite(number)) why = text + " is not a finite number";
+    }
   } catch (const UlvoError& error) {
     why = error.what();
     const std::string lead = input_error_lead(1);
@@ -156,10 +170,11 @@ std::string coil_name(const py::object& name) {
 
 // A number as the shortest text that reads back as the same double, or an
 // expression text as given.
-std::string value_text(const std::string& what, const py::handle& value, bool length) {
+std::string value_text(const std::string& what, const py::handle& value, bool length,
+                       ValueOf place = ValueOf::kQuestion) {
   if (py::isinstance<py::str>(value)) {
     std::string text = value.cast<std::string>();
-    check_expression_text(what, text, length);
+    check_expression_text(what, text, length, place);
     return text;
   }
   py::module_ numbers = py::module_::import("numbers");
@@ -182,13 +197,14 @@ class Coil {
                 std::move(height2), std::move(turns), std::move(conductor),
                 std::move(current), std::move(sense), std::move(start),
                 std::move(offset), std::move(tilt), std::move(tilt_direction)} {
-    radius1_ = value_text("Coil radius1", values_[0], true);
-    radius2_ = value_text("Coil radius2", values_[1], true);
-    height1_ = value_text("Coil height1", values_[2], true);
-    height2_ = value_text("Coil height2", values_[3], true);
-    turns_ = value_text("Coil turns", values_[4], false);
-    conductor_ = value_text("Coil conductor", values_[5], true);
-    if (!values_[6].is_none()) current_ = value_text("Coil current", values_[6], false);
+    radius1_ = value_text("Coil radius1", values_[0], true, ValueOf::kCoil);
+    radius2_ = value_text("Coil radius2", values_[1], true, ValueOf::kCoil);
+    height1_ = value_text("Coil height1", values_[2], true, ValueOf::kCoil);
+    height2_ = value_text("Coil height2", values_[3], true, ValueOf::kCoil);
+    turns_ = value_text("Coil turns", values_[4], false, ValueOf::kCoil);
+    conductor_ = value_text("Coil conductor", values_[5], true, ValueOf::kCoil);
+    if (!values_[6].is_none())
+      current_ = value_text("Coil current", values_[6], false, ValueOf::kCoil);
     // The winding, for MUTUAL under exact=True: "right" or "left", and the
     // start angle in degrees.
     if (!values_[7].is_none()) {
@@ -197,12 +213,15 @@ class Coil {
         throw py::value_error("Coil sense must be \"right\" or \"left\"");
       sense_ = values_[7].cast<std::string>();
     }
-    if (!values_[8].is_none()) start_ = value_text("Coil start", values_[8], false);
+    if (!values_[8].is_none())
+      start_ = value_text("Coil start", values_[8], false, ValueOf::kCoil);
     // The place off the common axis: a length, and two angles in degrees.
-    if (!values_[9].is_none()) offset_ = value_text("Coil offset", values_[9], true);
-    if (!values_[10].is_none()) tilt_ = value_text("Coil tilt", values_[10], false);
+    if (!values_[9].is_none())
+      offset_ = value_text("Coil offset", values_[9], true, ValueOf::kCoil);
+    if (!values_[10].is_none())
+      tilt_ = value_text("Coil tilt", values_[10], false, ValueOf::kCoil);
     if (!values_[11].is_none())
-      tilt_direction_ = value_text("Coil tilt_direction", values_[11], false);
+      tilt_direction_ = value_text("Coil tilt_direction", values_[11], false, ValueOf::kCoil);
   }
 
   // The coil statement of this coil under `name`, into `input`; `argument`

@@ -178,7 +178,16 @@ CollectedRun run_text(const std::string& text, const RunSettings& settings) {
   return run;
 }
 
-void bind_run(py::module_& module) {
+namespace {
+
+// The column type is the module's own attribute, so no copy of it is kept
+// here.
+Result module_result(CollectedRun run) {
+  return Result(std::move(run), py::module_::import("ulvo").attr("Column"));
+}
+
+// ulvo.Column, the (heading, inductance) pair of a result column.
+void bind_column_type(py::module_& module) {
   py::object column_type =
       py::module_::import("collections")
           .attr("namedtuple")("Column", "heading inductance", "module"_a = "ulvo");
@@ -186,7 +195,9 @@ void bind_run(py::module_& module) {
       "A result column: its heading, and whether its values are inductances "
       "(henries).";
   module.attr("Column") = column_type;
+}
 
+void bind_result_type(py::module_& module) {
   py::class_<Result>(module, "Result",
                      "What one run made: `kind` ('results', 'profile' or "
                      "'field'), `columns` and `rows` of a results table or turn "
@@ -218,8 +229,7 @@ void bind_run(py::module_& module) {
                              "rows of a part held no comparable value.")
       .def(py::pickle([](const Result& r) { return r.state(); },
                       [](const py::tuple& state) {
-                        return Result(Result::run_from_state(state),
-                                      py::module_::import("ulvo").attr("Column"));
+                        return module_result(Result::run_from_state(state));
                       }))
       .def("__repr__", [](const Result& r) {
         const CollectedRun& run = r.run();
@@ -230,26 +240,33 @@ void bind_run(py::module_& module) {
                 : std::to_string(run.rows.row_count) + " rows";
         return "<ulvo.Result " + std::string(r.kind()) + ": " + size + ">";
       });
+}
 
+// The keywords of ulvo.run as the options they stand for.
+using RowWindow = std::pair<std::uint64_t, std::uint64_t>;
+RunSettings settings_of_keywords(bool exact, bool heading, bool all, bool self_columns,
+                                 bool mutual_columns, const std::optional<RowWindow>& rows) {
+  RunSettings settings;
+  settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
+  settings.headings = heading;
+  settings.all = all;
+  settings.self_columns = self_columns;
+  settings.mutual_columns = mutual_columns;
+  if (rows) {
+    if (rows->first < 1 || rows->second < rows->first)
+      throw py::value_error("rows=(first, last) needs 1 <= first <= last");
+    settings.rows = {rows->first, rows->second};
+  }
+  return settings;
+}
+
+void bind_run_call(py::module_& module) {
   module.def(
       "run",
       [](const py::str& text, bool exact, bool heading, bool all, bool self_columns,
-         bool mutual_columns, std::optional<std::pair<std::uint64_t, std::uint64_t>> rows) {
-        RunSettings settings;
-        settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
-        settings.headings = heading;
-        settings.all = all;
-        settings.self_columns = self_columns;
-        settings.mutual_columns = mutual_columns;
-        if (rows) {
-          if (rows->first < 1 || rows->second < rows->first)
-            throw py::value_error("rows=(first, last) needs 1 <= first <= last");
-          settings.rows = {rows->first, rows->second};
-        }
-        // The type is the module's own attribute, so no copy of it is kept
-        // here.
-        return Result(run_text(text, settings),
-                      py::module_::import("ulvo").attr("Column"));
+         bool mutual_columns, const std::optional<RowWindow>& rows) {
+        return module_result(run_text(
+            text, settings_of_keywords(exact, heading, all, self_columns, mutual_columns, rows)));
       },
       py::arg("text"), py::kw_only(), py::arg("exact") = false, py::arg("heading") = true,
       py::arg("all") = false, py::arg("self_columns") = true,
@@ -259,7 +276,9 @@ void bind_run(py::module_& module) {
       "options: exact=True is -exact, heading=False is -heading, all=True -all, self_columns=False "
       "-L, mutual_columns=False -M, rows=(first, last) -rows first:last. An error raises "
       "ulvo.Error with the program's message; its `rows` are those computed before it.");
+}
 
+void bind_count_rows(py::module_& module) {
   module.def(
       "count_rows",
       [](const py::str& text) -> py::object {
@@ -277,16 +296,26 @@ void bind_run(py::module_& module) {
       "The number of rows of the input's sweep, as rows=(first, last) and -rows number "
       "them; None where only the sweep itself can count them (a range's bounds use "
       "another range, a coil or S). An input that is no sweep raises ulvo.Error.");
+}
 
+void bind_merge_results(py::module_& module) {
   module.def(
       "merge_results",
-      [](const std::vector<const Result*>& parts) {
-        return Result(merge_parts(parts), py::module_::import("ulvo").attr("Column"));
-      },
+      [](const std::vector<const Result*>& parts) { return module_result(merge_parts(parts)); },
       py::arg("parts"),
       "The Results of run(text, rows=...) for consecutive row windows, in row order, "
       "as the one Result of run(text): their rows one after the other, or for "
       "MAXIMISE/MINIMISE the best chosen row (the first in row order among equals).");
+}
+
+}  // namespace
+
+void bind_run(py::module_& module) {
+  bind_column_type(module);
+  bind_result_type(module);
+  bind_run_call(module);
+  bind_count_rows(module);
+  bind_merge_results(module);
 }
 
 }  // namespace ulvo::python

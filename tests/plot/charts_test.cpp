@@ -201,6 +201,7 @@ TEST(SvgExamples, EveryExampleDrawsUnderAMegabyte) {
                            "primary_turns_sweep", "resonant_transformer", "rf_q_sweep",
                            "rf_solenoids", "spiral_field", "turn_profile"}) {
     const std::string path = std::string(ULVO_SOURCE_DIR) + "/examples/" + name + ".in";
+    if (!test_support::needs_met(path)) continue;  // a part this build leaves out
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) continue;  // an example renamed or gone
     std::string input;

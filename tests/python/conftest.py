@@ -6,13 +6,27 @@ import math
 import os
 import pathlib
 import subprocess
+import sys
 
 import pytest
+
+import ulvo
 
 SOURCE_DIR = pathlib.Path(os.environ.get("ULVO_SOURCE_DIR",
                                          pathlib.Path(__file__).resolve().parents[2]))
 EXAMPLES = SOURCE_DIR / "examples"
 CASES = SOURCE_DIR / "tests" / "cases"
+
+sys.path.insert(0, str(SOURCE_DIR / "tests"))
+from needs import needs_met  # noqa: E402
+
+# The optional parts the module has, as NAME.needs names them.
+FEATURES = ["eigen"] if ulvo.has_eddy_solve else []
+
+
+def runnable_examples():
+    """The bundled examples this build can run (NAME.needs met)."""
+    return [path for path in sorted(EXAMPLES.glob("*.in")) if needs_met(path, FEATURES)]
 
 
 @pytest.fixture(scope="session")

@@ -9,7 +9,7 @@ import struct
 import pytest
 
 import ulvo
-from conftest import EXAMPLES
+from conftest import EXAMPLES, runnable_examples
 
 SWEEP = ("X = [from 1 to 7 step 1]\nY = [from 0.1 to 0.5 step 0.1]\n"
          "A { radius 20 mm height1 0 height2 10*X mm turns 10 conductor 0.5 mm }\n"
@@ -26,7 +26,7 @@ def same(a, b):
 
 
 def sweeps():
-    for path in sorted(EXAMPLES.glob("*.in")):
+    for path in runnable_examples():
         text = path.read_text()
         try:
             if ulvo.count_rows(text) is not None:

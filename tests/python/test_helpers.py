@@ -129,6 +129,28 @@ def test_a_value_text_is_one_whole_expression(text, message):
     assert str(caught.value) == message
 
 
+# A text that does not follow S is one number, which must be finite as a
+# float must be (turns "1/0" would make SELF infinite); S, the place along
+# a winding, is a coil's to follow, never a frequency's or a point's.
+@pytest.mark.parametrize("call,message", [
+    (lambda: ulvo.Coil(0.1, 0.1, 0, 0, "1/0", 0.001), "Coil turns: 1/0 is not a finite number"),
+    (lambda: ulvo.Coil("2 / 0 mm", 0.1, 0, 0, 5, 0.001),
+     "Coil radius1: 2 / 0 mm is not a finite number"),
+    (lambda: ulvo.Coil(0.1, 0.1, 0, 0, 5, "0/0"), "Coil conductor: 0/0 is not a finite number"),
+    (lambda: ulvo.quality(SOLENOID, "1/0"), "frequency: 1/0 is not a finite number"),
+    (lambda: ulvo.quality(SOLENOID, "S"),
+     "frequency: S is the place along a winding; it has no value here"),
+    (lambda: ulvo.bz(SOLENOID, "0.01 * S", 0),
+     "r: S is the place along a winding; it has no value here"),
+    (lambda: ulvo.resistance(SOLENOID, ambient="20 + S"),
+     "ambient: S is the place along a winding; it has no value here"),
+])
+def test_a_value_text_is_a_finite_number_or_a_coils_value_along_s(call, message):
+    with pytest.raises(ulvo.Error) as caught:
+        call()
+    assert str(caught.value) == message
+
+
 def test_checks_of_the_values_are_the_programs():
     with pytest.raises(ulvo.Error, match="^A cannot have zero turns$"):
         ulvo.self_inductance(ulvo.Coil(0.1, 0.1, 0, 0.1, 0, 0.001))
@@ -176,6 +198,11 @@ def test_radio_frequency_helpers_are_acresistance_acinductance_and_quality():
 
 
 def test_self_resonance_helpers_are_resonance_capacitance_and_groundedresonance():
+    if not ulvo.has_eddy_solve:  # Eigen 3 builds the self-resonance solve too
+        with pytest.raises(ulvo.Error, match="^RESONANCE of A: this build has no "
+                                             "self-resonance solve"):
+            ulvo.resonance(SOLENOID)
+        return
     for coil, text, name in ((SOLENOID, SOLENOID_TEXT, "A"), (SPIRAL, SPIRAL_TEXT, "B")):
         assert ulvo.resonance(coil) == shown(text, "RESONANCE(%s)" % name)
         assert ulvo.capacitance(coil) == shown(text, "CAPACITANCE(%s)" % name)

@@ -1,17 +1,19 @@
 // Shared by the unit tests: a model read from input text as the program
 // reads it, expressions and definitions compiled into a model, the message
-// of an error, the text a writer produces on a memory stream, and the rows
-// of a turn profile.
+// of an error, the text a writer produces on a memory stream, the rows
+// of a turn profile, and whether this build can run a bundled input.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "coil/profile_rows.h"
+#include "coil/rf/eddy_solve.h"
 
 #include "expr/evaluator.h"
 #include "expr/queries.h"
@@ -114,6 +116,16 @@ inline std::vector<ProfileRow> profile_of(const std::function<void(ProfileRows&)
   ProfileRows rows(recorder, quiet);
   profile(rows);
   return recorder.rows;
+}
+
+// Whether this build has all that the input NAME.in at `path` needs: the
+// words of NAME.needs beside it, when there is one ("eigen": the
+// eddy-current and self-resonance solves).
+inline bool needs_met(const std::string& path) {
+  std::ifstream needs(path.substr(0, path.rfind('.')) + ".needs");
+  for (std::string word; needs >> word;)
+    if (word != "eigen" || !eddy_solve_available()) return false;
+  return true;
 }
 
 }  // namespace ulvo::test_support

@@ -1,9 +1,7 @@
 #include "coil/rf/charge_kernel.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "coil/rf/surface_kernel.h"
 #include "coil/rf/surface_quadrature.h"
 #include "model/constants.h"
 
@@ -69,35 +67,10 @@ void ChargeKernel::block(double a, double z, double a2, double z2, bool same_rin
     own_block(a, out);
     return;
   }
-  const int n = nodes_;
-  double centres = std::hypot(a - a2, z - z2);
-  int factor = std::min(upsampling_factor(n, rho_, centres - 2.0 * rho_),
-                        SurfaceKernel::kMaxUpsampling);
-  if (factor == 1) {
-    for (int k = 0; k < n; ++k) {
-      double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
-      for (int l = 0; l < n; ++l)
-        out[k * n + l] = ring_charge_potential(r, a2 + rho_ * cos_[l], h - (z2 + rho_ * sin_[l]));
-    }
-    return;
-  }
   // Each fine point carries 1/factor of the interpolated node charges.
-  const std::vector<double>& resample = upsampling(factor);
-  const int fine = n * factor;
-  std::vector<double> row(fine);
-  for (int k = 0; k < n; ++k) {
-    double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
-    for (int p = 0; p < fine; ++p) {
-      double t = 2.0 * kPi * p / fine;
-      row[p] = ring_charge_potential(r, a2 + rho_ * std::cos(t), h - (z2 + rho_ * std::sin(t))) /
-               factor;
-    }
-    for (int l = 0; l < n; ++l) out[k * n + l] = 0.0;
-    for (int p = 0; p < fine; ++p) {
-      const double* weights = &resample[static_cast<std::size_t>(p) * n];
-      for (int l = 0; l < n; ++l) out[k * n + l] += row[p] * weights[l];
-    }
-  }
+  other_ring_block(a, z, a2, z2, [](double r, double r2, double dz, int factor) {
+    return ring_charge_potential(r, r2, dz) / factor;
+  }, out);
 }
 
 }  // namespace ulvo

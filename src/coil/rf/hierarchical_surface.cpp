@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <Eigen/Dense>
 
@@ -82,150 +83,163 @@ struct Partition {
   }
 };
 
+// Cross approximation with partial pivoting of the rows x columns matrix
+// whose entries entry(row, column) gives: a row of the remainder, its
+// largest entry's column, that column of the remainder; the next row where
+// the new column is largest. Stops when the last cross is below
+// kCrossTolerance of the approximation's Frobenius norm, and gives the
+// crosses u_q v_q^T in `us`, `vs`; false when the rank reached `most`
+// first.
+template <class Entry>
+bool cross_approximation(int rows, int columns, int most, const Entry& entry,
+                         std::vector<std::vector<double>>& us,
+                         std::vector<std::vector<double>>& vs) {
+  std::vector<char> row_used(rows, 0);
+  double norm2 = 0.0;
+  int row = 0;
+  while (static_cast<int>(us.size()) < most) {
+    row_used[row] = 1;
+    std::vector<double> r(columns);
+    for (int c = 0; c < columns; ++c) {
+      double value = entry(row, c);
+      for (std::size_t q = 0; q < us.size(); ++q) value -= us[q][row] * vs[q][c];
+      r[c] = value;
+    }
+    int pivot = 0;
+    for (int c = 1; c < columns; ++c)
+      if (std::fabs(r[c]) > std::fabs(r[pivot])) pivot = c;
+    if (r[pivot] == 0.0) return true;  // the remainder vanishes on this row: nothing is left
+    std::vector<double> v(columns), u(rows);
+    for (int c = 0; c < columns; ++c) v[c] = r[c] / r[pivot];
+    for (int t = 0; t < rows; ++t) {
+      double value = entry(t, pivot);
+      for (std::size_t q = 0; q < us.size(); ++q) value -= us[q][t] * vs[q][pivot];
+      u[t] = value;
+    }
+    double u2 = 0.0, v2 = 0.0;
+    for (double value : u) u2 += value * value;
+    for (double value : v) v2 += value * value;
+    double cross = 0.0;
+    for (std::size_t q = 0; q < us.size(); ++q) {
+      double uu = 0.0, vv = 0.0;
+      for (int t = 0; t < rows; ++t) uu += us[q][t] * u[t];
+      for (int c = 0; c < columns; ++c) vv += vs[q][c] * v[c];
+      cross += uu * vv;
+    }
+    norm2 += u2 * v2 + 2.0 * cross;
+    us.push_back(std::move(u));
+    vs.push_back(std::move(v));
+    if (u2 * v2 <= HierarchicalSurface::kCrossTolerance * HierarchicalSurface::kCrossTolerance *
+                       norm2)
+      return true;
+    int next = -1;
+    for (int t = 0; t < rows; ++t)
+      if (!row_used[t] && (next < 0 || std::fabs(us.back()[t]) > std::fabs(us.back()[next])))
+        next = t;
+    if (next < 0) return true;
+    row = next;
+  }
+  return false;
+}
+
+// Each index of [0, count) once, on the runner's threads when there is one.
+void for_each_index(const ChunkRunner* runner, int count, const std::function<void(int)>& work) {
+  if (runner != nullptr) {
+    runner->run(count, work);
+  } else {
+    for (int index = 0; index < count; ++index) work(index);
+  }
+}
+
 }  // namespace
 
 HierarchicalSurface::HierarchicalSurface(const std::vector<CoilRing>& rings,
                                          const SurfaceKernel& kernel, const ChunkRunner* runner)
     : nodes_(kernel.nodes()), size_(static_cast<int>(rings.size()) * kernel.nodes()),
-      own_(rings.size()) {
-  const int n = nodes_;
+      blocks_(partition(rings, kernel)), own_(rings.size()) {
+  for_each_index(runner, static_cast<int>(blocks_.size()), [&](int index) {
+    Block& block = blocks_[index];
+    if (block.low_rank) {
+      fill_low_rank(block, rings, kernel);
+    } else {
+      fill_whole(block, rings, kernel);
+    }
+  });
+  for_each_index(runner, static_cast<int>(rings.size()), [&](int ring) {
+    own_[ring].assign(static_cast<std::size_t>(nodes_) * nodes_, 0.0);
+    kernel.block(rings[ring].radius, rings[ring].height, rings[ring].radius, rings[ring].height,
+                 true, own_[ring].data());
+  });
+}
+
+std::vector<HierarchicalSurface::Block> HierarchicalSurface::partition(
+    const std::vector<CoilRing>& rings, const SurfaceKernel& kernel) {
   const int count = static_cast<int>(rings.size());
   const double rho = kernel.rho();
   // upsampling_factor is 1 from a gap of 40 rho / n on.
-  Partition partition{rings, rho, 40.0 * rho / n, {}, {}};
+  Partition tree{rings, rho, 40.0 * rho / kernel.nodes(), {}, {}};
   Run all = make_run(rings, 0, count);
-  partition.split(all, all);
-  for (const auto& [target, source] : partition.whole)
-    blocks_.push_back(Block{target.first, target.count, source.first, source.count, false, 0, {}, {}});
-  for (const auto& [target, source] : partition.low_rank)
-    blocks_.push_back(Block{target.first, target.count, source.first, source.count, true, 0, {}, {}});
+  tree.split(all, all);
+  std::vector<Block> blocks;
+  auto add = [&blocks](const Run& target, const Run& source, bool low_rank) {
+    blocks.push_back(
+        Block{target.first, target.count, source.first, source.count, low_rank, 0, {}, {}});
+  };
+  for (const auto& [target, source] : tree.whole) add(target, source, false);
+  for (const auto& [target, source] : tree.low_rank) add(target, source, true);
+  return blocks;
+}
 
+void HierarchicalSurface::fill_whole(Block& block, const std::vector<CoilRing>& rings,
+                                     const SurfaceKernel& kernel) {
+  const int n = kernel.nodes();
+  const int rows = block.target_count * n, columns = block.source_count * n;
+  block.u.assign(static_cast<std::size_t>(rows) * columns, 0.0);
+  std::vector<double> pair(static_cast<std::size_t>(n) * n);
+  for (int a = 0; a < block.target_count; ++a) {
+    for (int b = 0; b < block.source_count; ++b) {
+      const int i = block.target_first + a, j = block.source_first + b;
+      kernel.block(rings[i].radius, rings[i].height, rings[j].radius, rings[j].height, i == j,
+                   pair.data());
+      for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l)
+          block.u[static_cast<std::size_t>(a * n + k) * columns + b * n + l] =
+              (i == j ? 1.0 : rings[j].weight) * pair[k * n + l];
+    }
+  }
+}
+
+// A block whose rank would make it larger than whole is stored whole.
+void HierarchicalSurface::fill_low_rank(Block& block, const std::vector<CoilRing>& rings,
+                                        const SurfaceKernel& kernel) {
+  const int n = kernel.nodes();
+  const double rho = kernel.rho();
+  const int rows = block.target_count * n, columns = block.source_count * n;
+  const int row_base = block.target_first * n, column_base = block.source_first * n;
   // The kernel between node k of ring i and node l of ring j, times the
   // source's node length and weight, for two rings whose grids need no
   // refining.
   auto entry = [&](int row, int column) {
-    const CoilRing &target = rings[row / n], &source = rings[column / n];
-    int k = row % n, l = column % n;
+    const CoilRing &target = rings[(row_base + row) / n],
+                   &source = rings[(column_base + column) / n];
+    int k = (row_base + row) % n, l = (column_base + column) % n;
     double mutual = loop_mutual_maxwell(
         target.radius + rho * kernel.node_cos(k), source.radius + rho * kernel.node_cos(l),
         target.height + rho * kernel.node_sin(k) - (source.height + rho * kernel.node_sin(l)));
     return source.weight * kernel.node_length() * (mutual / kMu0Exact);
   };
-
-  auto fill_whole = [&](Block& block) {
-    const int rows = block.target_count * n, columns = block.source_count * n;
-    block.u.assign(static_cast<std::size_t>(rows) * columns, 0.0);
-    std::vector<double> pair(static_cast<std::size_t>(n) * n);
-    for (int a = 0; a < block.target_count; ++a) {
-      for (int b = 0; b < block.source_count; ++b) {
-        const int i = block.target_first + a, j = block.source_first + b;
-        kernel.block(rings[i].radius, rings[i].height, rings[j].radius, rings[j].height, i == j,
-                     pair.data());
-        for (int k = 0; k < n; ++k)
-          for (int l = 0; l < n; ++l)
-            block.u[static_cast<std::size_t>(a * n + k) * columns + b * n + l] =
-                (i == j ? 1.0 : rings[j].weight) * pair[k * n + l];
-      }
-    }
-  };
-
-  // Cross approximation with partial pivoting: a row of the remainder, its
-  // largest entry's column, that column of the remainder; the next row where
-  // the new column is largest. Stops when the last cross is below
-  // kCrossTolerance of the approximation's Frobenius norm; a block whose
-  // rank would make it larger than whole is stored whole.
-  auto fill_low_rank = [&](Block& block) {
-    const int rows = block.target_count * n, columns = block.source_count * n;
-    const int row_base = block.target_first * n, column_base = block.source_first * n;
-    const int most = rows * columns / (rows + columns);
-    std::vector<std::vector<double>> us, vs;
-    std::vector<char> row_used(rows, 0);
-    double norm2 = 0.0;
-    int row = 0;
-    bool converged = false;
-    while (static_cast<int>(us.size()) < most) {
-      row_used[row] = 1;
-      std::vector<double> r(columns);
-      for (int c = 0; c < columns; ++c) {
-        double value = entry(row_base + row, column_base + c);
-        for (std::size_t q = 0; q < us.size(); ++q) value -= us[q][row] * vs[q][c];
-        r[c] = value;
-      }
-      int pivot = 0;
-      for (int c = 1; c < columns; ++c)
-        if (std::fabs(r[c]) > std::fabs(r[pivot])) pivot = c;
-      if (r[pivot] == 0.0) {
-        converged = true;  // the remainder vanishes on this row: nothing is left
-        break;
-      }
-      std::vector<double> v(columns), u(rows);
-      for (int c = 0; c < columns; ++c) v[c] = r[c] / r[pivot];
-      for (int t = 0; t < rows; ++t) {
-        double value = entry(row_base + t, column_base + pivot);
-        for (std::size_t q = 0; q < us.size(); ++q) value -= us[q][t] * vs[q][pivot];
-        u[t] = value;
-      }
-      double u2 = 0.0, v2 = 0.0;
-      for (double value : u) u2 += value * value;
-      for (double value : v) v2 += value * value;
-      double cross = 0.0;
-      for (std::size_t q = 0; q < us.size(); ++q) {
-        double uu = 0.0, vv = 0.0;
-        for (int t = 0; t < rows; ++t) uu += us[q][t] * u[t];
-        for (int c = 0; c < columns; ++c) vv += vs[q][c] * v[c];
-        cross += uu * vv;
-      }
-      norm2 += u2 * v2 + 2.0 * cross;
-      us.push_back(std::move(u));
-      vs.push_back(std::move(v));
-      if (u2 * v2 <= kCrossTolerance * kCrossTolerance * norm2) {
-        converged = true;
-        break;
-      }
-      int next = -1;
-      for (int t = 0; t < rows; ++t)
-        if (!row_used[t] && (next < 0 || std::fabs(us.back()[t]) > std::fabs(us.back()[next])))
-          next = t;
-      if (next < 0) {
-        converged = true;
-        break;
-      }
-      row = next;
-    }
-    if (!converged) {
-      block.low_rank = false;
-      fill_whole(block);
-      return;
-    }
-    block.rank = static_cast<int>(us.size());
-    block.u.assign(static_cast<std::size_t>(rows) * block.rank, 0.0);
-    block.v.assign(static_cast<std::size_t>(block.rank) * columns, 0.0);
-    for (int q = 0; q < block.rank; ++q) {
-      for (int t = 0; t < rows; ++t) block.u[static_cast<std::size_t>(t) * block.rank + q] = us[q][t];
-      for (int c = 0; c < columns; ++c) block.v[static_cast<std::size_t>(q) * columns + c] = vs[q][c];
-    }
-  };
-
-  auto fill = [&](int index) {
-    Block& block = blocks_[index];
-    if (block.low_rank) {
-      fill_low_rank(block);
-    } else {
-      fill_whole(block);
-    }
-  };
-  auto fill_own = [&](int ring) {
-    own_[ring].assign(static_cast<std::size_t>(n) * n, 0.0);
-    kernel.block(rings[ring].radius, rings[ring].height, rings[ring].radius, rings[ring].height,
-                 true, own_[ring].data());
-  };
-  const int block_count = static_cast<int>(blocks_.size());
-  if (runner != nullptr) {
-    runner->run(block_count, fill);
-    runner->run(count, fill_own);
-  } else {
-    for (int index = 0; index < block_count; ++index) fill(index);
-    for (int ring = 0; ring < count; ++ring) fill_own(ring);
+  std::vector<std::vector<double>> us, vs;
+  if (!cross_approximation(rows, columns, rows * columns / (rows + columns), entry, us, vs)) {
+    block.low_rank = false;
+    fill_whole(block, rings, kernel);
+    return;
+  }
+  block.rank = static_cast<int>(us.size());
+  block.u.assign(static_cast<std::size_t>(rows) * block.rank, 0.0);
+  block.v.assign(static_cast<std::size_t>(block.rank) * columns, 0.0);
+  for (int q = 0; q < block.rank; ++q) {
+    for (int t = 0; t < rows; ++t) block.u[static_cast<std::size_t>(t) * block.rank + q] = us[q][t];
+    for (int c = 0; c < columns; ++c) block.v[static_cast<std::size_t>(q) * columns + c] = vs[q][c];
   }
 }
 

@@ -52,6 +52,14 @@ class HierarchicalSurface : public SurfaceOperator {
     std::vector<double> u, v;
   };
 
+  // The pairs of runs of the tree, whole and low-rank ones, not yet filled.
+  static std::vector<Block> partition(const std::vector<CoilRing>& rings,
+                                      const SurfaceKernel& kernel);
+  static void fill_whole(Block& block, const std::vector<CoilRing>& rings,
+                         const SurfaceKernel& kernel);
+  static void fill_low_rank(Block& block, const std::vector<CoilRing>& rings,
+                            const SurfaceKernel& kernel);
+
   int nodes_;
   int size_;
   std::vector<Block> blocks_;

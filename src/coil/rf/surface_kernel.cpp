@@ -1,6 +1,5 @@
 #include "coil/rf/surface_kernel.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "coil/loop_mutual_maxwell.h"
@@ -43,36 +42,11 @@ void SurfaceKernel::block(double a, double z, double a2, double z2, bool same_ri
     own_block(a, out);
     return;
   }
-  const int n = nodes_;
-  double centres = std::hypot(a - a2, z - z2);
-  int factor = std::min(upsampling_factor(n, rho_, centres - 2.0 * rho_), kMaxUpsampling);
-  if (factor == 1) {
-    for (int k = 0; k < n; ++k) {
-      double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
-      for (int l = 0; l < n; ++l) {
-        double mutual = loop_mutual_maxwell(r, a2 + rho_ * cos_[l], h - (z2 + rho_ * sin_[l]));
-        out[k * n + l] = node_length_ * (mutual / kMu0Exact);
-      }
-    }
-    return;
-  }
-  const std::vector<double>& resample = upsampling(factor);
-  const int fine = n * factor;
-  const double fine_length = node_length_ / factor;
-  std::vector<double> row(fine);
-  for (int k = 0; k < n; ++k) {
-    double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
-    for (int p = 0; p < fine; ++p) {
-      double t = 2.0 * kPi * p / fine;
-      double mutual = loop_mutual_maxwell(r, a2 + rho_ * std::cos(t), h - (z2 + rho_ * std::sin(t)));
-      row[p] = fine_length * (mutual / kMu0Exact);
-    }
-    for (int l = 0; l < n; ++l) out[k * n + l] = 0.0;
-    for (int p = 0; p < fine; ++p) {
-      const double* weights = &resample[static_cast<std::size_t>(p) * n];
-      for (int l = 0; l < n; ++l) out[k * n + l] += row[p] * weights[l];
-    }
-  }
+  // The node length, split evenly among a node's fine points.
+  other_ring_block(a, z, a2, z2, [this](double r, double r2, double dz, int factor) {
+    double mutual = loop_mutual_maxwell(r, r2, dz);
+    return node_length_ / factor * (mutual / kMu0Exact);
+  }, out);
 }
 
 }  // namespace ulvo

@@ -36,11 +36,6 @@ class SurfaceKernel : public WireNodes {
   // rings must not overlap: their centres more than 2 rho apart.
   void block(double a, double z, double a2, double z2, bool same_ring, double* out) const;
 
-  // The most the source grid of a near wire is refined: it bounds the cost
-  // for windings closer than a hundredth of the wire's diameter apart,
-  // which are computed less accurately than the rest.
-  static constexpr int kMaxUpsampling = 32;
-
  private:
   void own_block(double a, double* out) const;
 

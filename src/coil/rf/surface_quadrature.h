@@ -16,9 +16,13 @@
 // resampled on a finer grid without new unknowns.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "model/constants.h"
 
 namespace ulvo {
 
@@ -43,8 +47,9 @@ int surface_nodes_for_spacing(double spacing, double rho);
 
 // The n nodes on a wire's surface circle that both surface kernels (the
 // eddy currents' and the charges') sit on: the nodes' cosines and sines,
-// Kress's weights for the own wire, and the trigonometric upsampling of a
-// near wire's source grid, each factor made once and kept.
+// Kress's weights for the own wire, and the block of another ring, whose
+// source grid is upsampled when it is near (each factor's resampling made
+// once and kept).
 class WireNodes {
  public:
   WireNodes(int nodes, double rho);
@@ -54,8 +59,24 @@ class WireNodes {
   double node_cos(int k) const { return cos_[k]; }
   double node_sin(int k) const { return sin_[k]; }
 
+  // The most the source grid of a near wire is refined: it bounds the cost
+  // for windings closer than a hundredth of the wire's diameter apart,
+  // which are computed less accurately than the rest.
+  static constexpr int kMaxUpsampling = 32;
+
  protected:
   const std::vector<double>& upsampling(int factor) const;
+
+  // The n x n block (row-major) of ring (a2, z2) as source at the nodes of
+  // another ring (a, z) as target, by the trapezoid rule on the source's
+  // nodes, or on a grid `factor` times finer (upsampling_factor, at most
+  // kMaxUpsampling) whose values are folded back onto the n nodes.
+  // source(r, r2, dz, factor) is the kernel from the source point at radius
+  // r2 to the target point at radius r, dz above it, times the point's
+  // share of the wire (a fine point stands for 1/factor of a node).
+  template <class Source>
+  void other_ring_block(double a, double z, double a2, double z2, const Source& source,
+                        double* out) const;
 
   int nodes_;
   double rho_;
@@ -66,5 +87,36 @@ class WireNodes {
   mutable std::mutex upsampling_mutex_;
   mutable std::map<int, std::vector<double>> upsampling_;
 };
+
+template <class Source>
+void WireNodes::other_ring_block(double a, double z, double a2, double z2, const Source& source,
+                                 double* out) const {
+  const int n = nodes_;
+  double centres = std::hypot(a - a2, z - z2);
+  int factor = std::min(upsampling_factor(n, rho_, centres - 2.0 * rho_), kMaxUpsampling);
+  if (factor == 1) {
+    for (int k = 0; k < n; ++k) {
+      double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
+      for (int l = 0; l < n; ++l)
+        out[k * n + l] = source(r, a2 + rho_ * cos_[l], h - (z2 + rho_ * sin_[l]), 1);
+    }
+    return;
+  }
+  const std::vector<double>& resample = upsampling(factor);
+  const int fine = n * factor;
+  std::vector<double> row(fine);
+  for (int k = 0; k < n; ++k) {
+    double r = a + rho_ * cos_[k], h = z + rho_ * sin_[k];
+    for (int p = 0; p < fine; ++p) {
+      double t = 2.0 * kPi * p / fine;
+      row[p] = source(r, a2 + rho_ * std::cos(t), h - (z2 + rho_ * std::sin(t)), factor);
+    }
+    for (int l = 0; l < n; ++l) out[k * n + l] = 0.0;
+    for (int p = 0; p < fine; ++p) {
+      const double* weights = &resample[static_cast<std::size_t>(p) * n];
+      for (int l = 0; l < n; ++l) out[k * n + l] += row[p] * weights[l];
+    }
+  }
+}
 
 }  // namespace ulvo
