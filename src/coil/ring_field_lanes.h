@@ -1,0 +1,51 @@
+// The field of a coil's rings at many points: ring_field_at's sums, several
+// points at a time through vector instructions where the processor has them.
+// Every lane performs the IEEE operations of loop_field and ring_field_at in
+// their order (no fused multiply-add), each point's sum runs over the rings
+// in ring order, so every value is the double ring_field_at gives, to the
+// last bit.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "coil/ring_field.h"
+#include "coil/rings.h"
+
+namespace ulvo {
+
+// One point at a time (ring_field_at itself), or four through each AVX2
+// instruction. AVX2 is asked of the processor when the program runs; asked
+// for lanes it lacks, the sum runs one point at a time.
+enum class RingLanes { kScalar, kAvx2 };
+
+// The lanes this build and this processor can run, scalar first and the
+// best last.
+std::vector<RingLanes> available_ring_lanes();
+
+// The rings that add to the field (a ring of zero radius or zero current
+// adds nothing), with what each point's terms take from them worked out
+// once: the loop's radius, the signed current, the height, and the products
+// of the radius and constants that loop_field forms first.
+class RingFieldLanes {
+ public:
+  explicit RingFieldLanes(const std::vector<CoilRing>& rings,
+                          RingLanes lanes = available_ring_lanes().back());
+
+  // out[i] = ring_field_at(rings, r[i], z[i]) for every i < count.
+  void sample(const double* r, const double* z, std::size_t count, RingFieldSample* out) const;
+  // The points [begin, end) of a grid whose point p lies at r[p / z.size()],
+  // z[p % z.size()]: the field at point p is element p - begin.
+  std::vector<RingFieldSample> sample_grid(const std::vector<double>& r,
+                                           const std::vector<double>& z, int begin,
+                                           int end) const;
+
+ private:
+  const std::vector<CoilRing>& rings_;
+  RingLanes lanes_;
+  // By ring, only the rings that add.
+  std::vector<double> radius_, height_, current_;
+  std::vector<double> four_radius_, two_radius_, mu0_radius_, vector_scale_;
+};
+
+}  // namespace ulvo
