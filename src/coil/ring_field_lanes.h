@@ -14,10 +14,11 @@
 
 namespace ulvo {
 
-// One point at a time (ring_field_at itself), or four through each AVX2
-// instruction. AVX2 is asked of the processor when the program runs; asked
-// for lanes it lacks, the sum runs one point at a time.
-enum class RingLanes { kScalar, kAvx2 };
+// One point at a time (ring_field_at itself), four through each AVX2
+// instruction or eight through each AVX-512 one. The vector instructions are
+// asked of the processor when the program runs; asked for lanes it lacks,
+// the sum runs one point at a time.
+enum class RingLanes { kScalar, kAvx2, kAvx512 };
 
 // The lanes this build and this processor can run, scalar first and the
 // best last.
