@@ -72,7 +72,7 @@ namespace avx512 {
 struct V {
   using T = __m512d;
   using M = __mmask8;
-  static constexpr std::size_t kWidth = 8;
+  static constexpr std::size_t kWidth = kRingFieldLanesWidth;
   static T set(double x) { return _mm512_set1_pd(x); }
   static T load(const double* p) { return _mm512_load_pd(p); }
   static void store(double* p, T x) { _mm512_store_pd(p, x); }

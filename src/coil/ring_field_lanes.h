@@ -20,6 +20,10 @@ namespace ulvo {
 // the sum runs one point at a time.
 enum class RingLanes { kScalar, kAvx2, kAvx512 };
 
+// The most points the widest lanes take at once: runs of points that are a
+// multiple of it fill every lane.
+constexpr std::size_t kRingFieldLanesWidth = 8;
+
 // The lanes this build and this processor can run, scalar first and the
 // best last.
 std::vector<RingLanes> available_ring_lanes();
