@@ -27,13 +27,6 @@ constexpr double kDirectFormFrom = 0.7;
 constexpr double kSmallDifference = 1e-9;
 constexpr int kMaxSteps = 64;
 
-// The rings that add, by ring.
-struct RingTerms {
-  const double *radius, *height, *current, *four_radius, *two_radius, *mu0_radius,
-      *vector_scale;
-  std::size_t count;
-};
-
 // No multiply-add is fused (-ffp-contract=off): the targets add the vector
 // instructions alone.
 #pragma GCC push_options
@@ -117,34 +110,16 @@ std::vector<RingLanes> available_ring_lanes() {
 }
 
 RingFieldLanes::RingFieldLanes(const std::vector<CoilRing>& rings, RingLanes lanes)
-    : rings_(rings), lanes_(lanes) {
-  for (const CoilRing& ring : rings) {
-    // As ring_field_at forms the current and skips a ring.
-    const double current = ring.weight * ring.current * (ring.radius < 0.0 ? -1.0 : 1.0);
-    if (ring.radius == 0.0 || current == 0.0) continue;
-    const double a = std::fabs(ring.radius);
-    radius_.push_back(a);
-    height_.push_back(ring.height);
-    current_.push_back(current);
-    // loop_field's leading products, each formed left to right as there.
-    four_radius_.push_back(4.0 * a);
-    two_radius_.push_back(2.0 * a);
-    mu0_radius_.push_back(kMu0Exact * a);
-    vector_scale_.push_back(8.0 * kMu0Exact * a * a);
-  }
-}
+    : rings_(rings), lanes_(lanes) {}
 
 void RingFieldLanes::sample(const double* r, const double* z, std::size_t count,
                             RingFieldSample* out) const {
 #if ULVO_RING_VECTORS
   if (lanes_ != RingLanes::kScalar && processor_has(lanes_)) {
-    const RingTerms terms = {radius_.data(),     height_.data(),      current_.data(),
-                             four_radius_.data(), two_radius_.data(), mu0_radius_.data(),
-                             vector_scale_.data(), radius_.size()};
     if (lanes_ == RingLanes::kAvx512)
-      avx512::sample_points(terms, r, z, count, out);
+      avx512::sample_points(rings_, r, z, count, out);
     else
-      avx2::sample_points(terms, r, z, count, out);
+      avx2::sample_points(rings_, r, z, count, out);
     return;
   }
 #endif

@@ -28,10 +28,8 @@ constexpr std::size_t kRingFieldLanesWidth = 8;
 // best last.
 std::vector<RingLanes> available_ring_lanes();
 
-// The rings that add to the field (a ring of zero radius or zero current
-// adds nothing), with what each point's terms take from them worked out
-// once: the loop's radius, the signed current, the height, and the products
-// of the radius and constants that loop_field forms first.
+// A coil's rings, held by reference, and the lanes their field is summed
+// through.
 class RingFieldLanes {
  public:
   explicit RingFieldLanes(const std::vector<CoilRing>& rings,
@@ -48,9 +46,6 @@ class RingFieldLanes {
  private:
   const std::vector<CoilRing>& rings_;
   RingLanes lanes_;
-  // By ring, only the rings that add.
-  std::vector<double> radius_, height_, current_;
-  std::vector<double> four_radius_, two_radius_, mu0_radius_, vector_scale_;
 };
 
 }  // namespace ulvo
