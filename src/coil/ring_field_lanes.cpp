@@ -27,67 +27,70 @@ constexpr double kDirectFormFrom = 0.7;
 constexpr double kSmallDifference = 1e-9;
 constexpr int kMaxSteps = 64;
 
-// No multiply-add is fused (-ffp-contract=off): the targets add the vector
+// Each width's functions are compiled for its instruction set (ULVO_LANES);
+// no multiply-add is fused (-ffp-contract=off): the targets add the vector
 // instructions alone.
-#pragma GCC push_options
-#pragma GCC target("avx2")
 namespace avx2 {
+#define ULVO_LANES __attribute__((target("avx2")))
 // Four lanes; a mask is a vector whose lanes are all ones or all zeros.
 struct V {
   using T = __m256d;
   using M = __m256d;
   static constexpr std::size_t kWidth = 4;
-  static T set(double x) { return _mm256_set1_pd(x); }
-  static T load(const double* p) { return _mm256_load_pd(p); }
-  static void store(double* p, T x) { _mm256_store_pd(p, x); }
-  static T add(T x, T y) { return _mm256_add_pd(x, y); }
-  static T sub(T x, T y) { return _mm256_sub_pd(x, y); }
-  static T mul(T x, T y) { return _mm256_mul_pd(x, y); }
-  static T div(T x, T y) { return _mm256_div_pd(x, y); }
-  static T sqrt(T x) { return _mm256_sqrt_pd(x); }
-  static M equal(T x, T y) { return _mm256_cmp_pd(x, y, _CMP_EQ_OQ); }
-  static M less(T x, T y) { return _mm256_cmp_pd(x, y, _CMP_LT_OQ); }
-  static M at_most(T x, T y) { return _mm256_cmp_pd(x, y, _CMP_LE_OQ); }
-  static M all() { return _mm256_castsi256_pd(_mm256_set1_epi64x(-1)); }
-  static M but_not(M keep, M drop) { return _mm256_andnot_pd(drop, keep); }
-  static bool none(M m) { return _mm256_movemask_pd(m) == 0; }
-  static bool every(M m) { return _mm256_movemask_pd(m) == 0xF; }
-  static T select(M m, T if_set, T otherwise) { return _mm256_blendv_pd(otherwise, if_set, m); }
+  ULVO_LANES static T set(double x) { return _mm256_set1_pd(x); }
+  ULVO_LANES static T load(const double* p) { return _mm256_load_pd(p); }
+  ULVO_LANES static void store(double* p, T x) { _mm256_store_pd(p, x); }
+  ULVO_LANES static T add(T x, T y) { return _mm256_add_pd(x, y); }
+  ULVO_LANES static T sub(T x, T y) { return _mm256_sub_pd(x, y); }
+  ULVO_LANES static T mul(T x, T y) { return _mm256_mul_pd(x, y); }
+  ULVO_LANES static T div(T x, T y) { return _mm256_div_pd(x, y); }
+  ULVO_LANES static T sqrt(T x) { return _mm256_sqrt_pd(x); }
+  ULVO_LANES static M equal(T x, T y) { return _mm256_cmp_pd(x, y, _CMP_EQ_OQ); }
+  ULVO_LANES static M less(T x, T y) { return _mm256_cmp_pd(x, y, _CMP_LT_OQ); }
+  ULVO_LANES static M at_most(T x, T y) { return _mm256_cmp_pd(x, y, _CMP_LE_OQ); }
+  ULVO_LANES static M all() { return _mm256_castsi256_pd(_mm256_set1_epi64x(-1)); }
+  ULVO_LANES static M but_not(M keep, M drop) { return _mm256_andnot_pd(drop, keep); }
+  ULVO_LANES static bool none(M m) { return _mm256_movemask_pd(m) == 0; }
+  ULVO_LANES static bool every(M m) { return _mm256_movemask_pd(m) == 0xF; }
+  ULVO_LANES static T select(M m, T if_set, T otherwise) {
+    return _mm256_blendv_pd(otherwise, if_set, m);
+  }
 };
 #include "coil/ring_field_lanes_kernel.inc"
+#undef ULVO_LANES
 }  // namespace avx2
-#pragma GCC pop_options
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
 namespace avx512 {
+#define ULVO_LANES __attribute__((target("avx512f")))
 // Eight lanes; a mask is a bit a lane.
 struct V {
   using T = __m512d;
   using M = __mmask8;
   static constexpr std::size_t kWidth = kRingFieldLanesWidth;
-  static T set(double x) { return _mm512_set1_pd(x); }
-  static T load(const double* p) { return _mm512_load_pd(p); }
-  static void store(double* p, T x) { _mm512_store_pd(p, x); }
-  static T add(T x, T y) { return _mm512_add_pd(x, y); }
-  static T sub(T x, T y) { return _mm512_sub_pd(x, y); }
-  static T mul(T x, T y) { return _mm512_mul_pd(x, y); }
-  static T div(T x, T y) { return _mm512_div_pd(x, y); }
+  ULVO_LANES static T set(double x) { return _mm512_set1_pd(x); }
+  ULVO_LANES static T load(const double* p) { return _mm512_load_pd(p); }
+  ULVO_LANES static void store(double* p, T x) { _mm512_store_pd(p, x); }
+  ULVO_LANES static T add(T x, T y) { return _mm512_add_pd(x, y); }
+  ULVO_LANES static T sub(T x, T y) { return _mm512_sub_pd(x, y); }
+  ULVO_LANES static T mul(T x, T y) { return _mm512_mul_pd(x, y); }
+  ULVO_LANES static T div(T x, T y) { return _mm512_div_pd(x, y); }
   // Every lane through the zero-masked form, whose unmasked twin GCC 12
   // warns of for its undefined start value; the square roots are the same.
-  static T sqrt(T x) { return _mm512_maskz_sqrt_pd(M(0xFF), x); }
-  static M equal(T x, T y) { return _mm512_cmp_pd_mask(x, y, _CMP_EQ_OQ); }
-  static M less(T x, T y) { return _mm512_cmp_pd_mask(x, y, _CMP_LT_OQ); }
-  static M at_most(T x, T y) { return _mm512_cmp_pd_mask(x, y, _CMP_LE_OQ); }
-  static M all() { return M(0xFF); }
-  static M but_not(M keep, M drop) { return M(keep & ~drop); }
-  static bool none(M m) { return m == 0; }
-  static bool every(M m) { return m == 0xFF; }
-  static T select(M m, T if_set, T otherwise) { return _mm512_mask_blend_pd(m, otherwise, if_set); }
+  ULVO_LANES static T sqrt(T x) { return _mm512_maskz_sqrt_pd(M(0xFF), x); }
+  ULVO_LANES static M equal(T x, T y) { return _mm512_cmp_pd_mask(x, y, _CMP_EQ_OQ); }
+  ULVO_LANES static M less(T x, T y) { return _mm512_cmp_pd_mask(x, y, _CMP_LT_OQ); }
+  ULVO_LANES static M at_most(T x, T y) { return _mm512_cmp_pd_mask(x, y, _CMP_LE_OQ); }
+  ULVO_LANES static M all() { return M(0xFF); }
+  ULVO_LANES static M but_not(M keep, M drop) { return M(keep & ~drop); }
+  ULVO_LANES static bool none(M m) { return m == 0; }
+  ULVO_LANES static bool every(M m) { return m == 0xFF; }
+  ULVO_LANES static T select(M m, T if_set, T otherwise) {
+    return _mm512_mask_blend_pd(m, otherwise, if_set);
+  }
 };
 #include "coil/ring_field_lanes_kernel.inc"
+#undef ULVO_LANES
 }  // namespace avx512
-#pragma GCC pop_options
 
 bool processor_has(RingLanes lanes) {
   switch (lanes) {

@@ -45,7 +45,7 @@ class RingFieldLanes {
 
  private:
   const std::vector<CoilRing>& rings_;
-  RingLanes lanes_;
+  [[maybe_unused]] RingLanes lanes_;  // unread where the build has no vector lanes
 };
 
 }  // namespace ulvo
