@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "coil/ring_field_lanes.h"
 #include "coil/rings.h"
 #include "plot/field_grid.h"
 #include "plot/ring_field.h"
@@ -34,10 +35,13 @@ RingFieldGrid ring_field_grid(Evaluator& evaluator, const Coil& coil,
   for (int b = 0; b < n; ++b) grid.z[b] = points.height(b);
   if (watch.wants_total()) watch.expect_steps(n * n);
   // Point (a, b) at index a * n + b.
-  sample_ring_field(runner, watch, n * n, rings.size(), [&](int point) {
-    const RingFieldSample field = ring_field_at(rings, grid.r[point / n], grid.z[point % n]);
-    grid.b_r[point] = field.b_r;
-    grid.b_z[point] = field.b_z;
+  const RingFieldLanes field(rings);
+  sample_ring_field_ranges(runner, watch, n * n, rings.size(), [&](int begin, int end) {
+    const std::vector<RingFieldSample> samples = field.sample_grid(grid.r, grid.z, begin, end);
+    for (int point = begin; point < end; ++point) {
+      grid.b_r[std::size_t(point)] = samples[std::size_t(point - begin)].b_r;
+      grid.b_z[std::size_t(point)] = samples[std::size_t(point - begin)].b_z;
+    }
   });
   return grid;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "coil/ring_field_lanes.h"
 #include "coil/rings.h"
 #include "model/cell_text.h"
 #include "model/units.h"
@@ -91,10 +92,14 @@ FieldNodes sample_field(const std::vector<CoilRing>& rings, const FieldMapLayout
   // Every node is a sum of its own, so the map is the same for any number
   // of threads. Node (i, j) at index j * nc + i.
   if (watch.wants_total()) watch.expect_steps(std::uint64_t(nc) * nr);
-  sample_ring_field(runner, watch, nc * nr, rings.size(), [&](int at) {
-    const RingFieldSample sample = ring_field_at(rings, nodes.r[at / nc], nodes.z[at % nc]);
-    nodes.magnitude.values[std::size_t(at)] = std::hypot(sample.b_r, sample.b_z);
-    nodes.flux.values[std::size_t(at)] = sample.flux;
+  const RingFieldLanes field(rings);
+  sample_ring_field_ranges(runner, watch, nc * nr, rings.size(), [&](int begin, int end) {
+    const std::vector<RingFieldSample> samples = field.sample_grid(nodes.r, nodes.z, begin, end);
+    for (int at = begin; at < end; ++at) {
+      const RingFieldSample& sample = samples[std::size_t(at - begin)];
+      nodes.magnitude.values[std::size_t(at)] = std::hypot(sample.b_r, sample.b_z);
+      nodes.flux.values[std::size_t(at)] = sample.flux;
+    }
   });
   return nodes;
 }

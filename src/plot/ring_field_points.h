@@ -20,4 +20,10 @@ namespace ulvo {
 void sample_ring_field(const ChunkRunner& runner, StepWatch& watch, int points,
                        std::size_t rings, const std::function<void(int)>& sample);
 
+// The same points in the same jobs, each thread given its points a run at a
+// time: sample_range(begin, end) samples [begin, end).
+void sample_ring_field_ranges(const ChunkRunner& runner, StepWatch& watch, int points,
+                              std::size_t rings,
+                              const std::function<void(int, int)>& sample_range);
+
 }  // namespace ulvo
