@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "app/merge_shards.h"
 #include "app/stop_signals.h"
 #include "coil/profile_rows.h"
 #include "report/columns.h"
@@ -152,6 +153,14 @@ void print_row_count(LoadedInput& loaded, std::FILE* out) {
     std::fputs("unknown: a range's bounds use another range, a coil or S, or a range has more "
                "than 10000000 values, so only the sweep itself can count its rows\n",
                out);
+}
+
+void run_merge_mode(LoadedInput& loaded, const OutputFormatRow& format, const OutputPlace& place) {
+  require_sweep(loaded.model, "-merge joins the parts of a sweep");
+  make_columns(loaded.model, place.options);
+  const TableOutput table = format.table_sink(place, RunKind::RESULTS);
+  merge_parts_into(loaded.model, loaded.evaluator, place.options.merge_files, *table.sink,
+                   table.style);
 }
 
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,

@@ -17,6 +17,11 @@ namespace ulvo {
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch);
 
+// "-merge" with a format other than JSON: the whole run's output of the
+// input's sweep, in that format, from the -json documents of its parts
+// (the options' merge_files).
+void run_merge_mode(LoadedInput& loaded, const OutputFormatRow& format, const OutputPlace& place);
+
 // The number of rows of the input's sweep (the numbers -rows takes), or none
 // when it cannot be known before the sweep runs; an error for an input that
 // is no sweep.
