@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """-rows, -count and -merge: the parts of a sweep, put back together, are
 the whole run byte for byte (plain text, CSV, SSV with -heading on all but
-the first part; JSON, MAXIMISE and MINIMISE through -merge), for every
-example and for random sweeps, under -exact too; a window whose rows could
-see S left by rows not computed is refused; -count against counts worked
-out by hand; malformed windows are refused."""
+the first part; JSON, MAXIMISE and MINIMISE through -merge, and through
+-merge with the input every other format: plain, HTML, CSV, SSV, SVG), for
+every example and for random sweeps (infinities and NaN in their cells,
+infinite objectives), under -exact too; a window whose rows could see S left
+by rows not computed is refused, and so are parts that are not the input's
+whole sweep; -count against counts worked out by hand, by walking where
+bounds follow other ranges; malformed windows are refused."""
 import os
 import random
 import subprocess
@@ -138,11 +141,12 @@ for case in range(16):
         if case % 4 == 1:
             text += objectives[{1: 0, 5: 2, 9: 3, 13: 1}[case]]
     total = row_count(text)
-    check((total is None) == dependent, "random %d: -count %s" % (case, total))
-    if total is None:
-        # The same ranges without the objective: one row per combination.
-        sweep_only = b"".join(line for line in text.splitlines(True) if b"IMISE" not in line)
-        total = len(run(sweep_only, "-heading", "-csv").stdout.splitlines())
+    # The same ranges without the objective: one row per combination, which
+    # -count finds ahead for plain bounds and by walking for dependent ones.
+    sweep_only = b"".join(line for line in text.splitlines(True) if b"IMISE" not in line)
+    rows = len(run(sweep_only, "-heading", "-csv").stdout.splitlines())
+    check(total == rows, "random %d: -count %s, the whole run %d rows" % (case, total, rows))
+    total = rows
     whole_and_parts("random %d" % case, text, total)
     if case < 4 or case == 5:
         whole_and_parts("random %d" % case, text, total, ["-exact"])
@@ -159,8 +163,18 @@ for ranges, expected in [
         (b"", b"1\n")]:
     got = run(ranges + COIL, "-count").stdout
     check(got == expected, "-count of %r: %r, not %r" % (ranges, got, expected))
-got = run(b"P = [from 1 to 3 step 1]\nQ = [from 1 to P step 1]\n" + COIL, "-count").stdout
-check(got.startswith(b"unknown: "), "-count of dependent bounds: %r" % got)
+# Bounds that follow another range are counted by walking: 1 + 2 + 3 values
+# of Q; and 1 + 2 + 3 + 4 combinations of P and Q for each of R's 2 (R's end
+# follows P too, walked within them). A bound that reads S cannot be walked.
+for ranges, expected in [
+        (b"P = [from 1 to 3 step 1]\nQ = [from 1 to P step 1]\n", b"6\n"),
+        (b"P = [from 1 to 4 step 1]\nQ = [from 1 to P step 1]\nR = [from 0.5 to P/P step 0.5]\n", b"20\n"),
+        (b"P = [from 1 to 3 + S*0 step 1]\n", b"unknown: ")]:
+    got = run(ranges + COIL, "-count").stdout
+    check(got.startswith(expected), "-count of %r: %r, not %r" % (ranges, got, expected))
+got = run(b"P = [from 1 to 3 step 1]\nQ = [from 1 to P step 0]\n" + COIL, "-count")
+check(got.returncode == 1 and got.stderr == b"ERROR: range step does not advance towards the end (range on line 2)\n",
+      "-count of a step that does not advance: %r" % got.stderr)
 
 # Row 7 of 1..10 x 1..10 is P = 1, Q = 7; row 23 is P = 3, Q = 3 (23 = 2*10 + 3).
 grid = b"P = [from 1 to 10 step 1]\nQ = [from 1 to 10 step 1]\n" + COIL + b"SHOW P heading p format \"3.0\"\nSHOW Q heading q format \"3.0\"\n"

@@ -535,9 +535,8 @@ void merge_parts_into(Model& model, Evaluator& evaluator, const std::vector<cons
   RowCells cells(model, style);
   Sweep sweep(model, evaluator);
   sweep.walk_only();
-  // As the results run: a SOLVE's rows are the combinations of its other
-  // ranges.
-  if (!optimising && model.solve_range != nullptr) sweep.hold_range(model.solve_range);
+  // A SOLVE's rows are the combinations of its other ranges.
+  sweep.hold_range(model.solve_range);
   sink.begin_rows(model.columns);
   if (optimising)
     merge_optimisation_into(model, evaluator, sweep, parts, sink, cells);
