@@ -256,6 +256,12 @@ for parts_text, windows, merge_text, output, lead in [
         (SWEEP, ["1:4"], SWEEP + b"MAXIMISE SELF(A)\n", "-svg", b"-merge: "),
         (SWEEP + b"MAXIMISE SELF(A)\n", ["1:2", "2:4"], SWEEP + b"MAXIMISE SELF(A)\n", "-svg",
          b"-merge: "),
+        (SWEEP + b"MAXIMISE SELF(A)\n", ["3:4"], SWEEP + b"MAXIMISE SELF(A)\n", "-csv",
+         b"-merge: "),
+        (SWEEP + b"MAXIMISE SELF(A)\n", ["1:3"], SWEEP + b"MAXIMISE SELF(A)\n", "-csv",
+         b"-merge: the parts end after row 3"),
+        (SWEEP + b"MAXIMISE SELF(A)\n", ["1:4"], SWEEP.replace(b"to 4", b"to 3") + b"MAXIMISE SELF(A)\n",
+         "-html", b"-merge: the parts have more rows than the sweep's 3"),
         (S_BOUND, ["1:3"], S_BOUND, "-csv", b"-merge cannot place the parts' rows"),
         (NON_FINITE_SWEEP := b"X = [from 1 to 3 step 1]\n" + COIL + NON_FINITE, [None],
          NON_FINITE_SWEEP, "-csv", b"-merge takes the -json documents of ulvo -rows")]:

@@ -214,6 +214,22 @@ void check_same_columns(const std::string& expected, const char* expected_source
       line.pop_back();
     return line;
   };
+  // A column as a message names it: its heading (as JSON writes it) and
+  // its kind.
+  auto described = [](const std::string& line) -> std::string {
+    constexpr const char kHeading[] = "  {\"heading\": ";
+    constexpr const char kKind[] = ", \"quantity\": ";
+    const std::size_t kind = line.rfind(kKind);
+    if (line.compare(0, sizeof kHeading - 1, kHeading) != 0 || kind == std::string::npos)
+      return "no column";
+    const std::string heading = line.substr(sizeof kHeading - 1, kind - (sizeof kHeading - 1));
+    const std::string rest = line.substr(kind + sizeof kKind - 1);
+    if (rest.compare(0, 12, "\"inductance\"") == 0) return heading + ", an inductance";
+    const std::size_t unit = rest.find("\"unit\": \"");
+    const std::string unit_text =
+        unit == std::string::npos ? "" : rest.substr(unit + 9, rest.size() - unit - 11);
+    return heading + (unit_text.empty() ? ", a value" : ", a value in " + unit_text);
+  };
   std::size_t a = 0, b = 0;
   for (int line = 0;; ++line) {
     const std::size_t a_end = expected.find('\n', a), b_end = columns.find('\n', b);
@@ -222,10 +238,10 @@ void check_same_columns(const std::string& expected, const char* expected_source
     if (ours != theirs || a_end == std::string::npos || b_end == std::string::npos) {
       if (line == 0)
         fatal_error("-merge: %s does not begin with the columns of a -json document\n", file);
-      fatal_error("-merge: column %d of %s, %s, is not column %d of %s, %s: not a part of the "
-                  "same sweep\n",
-                  line, file, theirs.empty() ? "(none)" : theirs.c_str() + 2, line,
-                  expected_source, ours.empty() ? "(none)" : ours.c_str() + 2);
+      fatal_error("-merge: column %d of %s is %s, and of %s %s: not a part of the same "
+                  "sweep\n",
+                  line, file, described(theirs).c_str(), expected_source,
+                  described(ours).c_str());
     }
     a = a_end + 1;
     b = b_end + 1;
@@ -341,20 +357,29 @@ class PartSequence {
   PartSequence(const std::vector<const char*>& files, std::string columns, const char* goal)
       : files_(files), columns_(std::move(columns)), goal_(goal) {
     if (files.empty()) fatal_error("-merge needs the files of the -json documents to merge\n");
+    // The first part is checked before anything is written.
+    open_next();
+    first_pending_ = true;
   }
 
-  // Opens the next part; false after the last.
+  // Opens the next part (at first, the part opened already); false after
+  // the last.
   bool open_next() {
+    if (first_pending_) {
+      first_pending_ = false;
+      return true;
+    }
     finish_part();
     if (next_ == files_.size()) return false;
     part_ = std::make_unique<PartReader>(files_[next_++]);
-    check_same_columns(columns_, "this input's", part_->read_columns(), part_->name());
+    check_same_columns(columns_, "this input", part_->read_columns(), part_->name());
     return true;
   }
   PartReader& part() { return *part_; }
 
   // The next row of the parts, in the files' order; false after the last.
   bool next_row(std::vector<double>& values) {
+    first_pending_ = false;
     for (;;) {
       if (part_ != nullptr && part_->read_row(values)) {
         check_values(values);
@@ -398,6 +423,7 @@ class PartSequence {
   const char* goal_;
   std::size_t next_ = 0;
   std::unique_ptr<PartReader> part_;
+  bool first_pending_ = false;
 };
 
 // The columns' text of the input's -json document.
@@ -493,7 +519,7 @@ void merge_optimisation_into(Model& model, Evaluator& evaluator, Sweep& sweep,
   auto part = objectives.begin();
   std::size_t within = 0;
   sweep.sweep_ranges([&] {
-    if (index == total) too_many_rows(total);
+    if (index == total) too_few_rows(total);
     while (within == part->values.size()) {
       ++part;
       within = 0;
@@ -505,7 +531,7 @@ void merge_optimisation_into(Model& model, Evaluator& evaluator, Sweep& sweep,
         {static_cast<std::size_t>(index), part->values[within++], range_values, {}});
     ++index;
   });
-  if (index < total) too_few_rows(index);
+  if (index < total) too_many_rows(index);
   restore_range_values(model);
   std::size_t r = 0;
   for (const Range& range : model.ranges) range_values[r++] = range.value;
