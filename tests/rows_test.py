@@ -150,6 +150,10 @@ for case in range(16):
     whole_and_parts("random %d" % case, text, total)
     if case < 4 or case == 5:
         whole_and_parts("random %d" % case, text, total, ["-exact"])
+    if case in (0, 7):
+        # The default columns as the options make them, in the parts and
+        # in the merge alike.
+        whole_and_parts("random %d" % case, text, total, ["-M", "-all"])
 
 # -count against counts worked out by hand: 0.1, 0.2, 0.3 (the end's
 # tolerance keeps 0.1 + 0.1 + 0.1); -3, -2 (a negative end fails its own
