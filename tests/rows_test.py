@@ -155,6 +155,14 @@ for case in range(16):
         # in the merge alike.
         whole_and_parts("random %d" % case, text, total, ["-M", "-all"])
 
+# A SOLVE: one row per value of A (12), the crossing X = sqrt(A) up to A = 9
+# and none beyond X's end of 3, where the columns that follow X are NaN;
+# the chart rings the crossings.
+whole_and_parts("solve", b"C { radius 25 mm height1 0 height2 50 mm turns 10 conductor 0.5 mm }\n"
+                b"X = [from 0 to 3 step 0.5]\nA = [from 1 to 12 step 1]\n"
+                b"SHOW A heading a format \"4.1\"\nSHOW X heading x format \"9.6\"\n"
+                b"SHOW X*X - A heading d\nSOLVE X*X = A BY X\n", 12)
+
 # -count against counts worked out by hand: 0.1, 0.2, 0.3 (the end's
 # tolerance keeps 0.1 + 0.1 + 0.1); -3, -2 (a negative end fails its own
 # test); 1 .. 10; a start past the end has no values.
