@@ -20,9 +20,10 @@ void run_collected(std::istream& input, const RunSettings& settings,
                   settings.engine, watch != nullptr ? *watch : quiet);
 }
 
-std::optional<std::uint64_t> count_rows(std::istream& input, const RunSettings& settings) {
+std::optional<std::uint64_t> count_rows(std::istream& input, const RunSettings& settings,
+                                        bool walk) {
   LoadedInput loaded(input, settings.engine);
-  return sweep_row_count(loaded);
+  return sweep_row_count(loaded, walk);
 }
 
 }  // namespace ulvo

@@ -45,7 +45,8 @@ void run_collected(std::istream& input, const RunSettings& settings,
                    CollectedRun& run, StepWatch* watch = nullptr);
 
 // The number of rows of the input's sweep, or none where it cannot be known
-// before the sweep runs (see sweep_row_count).
-std::optional<std::uint64_t> count_rows(std::istream& input, const RunSettings& settings);
+// ahead or (with `walk`) by walking the ranges (see sweep_row_count).
+std::optional<std::uint64_t> count_rows(std::istream& input, const RunSettings& settings,
+                                        bool walk = true);
 
 }  // namespace ulvo

@@ -19,6 +19,7 @@ constexpr OptionSpelling kOptionSpellings[] = {
     {"-html", &Options::opt_html, 1},
     {"-csv", &Options::opt_csv, 1},
     {"-ssv", &Options::opt_ssv, 1},
+    {"-plain", &Options::opt_plain, 1},
     {"-M", &Options::opt_mutual, 0},
     {"-L", &Options::opt_self, 0},
     {"-all", &Options::opt_all, 1},
@@ -45,14 +46,18 @@ Options read_options(int argc, const char* const* argv, std::FILE* err) {
       break;
     }
     if (!known) known = calculation_mode_option(argv[i], options.mode);
-    if (!known && std::strcmp(argv[i], "-merge") == 0) {
-      options.opt_merge = 1;
-      options.merge_files.assign(argv + i + 1, argv + argc);
-      break;
-    }
     if (!known && std::strcmp(argv[i], "-rows") == 0) {
       if (i + 1 == argc) fatal_error("-rows needs FROM:TO, the first and last row to write\n");
       options.rows = parse_row_window(argv[++i]);
+      options.opt_rows = 1;
+      known = true;
+    }
+    if (!known && std::strcmp(argv[i], "-merge") == 0) {
+      options.opt_merge = 1;
+      known = true;
+    } else if (!known && options.opt_merge) {
+      // After -merge every argument that is no option is a file.
+      options.merge_files.push_back(argv[i]);
       known = true;
     }
     if (!known) {
@@ -72,6 +77,7 @@ void print_usage(std::FILE* err) {
   std::fputs("  -html      Generate HTML output\n", err);
   std::fputs("  -csv       Generate CSV output\n", err);
   std::fputs("  -ssv       Generate SSV output\n", err);
+  std::fputs("  -plain     Generate the plain-text table (the default)\n", err);
   std::fputs("  -M         Don't bother with mutual inductances\n", err);
   std::fputs("  -L         Don't bother with self inductances\n", err);
   std::fputs("  -all       Include all input dimensions in output\n", err);
@@ -81,7 +87,10 @@ void print_usage(std::FILE* err) {
   std::fputs("  -exact     Compute inductances from an accurate model of the coils\n", err);
   std::fputs("  -rows F:T  Compute and write only rows F to T of the sweep\n", err);
   std::fputs("  -count     Show how many rows the sweep has, and stop\n", err);
-  std::fputs("  -merge     Join the -json output of -rows parts (files to the end of the line)\n", err);
+  std::fputs("  -merge     Join the -json output of -rows parts (the files after it) into the\n"
+             "             whole run's JSON; with -plain, -html, -csv, -ssv or -svg, of the input\n"
+             "             on standard input, into the whole run's output in that format\n",
+             err);
   std::fputs("\nThe input language and every option are described in the manual page\n"
              "(man ulvo) and in README.md\n",
              err);

@@ -17,6 +17,7 @@ struct Options {
   int16_t opt_html = 0;
   int16_t opt_csv = 0;
   int16_t opt_ssv = 0;
+  int16_t opt_plain = 0;  // the plain-text table, which is also the default
   int16_t opt_mutual = 1;
   int16_t opt_self = 1;
   int16_t opt_all = 0;
@@ -27,11 +28,15 @@ struct Options {
   // The calculation mode an option chose ("-exact": one ring per turn
   // instead of the 300-filament model).
   CalculationMode mode = CalculationMode::FAST;
-  // "-rows FROM:TO": only those rows of a results run.
+  // "-rows FROM:TO": only those rows of a results run, written as a part
+  // of the sweep (opt_rows) for -merge to put back together.
   RowWindow rows;
+  int16_t opt_rows = 0;
   int16_t opt_count = 0;  // "-count": the number of rows a sweep has, and stop
-  // "-merge FILE...": the files (every argument after it) whose -json
-  // documents are joined instead of reading an input.
+  // "-merge FILE...": the files (the arguments after it that are no
+  // option) whose -json documents are joined: into the whole run's JSON
+  // document without reading an input, or, with another format, into the
+  // whole run's output in that format, of the input on standard input.
   int16_t opt_merge = 0;
   std::vector<const char*> merge_files;
 };

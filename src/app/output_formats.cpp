@@ -51,7 +51,8 @@ const char* optimisation_goal(const Model& model, RunKind kind) {
 
 TableOutput json_table(const OutputPlace& place, RunKind kind) {
   const char* goal = optimisation_goal(place.model, kind);
-  return {std::make_unique<JsonRowSink>(place.out, goal), InductanceText::HENRIES};
+  return {std::make_unique<JsonRowSink>(place.out, goal, place.options.opt_rows != 0),
+          InductanceText::HENRIES};
 }
 
 std::unique_ptr<FieldSink> json_field(const OutputPlace& place) {
@@ -108,13 +109,18 @@ constexpr OutputFormatRow kOutputFormats[] = {
     {&Options::opt_svg, svg_chart, svg_field_map,
      {&Options::opt_html, &Options::opt_csv, &Options::opt_ssv, nullptr},
      "-svg draws a picture instead of a table: it cannot go with -html, -csv or -ssv\n"},
+    // Asked for by name: the default.
+    {&Options::opt_plain, text_table, postscript_page,
+     {&Options::opt_html, &Options::opt_csv, &Options::opt_ssv, &Options::opt_svg,
+      &Options::opt_json, nullptr},
+     "-plain is the plain-text table: it cannot go with -html, -csv, -ssv, -svg or -json\n"},
     // The default: the text table, plain, HTML, CSV or SSV.
     {nullptr, text_table, postscript_page, {nullptr}, nullptr},
     // What an embedding program is given: the numbers, nothing written.
     {nullptr, collected_table, collected_field, {nullptr}, nullptr},
 };
-constexpr int kTextTableRow = 2;
-constexpr int kCollectedRow = 3;
+constexpr int kTextTableRow = 3;
+constexpr int kCollectedRow = 4;
 static_assert(kOutputFormats[kTextTableRow].table_sink == text_table &&
                   kOutputFormats[kCollectedRow].table_sink == collected_table,
               "the default and the collected format are the rows named for them");

@@ -45,7 +45,7 @@ struct OutputFormatRow {
   std::unique_ptr<FieldSink> (*field_sink)(const OutputPlace& place);
   // The flags of the formats it cannot go with (nullptr ends the list), and
   // the error when one of them is on too.
-  int16_t Options::*cannot_go_with[5];
+  int16_t Options::*cannot_go_with[6];
   const char* clash_message;
 };
 

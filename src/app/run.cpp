@@ -53,10 +53,12 @@ int run_program(int argc, const char* const* argv, std::istream& input,
       return 0;
     }
     check_output_formats(options);
-    if (options.opt_merge) {
-      if (options.opt_html || options.opt_csv || options.opt_ssv || options.opt_svg)
-        fatal_error("-merge writes the whole run's JSON document: it cannot go with -html, "
-                    "-csv, -ssv or -svg\n");
+    if (options.opt_merge && (options.opt_rows || options.opt_count))
+      fatal_error("-merge joins the parts of a whole sweep: it cannot go with -rows or -count\n");
+    // The JSON document from the parts alone; any other format from the
+    // parts and the input, whose columns give the cells' formats.
+    if (options.opt_merge && !options.opt_html && !options.opt_csv && !options.opt_ssv &&
+        !options.opt_svg && !options.opt_plain) {
       merge_json_parts(options.merge_files, out);
       std::fflush(out);
       check_output_written(out);
@@ -64,6 +66,12 @@ int run_program(int argc, const char* const* argv, std::istream& input,
     }
     engine.mode = combined_calculation_mode(engine.mode, options.mode);
     LoadedInput loaded(input, engine);
+    if (options.opt_merge) {
+      run_merge_mode(loaded, chosen_output_format(options), {loaded.model, options, out, nullptr});
+      std::fflush(out);
+      check_output_written(out);
+      return 0;
+    }
     if (options.opt_count) {
       print_row_count(loaded, out);
       std::fflush(out);

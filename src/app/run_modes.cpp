@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "app/merge_shards.h"
 #include "app/stop_signals.h"
 #include "coil/profile_rows.h"
 #include "report/columns.h"
@@ -139,19 +140,32 @@ void require_sweep(const Model& model, const char* what) {
 
 }  // namespace
 
-std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded) {
+std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded, bool walk) {
   require_sweep(loaded.model, "only a sweep has rows to count");
   // A SOLVE writes one row per combination of its other ranges.
-  return count_combinations(loaded.model, loaded.evaluator, loaded.model.solve_range);
+  Model& model = loaded.model;
+  if (std::optional<std::uint64_t> ahead =
+          count_combinations(model, loaded.evaluator, model.solve_range))
+    return ahead;
+  if (!walk) return std::nullopt;
+  return walk_combinations(model, loaded.evaluator, model.solve_range);
 }
 
 void print_row_count(LoadedInput& loaded, std::FILE* out) {
   if (std::optional<std::uint64_t> rows = sweep_row_count(loaded))
     std::fprintf(out, "%llu\n", static_cast<unsigned long long>(*rows));
   else
-    std::fputs("unknown: a range's bounds use another range, a coil or S, or a range has more "
-               "than 10000000 values, so only the sweep itself can count its rows\n",
+    std::fputs("unknown: a range's bounds read S, which only the sweep's own calculations set, "
+               "so only the sweep itself can count its rows\n",
                out);
+}
+
+void run_merge_mode(LoadedInput& loaded, const OutputFormatRow& format, const OutputPlace& place) {
+  require_sweep(loaded.model, "-merge joins the parts of a sweep");
+  make_columns(loaded.model, place.options);
+  const TableOutput table = format.table_sink(place, RunKind::RESULTS);
+  merge_parts_into(loaded.model, loaded.evaluator, place.options.merge_files, *table.sink,
+                   table.style);
 }
 
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,

@@ -17,10 +17,16 @@ namespace ulvo {
 void run_chosen_mode(LoadedInput& loaded, const OutputFormatRow& format,
                      const OutputPlace& place, EngineChoice engine, StepWatch& watch);
 
-// The number of rows of the input's sweep (the numbers -rows takes), or none
-// when it cannot be known before the sweep runs; an error for an input that
-// is no sweep.
-std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded);
+// "-merge" with a format other than JSON: the whole run's output of the
+// input's sweep, in that format, from the -json documents of its parts
+// (the options' merge_files).
+void run_merge_mode(LoadedInput& loaded, const OutputFormatRow& format, const OutputPlace& place);
+
+// The number of rows of the input's sweep (the numbers -rows takes): known
+// ahead where every range bound is a plain number, else (when `walk`) found
+// by walking the ranges; none where neither can tell (a bound that reads S,
+// or without `walk`). An error for an input that is no sweep.
+std::optional<std::uint64_t> sweep_row_count(LoadedInput& loaded, bool walk = true);
 // "-count": that number, or why it cannot be known.
 void print_row_count(LoadedInput& loaded, std::FILE* out);
 

@@ -26,14 +26,15 @@ def run_on_cluster(client, text, *, shard_rows=10000, progress=None, **keywords)
     progress(rows_done, rows_total) each time a part completes. A failed
     part raises ulvo.Error with its message prefixed by its rows, and
     `first_row`, `last_row` and `rows` (the rows it computed) set; the other
-    parts are cancelled. The number of rows must be known ahead
-    (count_rows); where it is not, ulvo.Error says so."""
+    parts are cancelled. The rows are counted first (count_rows, which walks
+    the ranges where their bounds follow other ranges); where only the sweep
+    itself can count them (a bound reads S), ulvo.Error says so."""
     if shard_rows < 1:
         raise ValueError("shard_rows must be at least 1")
-    total = count_rows(text)
+    total = count_rows(text, exact=bool(keywords.get("exact", False)))
     if total is None:
-        raise Error("run_on_cluster cuts a sweep by its number of rows, and this input's "
-                    "cannot be known ahead (a range's bounds use another range, a coil or S)")
+        raise Error("run_on_cluster cuts a sweep by its number of rows, and only the sweep "
+                    "itself can count this input's (a range's bounds read S)")
     if total == 0:
         return run(text, **keywords)
     windows = [(first, min(first + shard_rows - 1, total))

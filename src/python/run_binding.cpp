@@ -281,21 +281,26 @@ void bind_run_call(py::module_& module) {
 void bind_count_rows(py::module_& module) {
   module.def(
       "count_rows",
-      [](const py::str& text) -> py::object {
+      [](const py::str& text, bool walk, bool exact) -> py::object {
         std::optional<std::uint64_t> count;
         const std::string input_text = text;
+        RunSettings settings;
+        settings.engine.mode = exact ? CalculationMode::EXACT : CalculationMode::FAST;
         const std::string message = run_unlocked([&] {
           std::istringstream input(input_text);
-          count = count_rows(input, RunSettings{});
+          count = count_rows(input, settings, walk);
         });
         if (!message.empty()) raise_error(message.c_str(), py::tuple());
         if (!count) return py::none();
         return py::int_(*count);
       },
-      py::arg("text"),
+      py::arg("text"), py::kw_only(), py::arg("walk") = true, py::arg("exact") = false,
       "The number of rows of the input's sweep, as rows=(first, last) and -rows number "
-      "them; None where only the sweep itself can count them (a range's bounds use "
-      "another range, a coil or S). An input that is no sweep raises ulvo.Error.");
+      "them, as -count prints it: known ahead where every range bound is a plain number, "
+      "else found by walking the ranges without computing any column (walk=False: None "
+      "instead); None where only the sweep itself can count them (a range bound reads S). "
+      "exact=True counts as run(exact=True) runs, for bounds that use a coil. An input "
+      "that is no sweep raises ulvo.Error.");
 }
 
 void bind_merge_results(py::module_& module) {

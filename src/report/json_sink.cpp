@@ -8,6 +8,11 @@
 namespace ulvo {
 
 void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
+  write_columns(columns);
+  begin_rows_member();
+}
+
+void JsonTableWriter::write_columns(std::span<const JsonColumn> columns) {
   std::fputs("{\"columns\": [", out_);
   bool first = true;
   for (const JsonColumn& column : columns) {
@@ -23,7 +28,11 @@ void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
       std::fputc('}', out_);
     }
   }
-  std::fputs("],\n \"rows\": [", out_);
+  std::fputs("],\n", out_);
+}
+
+void JsonTableWriter::begin_rows_member() {
+  std::fputs(" \"rows\": [", out_);
   first_row_ = true;
 }
 
@@ -32,7 +41,10 @@ void JsonTableWriter::begin_table(std::span<const JsonColumn> columns) {
 void JsonTableWriter::write_row(std::span<const double> values) {
   std::fputs(first_row_ ? "\n  " : ",\n  ", out_);
   first_row_ = false;
-  write_json_numbers(out_, values);
+  if (carried_)
+    write_json_carried_numbers(out_, values);
+  else
+    write_json_numbers(out_, values);
   check_output_written(out_);
 }
 
@@ -64,18 +76,44 @@ void write_json_choice(std::FILE* out, const std::size_t* row, const char* objec
                *row, objective, goal);
 }
 
-void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
+// A column of the SI printer says its unit.
+std::vector<JsonColumn> json_columns(const std::deque<Column>& columns) {
   std::vector<JsonColumn> described;
   described.reserve(columns.size());
-  // A column of the SI printer says its unit.
   for (const Column& column : columns)
     described.push_back({column.heading, column.printer == CellPrinter::INDUCTANCE,
                          column.printer == CellPrinter::SI ? column.unit : ""});
+  return described;
+}
+
+void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
   values_.resize(columns.size());
-  writer_.begin_table(described);
+  writer_.write_columns(json_columns(columns));
+  // An optimisation's part writes its objectives first, as they come.
+  if (!(part_ && goal_ != nullptr)) open_rows();
+}
+
+void JsonRowSink::open_rows() {
+  if (rows_open_) return;
+  if (objectives_ > 0) std::fputs("]},\n", out_);
+  writer_.begin_rows_member();
+  rows_open_ = true;
+}
+
+void JsonRowSink::combination_scored(const ScoredCombination& combination) {
+  if (!part_) return;
+  if (objectives_++ == 0)
+    std::fprintf(out_, " \"objectives\": {\"first_row\": %zu, \"values\": [\n  ",
+                 combination.index + 1);
+  else
+    std::fputs(",\n  ", out_);
+  char text[kJsonNumberCapacity];
+  json_carried_number_text(combination.objective, text);
+  std::fputs(text, out_);
 }
 
 void JsonRowSink::write_row(const ResultRow& row) {
+  open_rows();
   for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = row.cells[i].value;
   writer_.write_row(values_);
 }
@@ -95,6 +133,7 @@ void JsonRowSink::write_chosen_row(const ResultRow& row, const ScoredCombination
 }
 
 void JsonRowSink::end_rows() {
+  open_rows();
   if (goal_ == nullptr) {
     writer_.end_table();
     return;
@@ -102,7 +141,7 @@ void JsonRowSink::end_rows() {
   writer_.end_rows_member();
   if (chosen_) writer_.write_range_ends(range_ends_);
   char objective[kJsonNumberCapacity];
-  json_number_text(chosen_objective_, objective);
+  json_carried_number_text(chosen_objective_, objective);
   write_json_choice(out_, chosen_ ? &chosen_row_ : nullptr, objective, goal_);
 }
 

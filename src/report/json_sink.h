@@ -11,6 +11,15 @@
 // Written row by row as the rows come, so memory stays the same for any
 // number of rows; a run that ends early (an error, a signal) leaves the
 // document unclosed, which no JSON reader takes for a whole one.
+//
+// A part of a sweep (-rows) is written so that -merge can write the whole
+// run's document or table from the parts: infinities and NaN are strings
+// ("inf", "-inf", "nan", "-nan"; json_text.h) instead of null, and an
+// optimisation's part lists, before its rows, the objective of each of its
+// combinations, one a line, and the row number of the first:
+//    "objectives": {"first_row": 12501, "values": [
+//     0.0213,
+//     "nan"]},
 #pragma once
 
 #include <cstdio>
@@ -38,8 +47,14 @@ struct JsonRangeEnd {
 
 class JsonTableWriter {
  public:
-  explicit JsonTableWriter(std::FILE* out) : out_(out) {}
+  // `carried`: infinities and NaN as strings, as a part of a sweep has them.
+  explicit JsonTableWriter(std::FILE* out, bool carried = false)
+      : out_(out), carried_(carried) {}
+  // The columns and the opening of the rows.
   void begin_table(std::span<const JsonColumn> columns);
+  // The same in two steps, for the members that come between them.
+  void write_columns(std::span<const JsonColumn> columns);
+  void begin_rows_member();
   void write_row(std::span<const double> values);
   void end_table();
   // Closes the rows but not the document, for the members that follow them.
@@ -49,8 +64,12 @@ class JsonTableWriter {
 
  private:
   std::FILE* out_;
+  bool carried_;
   bool first_row_ = true;
 };
+
+// How the JSON documents describe a table's columns.
+std::vector<JsonColumn> json_columns(const std::deque<Column>& columns);
 
 // The results table as a row sink: the columns' headings and kinds, then
 // each row's doubles (the chosen row alone for MAXIMISE and MINIMISE). An
@@ -60,17 +79,26 @@ class JsonTableWriter {
 // sweep written by -rows), so that the parts' choices can be compared.
 class JsonRowSink : public RowSink {
  public:
-  // `goal`: "maximum" or "minimum" for an optimisation, else nullptr.
-  JsonRowSink(std::FILE* out, const char* goal) : out_(out), writer_(out), goal_(goal) {}
+  // `goal`: "maximum" or "minimum" for an optimisation, else nullptr;
+  // `part`: the document is a part of a sweep (see above).
+  JsonRowSink(std::FILE* out, const char* goal, bool part = false)
+      : out_(out), writer_(out, part), goal_(goal), part_(part) {}
   void begin_rows(const std::deque<Column>& columns) override;
   void write_row(const ResultRow& row) override;
+  void combination_scored(const ScoredCombination& combination) override;
   void write_chosen_row(const ResultRow& row, const ScoredCombination& chosen) override;
   void end_rows() override;
 
  private:
+  // Ends the objectives' member, when there is one, and opens the rows.
+  void open_rows();
+
   std::FILE* out_;
   JsonTableWriter writer_;
   const char* goal_;
+  bool part_;
+  bool rows_open_ = false;
+  std::size_t objectives_ = 0;  // written so far
   bool chosen_ = false;
   std::size_t chosen_row_ = 0;  // numbered from 1
   double chosen_objective_ = 0.0;
@@ -80,7 +108,9 @@ class JsonRowSink : public RowSink {
 
 // Writes the chosen member of an optimisation's document (see JsonRowSink)
 // and closes the document.
-// `objective` is the number's JSON text.
+// `objective` is the number's JSON text: an infinite objective is the
+// string "inf" or "-inf" (json_carried_number_text), as JSON has no number
+// for it.
 void write_json_choice(std::FILE* out, const std::size_t* row, const char* objective,
                        const char* goal);
 

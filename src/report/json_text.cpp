@@ -1,7 +1,9 @@
 #include "report/json_text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "model/cell_text.h"
 #include "model/utf8.h"
@@ -73,6 +75,76 @@ void write_json_numbers(std::FILE* out, std::span<const double> values) {
     write_json_number(out, values[i]);
   }
   std::fputc(']', out);
+}
+
+namespace {
+
+// The strings of the values JSON has no number for, in the order
+// non_finite_form looks them up.
+constexpr const char* kNonFiniteForms[] = {"\"inf\"", "\"-inf\"", "\"nan\"", "\"-nan\""};
+
+int non_finite_form(double value) {
+  if (std::isinf(value)) return value > 0 ? 0 : 1;
+  return std::signbit(value) ? 3 : 2;
+}
+
+double non_finite_value(int form) {
+  switch (form) {
+    case 0: return std::numeric_limits<double>::infinity();
+    case 1: return -std::numeric_limits<double>::infinity();
+    case 2: return std::numeric_limits<double>::quiet_NaN();
+    default: return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+  }
+}
+
+}  // namespace
+
+void json_carried_number_text(double value, char (&text)[kJsonNumberCapacity]) {
+  if (std::isfinite(value)) {
+    json_number_text(value, text);
+    return;
+  }
+  std::snprintf(text, kJsonNumberCapacity, "%s", kNonFiniteForms[non_finite_form(value)]);
+}
+
+void write_json_carried_numbers(std::FILE* out, std::span<const double> values) {
+  std::fputc('[', out);
+  char text[kJsonNumberCapacity];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) std::fputs(", ", out);
+    json_carried_number_text(values[i], text);
+    std::fputs(text, out);
+  }
+  std::fputc(']', out);
+}
+
+// strtod reads the shortest text back to the very double it came from.
+const char* read_json_carried_number(const char* text, double& value, bool* was_null) {
+  if (std::strncmp(text, "null", 4) == 0) {
+    value = std::numeric_limits<double>::quiet_NaN();
+    if (was_null != nullptr) *was_null = true;
+    return text + 4;
+  }
+  if (*text == '"') {
+    for (int form = 0; form < 4; ++form) {
+      const std::size_t length = std::strlen(kNonFiniteForms[form]);
+      if (std::strncmp(text, kNonFiniteForms[form], length) == 0) {
+        value = non_finite_value(form);
+        return text + length;
+      }
+    }
+    return nullptr;
+  }
+  // A JSON number: a sign, digits, a fraction, an exponent; never "inf" or
+  // a hexadecimal form, which strtod would take too.
+  if (!(*text == '-' || (*text >= '0' && *text <= '9'))) return nullptr;
+  if (text[*text == '-'] < '0' || text[*text == '-'] > '9') return nullptr;
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  if (end == text || !std::isfinite(value)) return nullptr;
+  for (const char* c = text; c < end; ++c)
+    if (std::strchr("0123456789+-.eE", *c) == nullptr) return nullptr;
+  return end;
 }
 
 }  // namespace ulvo

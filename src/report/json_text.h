@@ -26,4 +26,17 @@ void json_number_text(double value, char (&text)[kJsonNumberCapacity]);
 // The numbers as a JSON array on one line: [1.5, null, 2].
 void write_json_numbers(std::FILE* out, std::span<const double> values);
 
+// The same texts, except that infinities and NaN, for which JSON has no
+// number, are the strings "inf", "-inf", "nan" and "-nan" (the sign a NaN
+// prints with), so that a reader gets back every value as it was: the form
+// of the parts of a sweep (-rows) and of an optimisation's objective.
+void json_carried_number_text(double value, char (&text)[kJsonNumberCapacity]);
+void write_json_carried_numbers(std::FILE* out, std::span<const double> values);
+
+// Reads one number as either form writes it, at `text`, into `value`;
+// returns the end of its text, or nullptr when there is no number there. A
+// null (which does not say what it stood for) reads as NaN, and sets
+// `was_null` when given.
+const char* read_json_carried_number(const char* text, double& value, bool* was_null = nullptr);
+
 }  // namespace ulvo

@@ -35,6 +35,26 @@ ResultRow RowComputer::compute_row(const std::vector<char>& unknown) {
   return ResultRow{cells_};
 }
 
+std::vector<std::string> range_names(const Model& model) {
+  std::vector<std::string> names;
+  for (const Range& range : model.ranges) names.push_back(range_label(model, range));
+  return names;
+}
+
+std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator,
+                                        const std::vector<std::string>& names) {
+  std::vector<RangeEnd> ends;
+  std::size_t i = 0;
+  for (const Range& range : model.ranges) {
+    RangeEnd end{names[i++].c_str()};
+    end.first = range.value == evaluator.evaluate(range.from);
+    end.last = !within_range_end(range.value + evaluator.evaluate(range.step),
+                                 evaluator.evaluate(range.to));
+    if (end.first || end.last) ends.push_back(end);
+  }
+  return ends;
+}
+
 namespace {
 
 // The range values of the current combination, for the sink.
@@ -51,29 +71,6 @@ class RangeValues {
   const Model& model_;
   std::vector<double> values_;
 };
-
-std::vector<std::string> range_names(const Model& model) {
-  std::vector<std::string> names;
-  for (const Range& range : model.ranges) names.push_back(range_label(model, range));
-  return names;
-}
-
-// The ranges whose values, at the chosen combination, are the first of
-// their loop (the start) or the last (one more step would pass the end),
-// with the bounds evaluated there as the sweep evaluated them.
-std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator,
-                                        const std::vector<std::string>& names) {
-  std::vector<RangeEnd> ends;
-  std::size_t i = 0;
-  for (const Range& range : model.ranges) {
-    RangeEnd end{names[i++].c_str()};
-    end.first = range.value == evaluator.evaluate(range.from);
-    end.last = !within_range_end(range.value + evaluator.evaluate(range.step),
-                                 evaluator.evaluate(range.to));
-    if (end.first || end.last) ends.push_back(end);
-  }
-  return ends;
-}
 
 // The sweep scores every combination; afterwards the ranges are set back to
 // the best one and its row is computed there, without checking the coils

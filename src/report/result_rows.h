@@ -4,6 +4,7 @@
 // row_sink.h for the order of the sink's calls.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "expr/evaluator.h"
@@ -31,6 +32,16 @@ class RowComputer {
   InductanceText style_;
   std::vector<ResultCell> cells_;
 };
+
+// Every range's name, as range_label gives it, in list order.
+std::vector<std::string> range_names(const Model& model);
+
+// The ranges whose values, at the chosen combination of an optimisation
+// (the ranges' current values), are the first of their loop (the start) or
+// the last (one more step would pass the end), with the bounds evaluated
+// there as the sweep evaluated them; `names` from range_names.
+std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator,
+                                        const std::vector<std::string>& names);
 
 // Runs the sweep over the model's columns (which must be made already: SHOW
 // columns or the default set) and hands its rows to the sink. `watch`, when

@@ -44,7 +44,7 @@ void Sweep::advance_range(Range& range) {
 }
 
 void Sweep::visit_combination(const std::function<void()>& step) {
-  if (held_ == nullptr) {
+  if (held_ == nullptr && checks_) {
     for (const Coil& coil : model_.coils) check_coil_values(evaluator_, coil);
     model_.set_s(0.0);
   }

@@ -59,6 +59,10 @@ class Sweep {
   // the held range's values it sets.
   void hold_range(const Range* range) { held_ = range; }
 
+  // Visits every combination without checking the coils or setting S: the
+  // range values alone, for a step that computes nothing.
+  void walk_only() { checks_ = false; }
+
   // Visits only the combinations first_index to last_index (0 for the
   // first in sweep order), both kept. Those before are reached without
   // checks or steps: by their index when every bound is a plain number,
@@ -88,6 +92,7 @@ class Sweep {
   Evaluator& evaluator_;
   StepWatch* watch_;
   const Range* held_ = nullptr;
+  bool checks_ = true;
   std::uint64_t first_index_ = 0;
   std::uint64_t last_index_ = std::numeric_limits<std::uint64_t>::max();
   bool found_best_ = false;

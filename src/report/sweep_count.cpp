@@ -65,6 +65,20 @@ std::optional<std::uint64_t> count_combinations(const Model& model,
   return total;
 }
 
+std::optional<std::uint64_t> walk_combinations(Model& model, Evaluator& evaluator,
+                                               const Range* held) {
+  for (const Range& range : model.ranges)
+    if (&range != held && (depends_on_s(model, range.from) || depends_on_s(model, range.to) ||
+                           depends_on_s(model, range.step)))
+      return std::nullopt;
+  Sweep sweep(model, evaluator);
+  sweep.walk_only();
+  sweep.hold_range(held);
+  std::uint64_t count = 0;
+  sweep.sweep_ranges([&] { ++count; });
+  return count;
+}
+
 // The index read as digits of a mixed radix, the last range fastest; each
 // range's value is reached by as many additions of its step as its digit.
 Placement place_at_combination(Model& model, Evaluator& evaluator, std::uint64_t index) {

@@ -26,6 +26,15 @@ std::optional<std::uint64_t> count_combinations(const Model& model,
                                                 Evaluator& evaluator,
                                                 const Range* held = nullptr);
 
+// The same number found by walking the ranges' loops as the sweep runs
+// them, without checking a coil or computing anything else: for ranges whose
+// bounds follow other ranges (or coils), at the cost of a loop step per
+// combination. None when a bound reads S, which only the sweep's own
+// calculations set; a bound the sweep could not take (not finite, a step
+// that does not advance) ends the walk with the sweep's error.
+std::optional<std::uint64_t> walk_combinations(Model& model, Evaluator& evaluator,
+                                               const Range* held = nullptr);
+
 // Sets every range to its value at the combination of that index (0 for the
 // first in sweep order), the same values the sweep's loops reach by repeated
 // addition; NOT_PLAIN (nothing changed) when a bound is not a plain number,

@@ -1,7 +1,9 @@
 """ulvo.count_rows, run(rows=...), merge_results and run_on_cluster on a
 LocalCluster of two worker processes: the parts put back together are the
 Result of the whole run, bit for bit, for every example that is a sweep and
-for an optimisation; a failed part raises its ulvo.Error with its rows."""
+for an optimisation, with bounds that follow other ranges (counted by
+walking them) and with an infinite objective; a failed part raises its
+ulvo.Error with its rows."""
 import math
 import pickle
 import struct
@@ -35,12 +37,23 @@ def sweeps():
             pass  # a profile or a field: no rows to count
 
 
+# Y's end follows X: 1, 2, ..., 7 values of Y for X = 1 .. 7, 28 rows.
+DEPENDENT = SWEEP.replace("Y = [from 0.1 to 0.5 step 0.1]", "Y = [from 1 to X step 1]")
+# A bound that reads S, which only the rows' calculations set.
+S_BOUND = "X = [from 1 to 3 + S*0 step 1]\nA { radius 10 mm height 0 turns 5 conductor 0.5 mm }\n"
+
+
 def test_count_rows_by_hand():
     # 7 values of X times 5 of Y (0.1 + four steps of 0.1 stays within the
-    # end's tolerance); bounds that follow another range cannot be counted.
+    # end's tolerance); bounds that follow another range are counted by
+    # walking the ranges (1 + 2 + 3 values of Y), unless walk=False; a bound
+    # that reads S cannot be walked.
     assert ulvo.count_rows(SWEEP) == 35
-    assert ulvo.count_rows("X = [from 1 to 3 step 1]\nY = [from 1 to X step 1]\n"
-                           "A { radius 0.1 height 0 turns X*Y conductor 1 mm }\n") is None
+    assert ulvo.count_rows(DEPENDENT) == 28
+    text = "X = [from 1 to 3 step 1]\nY = [from 1 to X step 1]\nA { radius 0.1 height 0 turns X*Y conductor 1 mm }\n"
+    assert ulvo.count_rows(text) == 6
+    assert ulvo.count_rows(text, walk=False) is None
+    assert ulvo.count_rows(S_BOUND) is None
     with pytest.raises(ulvo.Error, match="only a sweep has rows to count"):
         ulvo.count_rows((EXAMPLES / "turn_profile.in").read_text())
 
@@ -64,6 +77,20 @@ def test_chosen_row_of_an_optimisation():
     row, objective = result.chosen
     assert row == 5 and result.rows[0][0] == 1 and math.isclose(result.rows[0][1], 0.5)
     assert ulvo.run(SWEEP).chosen is None
+
+
+def test_infinite_objective_across_parts():
+    # The objective is inf where B has A's radius, at X = 2 and 4: a finite
+    # best in rows 1 .. 1, inf in both later parts; the first inf is chosen.
+    text = ("X = [from 1 to 5 step 1]\nA { radius 10 mm height 0 turns 5 conductor 0.5 mm }\n"
+            "B { radius 10 + (X-2)*(X-4) mm height 5 mm turns 5 conductor 0.5 mm }\n"
+            "MAXIMISE 1/(SELF(A)-SELF(B))\n")
+    whole = ulvo.run(text)
+    assert whole.chosen == (2, math.inf)
+    parts = [ulvo.run(text, rows=window) for window in [(1, 1), (2, 3), (4, 5)]]
+    assert parts[0].chosen[1] < math.inf
+    for order in (parts, parts[::-1]):
+        assert same(ulvo.merge_results(order), whole)
 
 
 distributed = pytest.importorskip(
@@ -91,6 +118,17 @@ def test_cluster_is_the_whole_run(client):
     for name, text in sweeps():
         assert same(ulvo.run_on_cluster(client, text, shard_rows=7, exact="exact" in name),
                     ulvo.run(text, exact="exact" in name)), name
+
+
+def test_cluster_walks_to_count_dependent_bounds(client):
+    # Rows that cannot be counted ahead are counted by walking the ranges,
+    # then cut and run as any other sweep; a bound that reads S is refused.
+    for text in [DEPENDENT, DEPENDENT + "MAXIMISE COUPLING(A, B)\n"]:
+        whole = ulvo.run(text)
+        for shard_rows in (3, 28):
+            assert same(ulvo.run_on_cluster(client, text, shard_rows=shard_rows), whole)
+    with pytest.raises(ulvo.Error, match="only the sweep itself can count"):
+        ulvo.run_on_cluster(client, S_BOUND)
 
 
 def test_failed_part_names_its_rows(client):

@@ -77,5 +77,49 @@ TEST(JsonText, NonFiniteNumbersAreNull) {
   EXPECT_EQ(json_number(std::nan("")), "null");
 }
 
+// The form of a sweep's parts: every double, the non-finite ones as the
+// strings that say which they were (a NaN with its sign), read back to the
+// same bits; what is no such text is refused.
+TEST(JsonText, CarriedNumbersReadBackToTheSameBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1.5, "1.5"},
+               {-0.0, "-0"},
+               {0.1 + 0.2, "0.30000000000000004"},
+               {std::numeric_limits<double>::denorm_min(), "5e-324"},
+               {inf, "\"inf\""},
+               {-inf, "\"-inf\""},
+               {nan, "\"nan\""},
+               {std::copysign(nan, -1.0), "\"-nan\""}};
+  for (const auto& c : cases) {
+    char text[kJsonNumberCapacity];
+    json_carried_number_text(c.value, text);
+    EXPECT_STREQ(text, c.text);
+    double back = 0.0;
+    const char* end = read_json_carried_number(text, back);
+    ASSERT_NE(end, nullptr) << text;
+    EXPECT_EQ(*end, '\0') << text;
+    EXPECT_EQ(std::isnan(back), std::isnan(c.value)) << text;
+    EXPECT_EQ(std::signbit(back), std::signbit(c.value)) << text;
+    if (!std::isnan(c.value)) {
+      EXPECT_EQ(back, c.value) << text;
+    }
+  }
+  const std::string row = capture_output([&](std::FILE* out) {
+    const double values[] = {2.0, -inf, std::copysign(nan, -1.0)};
+    write_json_carried_numbers(out, values);
+  });
+  EXPECT_EQ(row, "[2, \"-inf\", \"-nan\"]");
+  bool was_null = false;
+  double value = 0.0;
+  EXPECT_STREQ(read_json_carried_number("null]", value, &was_null), "]");
+  EXPECT_TRUE(was_null && std::isnan(value));
+  for (const char* refused : {"inf", "\"Inf\"", "0x10", "1e999", "+1", ".5", "", "abc", "-"})
+    EXPECT_EQ(read_json_carried_number(refused, value), nullptr) << refused;
+}
+
 }  // namespace
 }  // namespace ulvo

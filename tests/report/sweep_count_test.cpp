@@ -33,6 +33,14 @@ class CountingWatch : public StepWatch {
   std::uint64_t done = 0;
 };
 
+// The whole checked sweep, its watch hearing of the total and every step.
+CountingWatch swept(ParsedInput& parsed) {
+  CountingWatch watch;
+  Sweep sweep(parsed.model, parsed.evaluator, &watch);
+  sweep.sweep_ranges([] {});
+  return watch;
+}
+
 TEST(SweepCount, CountsPlainRangesAndRefusesTheRest) {
   constexpr std::optional<std::uint64_t> kUnknown;
   struct Case {
@@ -57,9 +65,7 @@ TEST(SweepCount, CountsPlainRangesAndRefusesTheRest) {
     ParsedInput parsed(with_coil(c.input));
     EXPECT_EQ(count_combinations(parsed.model, parsed.evaluator), c.count);
     if (!c.count) continue;
-    CountingWatch watch;
-    Sweep sweep(parsed.model, parsed.evaluator, &watch);
-    sweep.sweep_ranges([] {});
+    const CountingWatch watch = swept(parsed);
     EXPECT_EQ(watch.expected, c.count);
     EXPECT_EQ(watch.done, *c.count);
   }
@@ -73,6 +79,36 @@ TEST(SweepCount, DependentBoundsAreCountedAsTheSweepGoes) {
   sweep.sweep_ranges([] {});
   EXPECT_EQ(watch.expected, std::nullopt);
   EXPECT_EQ(watch.done, 6u);
+}
+
+// Walking the loops counts what the checked sweep visits, by hand: Y over
+// 1..X for X = 1..3 (1 + 2 + 3); Z over 0.5..X/2 in steps of 0.5 within
+// that (1 + (1 + 2) + (1 + 2 + 3) = 10); plain ranges as counted ahead; a
+// bound that reads S cannot be walked; a range the sweep refuses ends the
+// walk with the sweep's error.
+TEST(SweepCount, WalkingCountsWhatTheSweepVisits) {
+  constexpr std::optional<std::uint64_t> kUnknown;
+  struct Case {
+    const char* input;
+    std::optional<std::uint64_t> count;
+  } cases[] = {
+      {"X = [from 1 to 3 step 1]\nY = [from 1 to X step 1]", 6},
+      {"X = [from 1 to 3 step 1]\nY = [from 1 to X step 1]\nZ = [from 0.5 to Y/2 step 0.5]", 10},
+      {"X = [from 0 to 1 step 0.25]\nY = [from 10 to 20 step 10]", 5 * 2},
+      {"X = [from 5 to 1 step 1]\nY = [from 1 to X step 1]", 0},
+      {"X = [from 1 to 3 step S + 1]", kUnknown},
+      {"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    ParsedInput parsed(with_coil(c.input));
+    EXPECT_EQ(walk_combinations(parsed.model, parsed.evaluator), c.count);
+    if (c.count) {
+      EXPECT_EQ(swept(parsed).done, *c.count);
+    }
+  }
+  ParsedInput refused(with_coil("X = [from 1 to 3 step 1]\nY = [from 1 to X step 0]"));
+  EXPECT_THROW(walk_combinations(refused.model, refused.evaluator), UlvoError);
 }
 
 }  // namespace
