@@ -67,7 +67,10 @@ struct Band {
   int begin, end;
   double radius_lo, radius_hi, height_lo, height_hi;
   double radius0, height0, dr, dh;
-  double size() const { return std::hypot(radius_hi - radius_lo, height_hi - height_lo); }
+  double size_squared() const {
+    double width = radius_hi - radius_lo, length = height_hi - height_lo;
+    return width * width + length * length;
+  }
   int rings() const { return end - begin; }
 };
 
@@ -131,15 +134,16 @@ int band_nodes(const Band& band, const BandRules& rules, int count, Node* nodes)
   return size;
 }
 
-// The distance between the boxes of two bands, or from one to the other's
-// mirror image through the axis when that is nearer: the kernel of two
-// rings is analytic except where their distance, or that of one from the
-// other's mirror image, is zero (k^2 = 1 or infinite in Maxwell's formula).
-double band_gap(const Band& a, const Band& b) {
+// The squared distance between the boxes of two bands, or from one to the
+// other's mirror image through the axis when that is nearer: the kernel
+// of two rings is analytic except where their distance, or that of one
+// from the other's mirror image, is zero (k^2 = 1 or infinite in
+// Maxwell's formula).
+double band_gap_squared(const Band& a, const Band& b) {
   double radius_gap = std::max({0.0, a.radius_lo - b.radius_hi, b.radius_lo - a.radius_hi});
   double height_gap = std::max({0.0, a.height_lo - b.height_hi, b.height_lo - a.height_hi});
-  double mirror_gap = std::hypot(std::max(0.0, a.radius_lo + b.radius_lo), height_gap);
-  return std::min(std::hypot(radius_gap, height_gap), mirror_gap);
+  double mirror_gap = std::max(0.0, a.radius_lo + b.radius_lo);
+  return std::min(radius_gap * radius_gap, mirror_gap * mirror_gap) + height_gap * height_gap;
 }
 
 // How many Gauss nodes a band needs against a band `gap` away, or 0 when
@@ -157,7 +161,8 @@ double band_gap(const Band& a, const Band& b) {
 // 2013, Theorem 8.2; for Gauss rules, Trefethen, SIAM Review 50, 2008,
 // Theorem 4.5). So the
 // relative error of a band pair falls like rho^(-2m), and m is the least
-// count with rho^(-2m) <= exp(-2 kNodeExponent), about 4e-11. The bound's
+// count with rho^(-2m) <= exp(-2 kNodeExponent), about 4e-11: the least
+// with s >= sinh(kNodeExponent / m). The bound's
 // factor K / (rho - 1) against the pair's own sum is not 1 (the kernel
 // grows fast towards its singular points): with exp(-17.2), which gives
 // the bands just beyond their neighbours (s = 2) 6 nodes and fewer farther
@@ -169,12 +174,26 @@ double band_gap(const Band& a, const Band& b) {
 // sum on those shapes.
 constexpr double kNodeExponent = 12.0;
 
-int nodes_for(double gap, double size) {
-  if (!(size > 0.0)) return 1;
-  double s = 2.0 * gap / size;
-  double log_rho = std::asinh(s);  // ln(s + sqrt(1 + s^2))
-  if (log_rho * kMaxBandNodes < kNodeExponent) return 0;
-  return std::max(1, static_cast<int>(std::ceil(kNodeExponent / log_rho)));
+// The least s = 2 gap / size at which m nodes hold a band, sinh(kNodeExponent
+// / m) (rho = exp(kNodeExponent / m)), squared, for m = 1 .. kMaxBandNodes.
+struct NodeThresholds {
+  double squared[kMaxBandNodes];
+  NodeThresholds() {
+    for (int m = 1; m <= kMaxBandNodes; ++m) {
+      double s = std::sinh(kNodeExponent / m);
+      squared[m - 1] = s * s;
+    }
+  }
+};
+const NodeThresholds kNodeThresholds;
+
+// From the squared gap and the band's squared size.
+int nodes_for(double gap_squared, double size_squared) {
+  if (!(size_squared > 0.0)) return 1;
+  double s_squared = 4.0 * gap_squared / size_squared;
+  for (int m = 1; m <= kMaxBandNodes; ++m)
+    if (s_squared >= kNodeThresholds.squared[m - 1]) return m;
+  return 0;
 }
 
 // How a pair of bands is summed: counts of nodes for each, or 0 for ring
@@ -185,9 +204,9 @@ struct PairPlan {
 };
 
 PairPlan plan_of(const Band& a, const Band& b, int most_nodes = kMaxBandNodes) {
-  double gap = band_gap(a, b);
-  PairPlan plan{std::min(most_nodes, nodes_for(gap, a.size())),
-                std::min(most_nodes, nodes_for(gap, b.size()))};
+  double gap_squared = band_gap_squared(a, b);
+  PairPlan plan{std::min(most_nodes, nodes_for(gap_squared, a.size_squared())),
+                std::min(most_nodes, nodes_for(gap_squared, b.size_squared()))};
   if (plan.nodes_a == 0 || plan.nodes_b == 0 ||
       plan.nodes_a * plan.nodes_b >= a.rings() * b.rings())
     return {};
