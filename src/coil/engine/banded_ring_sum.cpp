@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "coil/loop_mutual_maxwell.h"
 
@@ -103,22 +104,30 @@ std::vector<Band> bands_of(const RingSide& side, int whole) {
 }
 
 // The discrete Gauss rules of 1 .. kMaxBandNodes nodes for the two band
-// lengths of a side: kBandRings rings and its last band's.
+// lengths of a side, kBandRings rings and its last band's, each made when
+// a pair of bands first asks for it (from any thread).
+const DiscreteGaussRule& full_band_rule(int count) {
+  static std::once_flag made[kMaxBandNodes];
+  static DiscreteGaussRule rules[kMaxBandNodes];
+  std::call_once(made[count - 1],
+                 [count] { rules[count - 1] = discrete_gauss_rule(kBandRings, count); });
+  return rules[count - 1];
+}
+
 class BandRules {
  public:
-  explicit BandRules(int last_band_rings) : last_(last_band_rings) {
-    for (int count = 1; count <= kMaxBandNodes; ++count) {
-      full_[count - 1] = discrete_gauss_rule(kBandRings, count);
-      last_rule_[count - 1] = discrete_gauss_rule(last_, count);
-    }
-  }
+  explicit BandRules(int last_band_rings) : last_(last_band_rings) {}
   const DiscreteGaussRule& of(const Band& band, int count) const {
-    return band.rings() == kBandRings ? full_[count - 1] : last_rule_[count - 1];
+    if (band.rings() == kBandRings) return full_band_rule(count);
+    std::call_once(made_[count - 1],
+                   [this, count] { last_rule_[count - 1] = discrete_gauss_rule(last_, count); });
+    return last_rule_[count - 1];
   }
 
  private:
   int last_;
-  DiscreteGaussRule full_[kMaxBandNodes], last_rule_[kMaxBandNodes];
+  mutable std::once_flag made_[kMaxBandNodes];
+  mutable DiscreteGaussRule last_rule_[kMaxBandNodes];
 };
 
 int last_band_rings(int whole) { return whole - (whole - 1) / kBandRings * kBandRings; }
