@@ -284,7 +284,7 @@ TEST(ExactRingSums, BandedMutualStaysCloseToThePairByPairSum) {
       // A cone just inside a solenoid, 0.5 mm apart at its wide end.
       {"A { radius 0.1 height1 0 height2 0.2 turns 2100 conductor 0.00002 }",
        "B { radius1 0.098 radius2 0.0995 height1 0 height2 0.2 turns 2000.75 conductor 0.00002 }"},
-      // Pitches 1:50, and two flat spirals 1 mm apart.
+      // Pitches 1:60, and two flat spirals 1 mm apart.
       {"A { radius 0.06 height1 0 height2 0.1 turns 2500 conductor 0.00002 }",
        "B { radius1 0.061 radius2 0.07 height1 -2 height2 3 turns 2050.5 conductor 0.00002 }"},
       {"A { radius1 0.02 radius2 0.2 height 0 turns 2200 conductor 0.00002 }",
