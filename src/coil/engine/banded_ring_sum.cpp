@@ -168,19 +168,18 @@ double band_gap_squared(const Band& a, const Band& b) {
 // (rho - 1), K the largest kernel value on the ellipse (Bernstein's
 // estimate: Trefethen, Approximation Theory and Approximation Practice,
 // 2013, Theorem 8.2; for Gauss rules, Trefethen, SIAM Review 50, 2008,
-// Theorem 4.5). So the
-// relative error of a band pair falls like rho^(-2m), and m is the least
-// count with rho^(-2m) <= exp(-2 kNodeExponent), about 4e-11: the least
-// with s >= sinh(kNodeExponent / m). The bound's
-// factor K / (rho - 1) against the pair's own sum is not 1 (the kernel
-// grows fast towards its singular points): with exp(-17.2), which gives
-// the bands just beyond their neighbours (s = 2) 6 nodes and fewer farther
-// away, two solenoids end to end and long cones of almost one radius were
-// 2e-8 from the pair-by-pair sums; with exp(-24) every shape of
-// tests/coil/exact_ring_sum_test.cpp stays within 4e-11 of them. A self
-// sum takes at most kSelfBandNodes nodes a band (what its bands just
-// beyond their neighbours need anyway) and stays within 1e-10 of its ring
-// sum on those shapes.
+// Theorem 4.5). So the relative error of a band pair falls like
+// rho^(-2m), and m is the least count with rho^(-2m) <=
+// exp(-2 kNodeExponent), about 4e-11: the least with s >=
+// sinh(kNodeExponent / m). The bound's factor K / (rho - 1) against the
+// pair's own sum is not 1 (the kernel grows fast towards its singular
+// points): with exp(-17.2), which gives the bands just beyond their
+// neighbours (s = 2) 6 nodes and fewer farther away, two solenoids end to
+// end and long cones of almost one radius were 2e-8 from the pair-by-pair
+// sums; with exp(-24) every shape of tests/coil/exact_ring_sum_test.cpp
+// stays within 4e-11 of them. A self sum takes at most kSelfBandNodes
+// nodes a band (what its bands just beyond their neighbours took before)
+// and stays within 1e-10 of its ring sum on those shapes.
 constexpr double kNodeExponent = 12.0;
 
 // The least s = 2 gap / size at which m nodes hold a band, sinh(kNodeExponent

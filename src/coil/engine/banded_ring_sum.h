@@ -12,9 +12,9 @@
 // for nodes and weights), exact for polynomials of degree 2m - 1 in the
 // ring index. The error falls like rho^(-2m), rho growing with the ratio
 // of the bands' distance to their length, so each pair of bands takes the
-// fewest nodes that hold it (nodes_for in banded_ring_sum.cpp): 6 for the
-// bands just beyond a band's neighbours, fewer farther away. A part turn's
-// ring is summed exactly against all.
+// fewest nodes that hold it (nodes_for in banded_ring_sum.cpp): up to
+// kMaxBandNodes for close bands, fewer farther away; a self sum at most
+// kSelfBandNodes. A part turn's ring is summed exactly against all.
 #pragma once
 
 #include "coil/engine/chunk_runner.h"
@@ -38,7 +38,7 @@ double banded_kernel_calls(int rings);
 // The mutual sum of two linear windings by the same bands: a band of one
 // against a band of the other node by node where the rule of at most
 // kMaxBandNodes nodes holds them, ring by ring where they are closer (their
-// boxes less than about 0.4 of a band apart). Applies when
+// boxes less than about 0.6 of a band's size apart). Applies when
 // both are linear and of at least two bands and the pairs are more than
 // kBandedPairs.
 constexpr double kBandedPairs = 4e6;
