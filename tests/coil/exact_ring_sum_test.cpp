@@ -237,6 +237,7 @@ TEST(ExactRingSums, BandedSumStaysCloseToTheRingSum) {
       "radius1 0.05 radius2 0.06 height1 0 height2 0.5 conductor 0.00002",
       "radius1 0.05 radius2 0.0501 height1 0 height2 10 conductor 0.00002",
       "radius1 0.2 radius2 0.1 height1 0 height2 0.08 conductor 0.0007",
+      "radius1 0.08 radius2 0.15 height1 0 height2 0.1 conductor 0.0002",
       "radius1 0.001 radius2 0.3 height 0 conductor 0.00002",
       "radius1 0.1 radius2 0.12 height 0 conductor 0.00002",
       "radius1 0.02 radius2 0.2 height 0 conductor 0.001",
@@ -259,7 +260,8 @@ TEST(ExactRingSums, BandedSumStaysCloseToTheRingSum) {
 TEST(ExactRingSums, BandedMutualStaysCloseToThePairByPairSum) {
   // Two windings of more than kBandedPairs ring pairs, not of one pitch:
   // the banded sum against every pair of the same rings. Around, inside,
-  // crossing at the same radius, end to end, and with part turns.
+  // crossing at the same radius, end to end, with part turns, long cones
+  // of almost one radius, close together, and of very different pitches.
   ChunkRunner runner(4);
   struct Pair {
     const char* first;
@@ -274,6 +276,19 @@ TEST(ExactRingSums, BandedMutualStaysCloseToThePairByPairSum) {
        "B { radius1 0.05 radius2 0.12 height1 0.001 height2 0.1 turns 1900.25 conductor 0.00002 }"},
       {"A { radius 0.1 height1 0 height2 0.2 turns 2000 conductor 0.00002 }",
        "B { radius 0.1 height1 0.2001 height2 0.5 turns 2100 conductor 0.00002 }"},
+      // Long cones of almost one radius, one inside the other and end to end.
+      {"A { radius1 0.05 radius2 0.0501 height1 0 height2 10 turns 2600 conductor 0.00002 }",
+       "B { radius1 0.052 radius2 0.0521 height1 0 height2 10 turns 2100.5 conductor 0.00002 }"},
+      {"A { radius1 0.05 radius2 0.0501 height1 0 height2 5 turns 2300 conductor 0.00002 }",
+       "B { radius1 0.0501 radius2 0.0502 height1 5.0001 height2 10 turns 2200 conductor 0.00002 }"},
+      // A cone just inside a solenoid, 0.5 mm apart at its wide end.
+      {"A { radius 0.1 height1 0 height2 0.2 turns 2100 conductor 0.00002 }",
+       "B { radius1 0.098 radius2 0.0995 height1 0 height2 0.2 turns 2000.75 conductor 0.00002 }"},
+      // Pitches 1:60, and two flat spirals 1 mm apart.
+      {"A { radius 0.06 height1 0 height2 0.1 turns 2500 conductor 0.00002 }",
+       "B { radius1 0.061 radius2 0.07 height1 -2 height2 3 turns 2050.5 conductor 0.00002 }"},
+      {"A { radius1 0.02 radius2 0.2 height 0 turns 2200 conductor 0.00002 }",
+       "B { radius1 0.021 radius2 0.19 height 0.001 turns 2100.25 conductor 0.00002 }"},
   };
   for (const Pair& pair : pairs) {
     ParsedInput input(std::string(pair.first) + "\n" + pair.second + "\n");

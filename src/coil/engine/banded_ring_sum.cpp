@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "coil/loop_mutual_maxwell.h"
 
@@ -61,12 +62,17 @@ struct Node {
 };
 
 // A band of consecutive whole rings: its rings, the box around them and the
-// nodes of its Gauss rule.
+// straight line its nodes lie on (through the side's first and last whole
+// rings).
 struct Band {
   int begin, end;
   double radius_lo, radius_hi, height_lo, height_hi;
-  std::vector<Node> nodes;
-  double size() const { return std::hypot(radius_hi - radius_lo, height_hi - height_lo); }
+  double radius0, height0, dr, dh;
+  double size_squared() const {
+    double width = radius_hi - radius_lo, length = height_hi - height_lo;
+    return width * width + length * length;
+  }
+  int rings() const { return end - begin; }
 };
 
 // The whole rings of a side (all but a part turn's ring, which is the last
@@ -76,9 +82,7 @@ int whole_rings(const RingSide& side) {
   return side.factor[n - 1] == 1.0 ? n : n - 1;
 }
 
-// The bands of the first `whole` rings, their nodes on the straight line
-// through the first and last of them.
-std::vector<Band> bands_of(const RingSide& side, int whole, int band_nodes = kBandNodes) {
+std::vector<Band> bands_of(const RingSide& side, int whole) {
   int bands = (whole + kBandRings - 1) / kBandRings;
   double dr = (side.radius[whole - 1] - side.radius[0]) / (whole - 1);
   double dh = (side.height[whole - 1] - side.height[0]) / (whole - 1);
@@ -93,31 +97,147 @@ std::vector<Band> bands_of(const RingSide& side, int whole, int band_nodes = kBa
                                                       side.height.begin() + band.end);
     band.radius_lo = *radius_lo, band.radius_hi = *radius_hi;
     band.height_lo = *height_lo, band.height_hi = *height_hi;
-    DiscreteGaussRule rule = discrete_gauss_rule(band.end - band.begin, band_nodes);
-    for (std::size_t p = 0; p < rule.positions.size(); ++p) {
-      double x = band.begin + rule.positions[p];
-      band.nodes.push_back({side.radius[0] + x * dr, side.height[0] + x * dh, rule.weights[p]});
-    }
+    band.radius0 = side.radius[0], band.height0 = side.height[0];
+    band.dr = dr, band.dh = dh;
   }
   return result;
 }
 
-// Two bands of different windings are summed node by node when the gap
-// between their boxes is more than kFarGap times the larger box: as far as
-// the nearest bands summed node by node in a self sum.
-constexpr double kFarGap = 1.0;
+// The discrete Gauss rules of 1 .. kMaxBandNodes nodes for the two band
+// lengths of a side, kBandRings rings and its last band's, each made when
+// a pair of bands first asks for it (from any thread).
+const DiscreteGaussRule& full_band_rule(int count) {
+  static std::once_flag made[kMaxBandNodes];
+  static DiscreteGaussRule rules[kMaxBandNodes];
+  std::call_once(made[count - 1],
+                 [count] { rules[count - 1] = discrete_gauss_rule(kBandRings, count); });
+  return rules[count - 1];
+}
 
-bool far_apart(const Band& a, const Band& b) {
+class BandRules {
+ public:
+  explicit BandRules(int last_band_rings) : last_(last_band_rings) {}
+  const DiscreteGaussRule& of(const Band& band, int count) const {
+    if (band.rings() == kBandRings) return full_band_rule(count);
+    std::call_once(made_[count - 1],
+                   [this, count] { last_rule_[count - 1] = discrete_gauss_rule(last_, count); });
+    return last_rule_[count - 1];
+  }
+
+ private:
+  int last_;
+  mutable std::once_flag made_[kMaxBandNodes];
+  mutable DiscreteGaussRule last_rule_[kMaxBandNodes];
+};
+
+int last_band_rings(int whole) { return whole - (whole - 1) / kBandRings * kBandRings; }
+
+// The nodes of a band's rule of `count` nodes, into `nodes`; their number.
+int band_nodes(const Band& band, const BandRules& rules, int count, Node* nodes) {
+  const DiscreteGaussRule& rule = rules.of(band, count);
+  int size = static_cast<int>(rule.positions.size());
+  for (int p = 0; p < size; ++p) {
+    double x = band.begin + rule.positions[p];
+    nodes[p] = {band.radius0 + x * band.dr, band.height0 + x * band.dh, rule.weights[p]};
+  }
+  return size;
+}
+
+// The squared distance between the boxes of two bands, or from one to the
+// other's mirror image through the axis when that is nearer: the kernel
+// of two rings is analytic except where their distance, or that of one
+// from the other's mirror image, is zero (k^2 = 1 or infinite in
+// Maxwell's formula).
+double band_gap_squared(const Band& a, const Band& b) {
   double radius_gap = std::max({0.0, a.radius_lo - b.radius_hi, b.radius_lo - a.radius_hi});
   double height_gap = std::max({0.0, a.height_lo - b.height_hi, b.height_lo - a.height_hi});
-  return std::hypot(radius_gap, height_gap) > kFarGap * std::max(a.size(), b.size());
+  double mirror_gap = std::max(0.0, a.radius_lo + b.radius_lo);
+  return std::min(radius_gap * radius_gap, mirror_gap * mirror_gap) + height_gap * height_gap;
+}
+
+// How many Gauss nodes a band needs against a band `gap` away, or 0 when
+// even kMaxBandNodes would not do and the band is summed ring by ring.
+//
+// Scaled to [-1, 1] the band's line is a segment, and the kernel against
+// any point of the other band is analytic off the points at distance
+// gap / (size / 2) or more from that segment: inside the Bernstein ellipse
+// of rho = s + sqrt(1 + s^2), s = 2 gap / size, whose semi-minor axis is s.
+// A rule of m nodes with positive weights that sums polynomials of degree
+// 2m - 1 exactly errs by at most twice its total weight times the best
+// approximation by such polynomials, which is below 2 K rho^(1 - 2m) /
+// (rho - 1), K the largest kernel value on the ellipse (Bernstein's
+// estimate: Trefethen, Approximation Theory and Approximation Practice,
+// 2013, Theorem 8.2; for Gauss rules, Trefethen, SIAM Review 50, 2008,
+// Theorem 4.5). So the relative error of a band pair falls like
+// rho^(-2m), and m is the least count with rho^(-2m) <=
+// exp(-2 kNodeExponent), about 4e-11: the least with s >=
+// sinh(kNodeExponent / m). The bound's factor K / (rho - 1) against the
+// pair's own sum is not 1 (the kernel grows fast towards its singular
+// points): with exp(-17.2), which gives the bands just beyond their
+// neighbours (s = 2) 6 nodes and fewer farther away, two solenoids end to
+// end and long cones of almost one radius were 2e-8 from the pair-by-pair
+// sums; with exp(-24) every shape of tests/coil/exact_ring_sum_test.cpp
+// stays within 4e-11 of them. A self sum takes at most kSelfBandNodes
+// nodes a band (what its bands just beyond their neighbours took before)
+// and stays within 1e-10 of its ring sum on those shapes.
+constexpr double kNodeExponent = 12.0;
+
+// The least s = 2 gap / size at which m nodes hold a band, sinh(kNodeExponent
+// / m) (rho = exp(kNodeExponent / m)), squared, for m = 1 .. kMaxBandNodes.
+struct NodeThresholds {
+  double squared[kMaxBandNodes];
+  NodeThresholds() {
+    for (int m = 1; m <= kMaxBandNodes; ++m) {
+      double s = std::sinh(kNodeExponent / m);
+      squared[m - 1] = s * s;
+    }
+  }
+};
+const NodeThresholds kNodeThresholds;
+
+// From the squared gap and the band's squared size.
+int nodes_for(double gap_squared, double size_squared) {
+  if (!(size_squared > 0.0)) return 1;
+  double s_squared = 4.0 * gap_squared / size_squared;
+  for (int m = 1; m <= kMaxBandNodes; ++m)
+    if (s_squared >= kNodeThresholds.squared[m - 1]) return m;
+  return 0;
+}
+
+// How a pair of bands is summed: counts of nodes for each, or 0 for ring
+// by ring (also when that makes fewer kernel calls).
+struct PairPlan {
+  int nodes_a = 0, nodes_b = 0;
+  bool by_nodes() const { return nodes_a > 0; }
+};
+
+PairPlan plan_of(const Band& a, const Band& b, int most_nodes = kMaxBandNodes) {
+  double gap_squared = band_gap_squared(a, b);
+  PairPlan plan{std::min(most_nodes, nodes_for(gap_squared, a.size_squared())),
+                std::min(most_nodes, nodes_for(gap_squared, b.size_squared()))};
+  if (plan.nodes_a == 0 || plan.nodes_b == 0 ||
+      plan.nodes_a * plan.nodes_b >= a.rings() * b.rings())
+    return {};
+  return plan;
+}
+
+double plan_kernel_calls(const PairPlan& plan, const Band& a, const Band& b) {
+  return plan.by_nodes() ? double(plan.nodes_a) * plan.nodes_b : double(a.rings()) * b.rings();
 }
 
 // Adds the node pairs of two bands to sum, one by one.
-void add_node_pairs(const Band& a, const Band& b, double& sum) {
-  for (const Node& p : a.nodes)
-    for (const Node& q : b.nodes)
+void add_node_pairs(const Band& a, const BandRules& rules_a, const Band& b,
+                    const BandRules& rules_b, const PairPlan& plan, double& sum) {
+  Node nodes_a[kMaxBandNodes], nodes_b[kMaxBandNodes];
+  int count_a = band_nodes(a, rules_a, plan.nodes_a, nodes_a);
+  int count_b = band_nodes(b, rules_b, plan.nodes_b, nodes_b);
+  for (int i = 0; i < count_a; ++i) {
+    const Node& p = nodes_a[i];
+    for (int j = 0; j < count_b; ++j) {
+      const Node& q = nodes_b[j];
       sum += p.weight * q.weight * loop_mutual_maxwell(p.radius, q.radius, p.height - q.height);
+    }
+  }
 }
 
 }  // namespace
@@ -149,6 +269,8 @@ DiscreteGaussRule discrete_gauss_rule(int points, int count) {
 }
 
 double banded_kernel_calls(int rings) {
+  // At most: every far pair of bands with kSelfBandNodes nodes each (those
+  // just beyond their neighbours need that many, farther ones fewer).
   double bands = std::ceil(static_cast<double>(rings) / kBandRings);
   double ring_by_ring = rings * (kBandRings * (kExactBands + 0.5));
   double node_by_node = bands * kSelfBandNodes * bands * kSelfBandNodes / 2.0;
@@ -158,9 +280,14 @@ double banded_kernel_calls(int rings) {
 double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int n = side.count();
   int whole = whole_rings(side);
-  std::vector<Band> nodes = bands_of(side, whole, kSelfBandNodes);
+  std::vector<Band> nodes = bands_of(side, whole);
+  const BandRules rules(last_band_rings(whole));
   int bands = static_cast<int>(nodes.size());
   auto band_begin = [&](int band) { return std::min(whole, band * kBandRings); };
+  auto pair = [&](int i, int j) {
+    return ring_pair_exact(side.radius[i], side.radius[j], side.height[i] - side.height[j],
+                           conductor);
+  };
 
   double total = sum_in_chunk_order(runner, bands, [&](int band) {
     double sum = 0.0;
@@ -169,23 +296,28 @@ double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkR
     int near_end = band_begin(std::min(bands, band + kExactBands + 1));
     for (int i = band_begin(band); i < band_begin(band + 1); ++i) {
       double row = 0.0;
-      for (int j = i + 1; j < near_end; ++j)
-        row += ring_pair_exact(side.radius[i], side.radius[j], side.height[i] - side.height[j],
-                               conductor);
+      for (int j = i + 1; j < near_end; ++j) row += pair(i, j);
       sum += ring_self_exact(side.radius[i], conductor) + 2.0 * row;
     }
-    // Node by node with the later bands beyond those, twice.
+    // With the later bands beyond those, node by node where they are far
+    // enough for the rule, twice.
     double far = 0.0;
-    for (int other = band + kExactBands + 1; other < bands; ++other)
-      add_node_pairs(nodes[band], nodes[other], far);
+    for (int other = band + kExactBands + 1; other < bands; ++other) {
+      const Band &p = nodes[band], &q = nodes[other];
+      PairPlan plan = plan_of(p, q, kSelfBandNodes);
+      if (plan.by_nodes()) {
+        add_node_pairs(p, rules, q, rules, plan, far);
+        continue;
+      }
+      for (int i = p.begin; i < p.end; ++i)
+        for (int j = q.begin; j < q.end; ++j) far += pair(i, j);
+    }
     return sum + 2.0 * far;
   });
 
   for (int i = whole; i < n; ++i) {
     double row = 0.0;
-    for (int j = 0; j < whole; ++j)
-      row += ring_pair_exact(side.radius[i], side.radius[j], side.height[i] - side.height[j],
-                             conductor);
+    for (int j = 0; j < whole; ++j) row += pair(i, j);
     total += side.factor[i] * (2.0 * row + side.factor[i] * ring_self_exact(side.radius[i], conductor));
   }
   return total;
@@ -200,15 +332,13 @@ bool banded_mutual_applies(const RingSide& a, const RingSide& b) {
 double banded_mutual_kernel_calls(const RingSide& a, const RingSide& b) {
   std::vector<Band> bands_a = bands_of(a, whole_rings(a));
   std::vector<Band> bands_b = bands_of(b, whole_rings(b));
-  // Each pair of bands costs at least its nodes' pairs: past the cap
+  // Each pair of bands costs at least one kernel call: past the cap
   // without looking at every pair.
-  double calls = static_cast<double>(bands_a.size()) * bands_b.size() * kBandNodes * kBandNodes;
+  double calls = static_cast<double>(bands_a.size()) * bands_b.size();
   if (calls > kMaxBandPairCalls) return calls;
   calls = 0.0;
   for (const Band& p : bands_a)
-    for (const Band& q : bands_b)
-      calls += far_apart(p, q) ? double(p.nodes.size() * q.nodes.size())
-                               : double(p.end - p.begin) * (q.end - q.begin);
+    for (const Band& q : bands_b) calls += plan_kernel_calls(plan_of(p, q), p, q);
   return calls + (a.count() - whole_rings(a)) * double(b.count()) +
          (b.count() - whole_rings(b)) * double(a.count());
 }
@@ -218,6 +348,7 @@ double banded_ring_mutual_sum(const RingSide& a, const RingSide& b, double condu
   int whole_a = whole_rings(a), whole_b = whole_rings(b);
   std::vector<Band> bands_a = bands_of(a, whole_a);
   std::vector<Band> bands_b = bands_of(b, whole_b);
+  const BandRules rules_a(last_band_rings(whole_a)), rules_b(last_band_rings(whole_b));
   auto term = [&](int i, int j) {
     return ring_pair_exact(a.radius[i], b.radius[j], a.height[i] - b.height[j], conductor);
   };
@@ -225,8 +356,9 @@ double banded_ring_mutual_sum(const RingSide& a, const RingSide& b, double condu
     const Band& p = bands_a[index];
     double sum = 0.0;
     for (const Band& q : bands_b) {
-      if (far_apart(p, q)) {
-        add_node_pairs(p, q, sum);
+      PairPlan plan = plan_of(p, q);
+      if (plan.by_nodes()) {
+        add_node_pairs(p, rules_a, q, rules_b, plan, sum);
         continue;
       }
       for (int i = p.begin; i < p.end; ++i) {

@@ -10,12 +10,11 @@
 // points (Gram's polynomials, whose recurrence is that of the discrete
 // Chebyshev polynomials: Abramowitz and Stegun 22.2, Golub and Welsch 1969
 // for nodes and weights), exact for polynomials of degree 2m - 1 in the
-// ring index. The error falls like (band width / band distance)^(2m). The
-// self sum takes m = kSelfBandNodes: with 4 nodes a long cone of almost
-// one radius (50 to 50.1 mm over 10 m) was 1.2e-7 from the ring sum, with
-// 6 every cone and spiral of tests/coil/exact_ring_sum_test.cpp from 200
-// to 10,000 rings stays within 1e-10 of it. A part turn's ring is summed
-// exactly against all.
+// ring index. The error falls like rho^(-2m), rho growing with the ratio
+// of the bands' distance to their length, so each pair of bands takes the
+// fewest nodes that hold it (nodes_for in banded_ring_sum.cpp): up to
+// kMaxBandNodes for close bands, fewer farther away; a self sum at most
+// kSelfBandNodes. A part turn's ring is summed exactly against all.
 #pragma once
 
 #include "coil/engine/chunk_runner.h"
@@ -23,9 +22,11 @@
 
 namespace ulvo {
 
-// Rings per band and nodes per band (of the self sum, and of the mutual sum
-// and the ring fields).
+// Rings per band; the most nodes a band takes in the sums (its nearest far
+// bands in a self sum take kSelfBandNodes); nodes per band of the ring
+// fields.
 constexpr int kBandRings = 48;
+constexpr int kMaxBandNodes = 12;
 constexpr int kSelfBandNodes = 6;
 constexpr int kBandNodes = 4;
 
@@ -35,8 +36,9 @@ double banded_ring_self_sum(const RingSide& side, double conductor, const ChunkR
 double banded_kernel_calls(int rings);
 
 // The mutual sum of two linear windings by the same bands: a band of one
-// against a band of the other ring by ring where they are close (their
-// boxes less than the larger box apart), node by node beyond. Applies when
+// against a band of the other node by node where the rule of at most
+// kMaxBandNodes nodes holds them, ring by ring where they are closer (their
+// boxes less than about 0.6 of a band's size apart). Applies when
 // both are linear and of at least two bands and the pairs are more than
 // kBandedPairs.
 constexpr double kBandedPairs = 4e6;

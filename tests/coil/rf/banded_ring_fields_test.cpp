@@ -19,13 +19,18 @@ using test_support::ParsedInput;
 
 TEST(BandedRingFields, BandedFieldsStayCloseToThePairSums) {
   // A cone, a flat spiral with a part turn, a long solenoid and a short
-  // thick one: every ring's field within 1e-8 of the pair sums, the closest
+  // thick one, and the hard shapes of the banded sums: every ring's field within 1e-8 of the pair sums, the closest
   // spacing the same, and the same fields on any number of threads.
   const char* coils[] = {
       "C { radius1 0.08 radius2 0.15 height1 0 height2 0.5 turns 2500 conductor 0.00002 }",
       "C { radius1 0.001 radius2 0.3 height 0 turns 2100.5 conductor 0.00002 }",
       "C { radius 0.055 height1 0.02 height2 0.62 turns 3000 conductor 0.00002 }",
       "C { radius1 0.02 radius2 0.021 height1 0 height2 0.001 turns 2200.25 conductor 1e-7 }",
+      // A long cone of almost one radius, a thick dense cone, a flat spiral
+      // from near the axis.
+      "C { radius1 0.05 radius2 0.0501 height1 0 height2 10 turns 2600 conductor 0.00002 }",
+      "C { radius1 0.08 radius2 0.15 height1 0 height2 0.1 turns 2300.5 conductor 0.0002 }",
+      "C { radius1 0.001 radius2 0.05 height 0 turns 2400 conductor 0.00002 }",
   };
   ChunkRunner runner(4);
   for (const char* text : coils) {
