@@ -1,11 +1,15 @@
 #include "report/result_rows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "coil/coil_checks.h"
 #include "model/error.h"
 #include "report/solve.h"
 #include "report/sweep.h"
+#include "report/sweep_count.h"
 
 namespace ulvo {
 
@@ -75,9 +79,32 @@ std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator
   return ends;
 }
 
-// The sweep scores every combination; afterwards the ranges are set back to
-// the best one and its row is computed there, without checking the coils
-// again and without resetting S.
+// Whether an optimisation found a combination to choose: one whose window
+// holds no comparable value chooses none (its part of a split run has no
+// row), a whole run ends with an error.
+bool found_chosen(const Model& model, bool found, const RowWindow& window) {
+  if (found) return true;
+  if (!window.whole()) return false;
+  fatal_error("%s found no row with a comparable value\n",
+              model.maximise_expr != nullptr ? "MAXIMISE" : "MINIMISE");
+}
+
+// The chosen row, computed once the ranges hold the chosen combination's
+// values again (kept in each range's saved value), without checking the
+// coils again and without resetting S.
+void write_chosen(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& sink,
+                  ScoredCombination chosen) {
+  restore_range_values(model);
+  RangeValues range_values(model);
+  chosen.range_values = range_values.current();
+  const std::vector<std::string> names = range_names(model);
+  const std::vector<RangeEnd> ends = chosen_range_ends(model, evaluator, names);
+  chosen.range_ends = ends;
+  sink.write_chosen_row(rows.compute_row(), chosen);
+}
+
+// The sweep scores every combination; afterwards the chosen one's row is
+// computed.
 void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
                       RowSink& sink, StepWatch* watch, const RowWindow& window) {
   const bool maximise = model.maximise_expr != nullptr;
@@ -94,17 +121,91 @@ void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
     if (tracked.best_so_far) chosen = combination;
     sink.combination_scored(combination);
   });
-  if (!sweep.found_best() && !window.whole()) return;
-  if (!sweep.found_best())
-    fatal_error("%s found no row with a comparable value\n",
-                maximise ? "MAXIMISE" : "MINIMISE");
-  // The ranges hold the chosen combination's values again.
-  restore_range_values(model);
-  chosen.range_values = range_values.current();
-  const std::vector<std::string> names = range_names(model);
-  const std::vector<RangeEnd> ends = chosen_range_ends(model, evaluator, names);
-  chosen.range_ends = ends;
-  sink.write_chosen_row(rows.compute_row(), chosen);
+  if (found_chosen(model, sweep.found_best(), window))
+    write_chosen(model, evaluator, rows, sink, chosen);
+}
+
+// The number of rows (or combinations) of the window when they are to be
+// computed apart: more than one thread, rows that stand alone, plain bounds
+// and enough rows to give every thread several; otherwise 0, and the rows
+// are computed here one after the other, each with its sums on every thread,
+// which serves a few large rows better.
+constexpr std::uint64_t kRowsApartPerThread = 4;
+
+struct RowsApart {
+  std::uint64_t rows = 0;
+  std::uint64_t run_rows = 0;  // values of the last range
+};
+
+RowsApart rows_apart(const Model& model, Evaluator& evaluator, const RowReplicas* replicas,
+                     const RowWindow& window) {
+  if (replicas == nullptr || model.solve_range != nullptr) return {};
+  const unsigned threads = replicas->runner.threads();
+  if (threads < 2 || !rows_stand_alone(model)) return {};
+  const std::optional<std::uint64_t> total = count_combinations(model, evaluator);
+  if (!total || *total < window.first) return {};
+  const std::uint64_t rows = std::min(*total, window.last) - (window.first - 1);
+  if (rows < kRowsApartPerThread * threads) return {};
+  return {rows, count_range_values(model, evaluator, model.ranges.back()).value_or(0)};
+}
+
+void set_range_values(Model& model, std::span<const double> values) {
+  std::size_t i = 0;
+  for (Range& range : model.ranges) model.set_range_value(range, values[i++]);
+}
+
+// The rows of the window computed apart, written here in row order.
+void run_rows_apart(Model& model, InductanceText style, RowSink& sink, StepWatch* watch,
+                    const RowWindow& window, const RowReplicas& replicas,
+                    RowsApart apart) {
+  if (watch != nullptr && watch->wants_total()) watch->expect_steps(apart.rows);
+  std::vector<ResultCell> cells(model.columns.size());
+  compute_rows_apart(replicas, StoredRowKind::CELLS, style, window.first - 1, apart.rows,
+                     apart.run_rows, [&](const StoredRow& row) {
+                       const char* text = row.texts;
+                       for (std::size_t i = 0; i < cells.size(); ++i) {
+                         ResultCell& cell = cells[i];
+                         cell.value = row.values[i];
+                         cell.length = row.lengths[i];
+                         std::memcpy(cell.text, text, static_cast<std::size_t>(cell.length));
+                         cell.text[cell.length] = '\0';
+                         text += cell.length;
+                       }
+                       // A sink may look at the ranges, as in the sweep.
+                       set_range_values(model, row.range_values);
+                       sink.write_row(ResultRow{cells});
+                       if (watch != nullptr) watch->steps_done(1);
+                     });
+}
+
+// The optimisation's combinations scored apart and offered here in sweep
+// order, so the first best is chosen as one sweep chooses it.
+void run_optimisation_apart(Model& model, Evaluator& evaluator, RowComputer& rows,
+                            RowSink& sink, StepWatch* watch, const RowWindow& window,
+                            const RowReplicas& replicas, RowsApart apart) {
+  if (watch != nullptr && watch->wants_total()) watch->expect_steps(apart.rows);
+  BestValue best(model.maximise_expr != nullptr);
+  ScoredCombination chosen;
+  std::vector<double> chosen_values(model.ranges.size());
+  std::size_t index = window.first - 1;
+  compute_rows_apart(replicas, StoredRowKind::SCORES, InductanceText::BY_MAGNITUDE,
+                     window.first - 1, apart.rows, apart.run_rows,
+                     [&](const StoredRow& row) {
+                       set_range_values(model, row.range_values);
+                       ScoredCombination combination{index++, row.values[0],
+                                                     row.range_values, {}};
+                       if (best.offer(combination.objective)) {
+                         chosen = combination;
+                         std::copy(combination.range_values.begin(),
+                                   combination.range_values.end(), chosen_values.begin());
+                       }
+                       sink.combination_scored(combination);
+                       if (watch != nullptr) watch->steps_done(1);
+                     });
+  if (!found_chosen(model, best.found(), window)) return;
+  set_range_values(model, chosen_values);
+  save_range_values(model);
+  write_chosen(model, evaluator, rows, sink, chosen);
 }
 
 // The difference of SOLVE's two sides with the solved range at `value`:
@@ -185,15 +286,22 @@ void run_solve(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& s
 }  // namespace
 
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink, StepWatch* watch, const RowWindow& window) {
+                 RowSink& sink, StepWatch* watch, const RowWindow& window,
+                 const RowReplicas* replicas) {
   check_row_window(model, window);
   RowComputer rows(evaluator, model, style);
   if (model.solve_range != nullptr) check_solved_range(model);
   sink.begin_rows(model.columns);
+  const RowsApart apart = rows_apart(model, evaluator, replicas, window);
   if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
-    run_optimisation(model, evaluator, rows, sink, watch, window);
+    if (apart.rows > 0)
+      run_optimisation_apart(model, evaluator, rows, sink, watch, window, *replicas, apart);
+    else
+      run_optimisation(model, evaluator, rows, sink, watch, window);
   } else if (model.solve_range != nullptr) {
     run_solve(model, evaluator, rows, sink, watch, window);
+  } else if (apart.rows > 0) {
+    run_rows_apart(model, style, sink, watch, window, *replicas, apart);
   } else {
     // One row per combination: the window's rows are its combinations.
     Sweep sweep(model, evaluator, watch);

@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "model/step_watch.h"
 #include "model/row_sink.h"
+#include "report/row_blocks.h"
 #include "report/row_window.h"
 
 namespace ulvo {
@@ -37,8 +38,12 @@ class RowComputer {
 // given, hears of every combination finished. Only the rows of `window` are
 // computed and handed on; an optimisation chooses among the combinations of
 // the window's rows, and one whose window holds no comparable value (or no
-// combination at all) hands on no row.
+// combination at all) hands on no row. With `replicas`, a sweep (or an
+// optimisation's scoring) of enough rows that stand alone (see
+// rows_stand_alone) and plain bounds is computed on the replicas' threads,
+// row by row the same.
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink, StepWatch* watch = nullptr, const RowWindow& window = {});
+                 RowSink& sink, StepWatch* watch = nullptr, const RowWindow& window = {},
+                 const RowReplicas* replicas = nullptr);
 
 }  // namespace ulvo
