@@ -1,6 +1,7 @@
 #include "report/result_rows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -89,45 +90,9 @@ bool found_chosen(const Model& model, bool found, const RowWindow& window) {
               model.maximise_expr != nullptr ? "MAXIMISE" : "MINIMISE");
 }
 
-// The chosen row, computed once the ranges hold the chosen combination's
-// values again (kept in each range's saved value), without checking the
-// coils again and without resetting S.
-void write_chosen(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& sink,
-                  ScoredCombination chosen) {
-  restore_range_values(model);
-  RangeValues range_values(model);
-  chosen.range_values = range_values.current();
-  const std::vector<std::string> names = range_names(model);
-  const std::vector<RangeEnd> ends = chosen_range_ends(model, evaluator, names);
-  chosen.range_ends = ends;
-  sink.write_chosen_row(rows.compute_row(), chosen);
-}
-
-// The sweep scores every combination; afterwards the chosen one's row is
-// computed.
-void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
-                      RowSink& sink, StepWatch* watch, const RowWindow& window) {
-  const bool maximise = model.maximise_expr != nullptr;
-  Sweep sweep(model, evaluator, watch);
-  sweep.limit_to(window.first - 1, window.last - 1);
-  RangeValues range_values(model);
-  ScoredCombination chosen;
-  std::size_t index = window.first - 1;
-  sweep.sweep_ranges([&] {
-    const TrackedValue tracked =
-        maximise ? sweep.track_maximum() : sweep.track_minimum();
-    ScoredCombination combination{index++, tracked.objective,
-                                  range_values.current(), {}};
-    if (tracked.best_so_far) chosen = combination;
-    sink.combination_scored(combination);
-  });
-  if (found_chosen(model, sweep.found_best(), window))
-    write_chosen(model, evaluator, rows, sink, chosen);
-}
-
-// The number of rows (or combinations) of the window when they are to be
+// The number of rows (or combinations) of the window when they may be
 // computed apart: more than one thread, rows that stand alone, plain bounds
-// and enough rows to give every thread several; otherwise 0, and the rows
+// and enough rows to give every thread several; otherwise none, and the rows
 // are computed here one after the other, each with its sums on every thread,
 // which serves a few large rows better.
 constexpr std::uint64_t kRowsApartPerThread = 4;
@@ -149,63 +114,135 @@ RowsApart rows_apart(const Model& model, Evaluator& evaluator, const RowReplicas
   return {rows, count_range_values(model, evaluator, model.ranges.back()).value_or(0)};
 }
 
-void set_range_values(Model& model, std::span<const double> values) {
-  std::size_t i = 0;
-  for (Range& range : model.ranges) model.set_range_value(range, values[i++]);
+// Hears of every finished row for the run's watch, whose total the run has
+// given already: a sweep over part of the rows must not give its own.
+class StepsOnly : public StepWatch {
+ public:
+  explicit StepsOnly(StepWatch* watch) : watch_(watch) {}
+  void steps_done(std::uint64_t count) override {
+    if (watch_ != nullptr) watch_->steps_done(count);
+  }
+
+ private:
+  StepWatch* watch_;
+};
+
+// Sums remembered by the calculator make later rows cheaper than the first,
+// and every other thread computing rows apart would compute them again. So
+// the first two rows are computed here and timed: the rows are computed
+// apart unless the first row, once for every other thread, would cost more
+// than the rows left at the second row's pace, and more than this.
+constexpr double kRepeatedFirstRowSeconds = 0.002;
+
+bool worth_computing_apart(double first_seconds, double second_seconds,
+                           std::uint64_t rows_left, unsigned threads) {
+  const double repeated = first_seconds * (threads - 1);
+  return repeated < kRepeatedFirstRowSeconds ||
+         repeated < second_seconds * static_cast<double>(rows_left);
 }
 
-// The rows of the window computed apart, written here in row order.
-void run_rows_apart(Model& model, InductanceText style, RowSink& sink, StepWatch* watch,
-                    const RowWindow& window, const RowReplicas& replicas,
-                    RowsApart apart) {
+// The rows (or combinations) of the window, each handed to `step` at its
+// combination of range values here, or, computed apart, to `stored` with
+// the range values set here to its own.
+void sweep_rows(Model& model, Evaluator& evaluator, StepWatch* watch, const RowWindow& window,
+                const RowReplicas* replicas, StoredRowKind kind, InductanceText style,
+                const std::function<void()>& step,
+                const std::function<void(const StoredRow&)>& stored) {
+  const RowsApart apart = rows_apart(model, evaluator, replicas, window);
+  if (apart.rows == 0) {
+    Sweep sweep(model, evaluator, watch);
+    sweep.limit_to(window.first - 1, window.last - 1);
+    sweep.sweep_ranges(step);
+    return;
+  }
   if (watch != nullptr && watch->wants_total()) watch->expect_steps(apart.rows);
-  std::vector<ResultCell> cells(model.columns.size());
-  compute_rows_apart(replicas, StoredRowKind::CELLS, style, window.first - 1, apart.rows,
-                     apart.run_rows, [&](const StoredRow& row) {
-                       const char* text = row.texts;
-                       for (std::size_t i = 0; i < cells.size(); ++i) {
-                         ResultCell& cell = cells[i];
-                         cell.value = row.values[i];
-                         cell.length = row.lengths[i];
-                         std::memcpy(cell.text, text, static_cast<std::size_t>(cell.length));
-                         cell.text[cell.length] = '\0';
-                         text += cell.length;
-                       }
-                       // A sink may look at the ranges, as in the sweep.
-                       set_range_values(model, row.range_values);
-                       sink.write_row(ResultRow{cells});
-                       if (watch != nullptr) watch->steps_done(1);
-                     });
-}
-
-// The optimisation's combinations scored apart and offered here in sweep
-// order, so the first best is chosen as one sweep chooses it.
-void run_optimisation_apart(Model& model, Evaluator& evaluator, RowComputer& rows,
-                            RowSink& sink, StepWatch* watch, const RowWindow& window,
-                            const RowReplicas& replicas, RowsApart apart) {
-  if (watch != nullptr && watch->wants_total()) watch->expect_steps(apart.rows);
-  BestValue best(model.maximise_expr != nullptr);
-  ScoredCombination chosen;
-  std::vector<double> chosen_values(model.ranges.size());
-  std::size_t index = window.first - 1;
-  compute_rows_apart(replicas, StoredRowKind::SCORES, InductanceText::BY_MAGNITUDE,
-                     window.first - 1, apart.rows, apart.run_rows,
+  StepsOnly steps(watch);
+  const std::uint64_t first = window.first - 1;
+  const std::uint64_t last = first + apart.rows - 1;
+  // The run's threads start with the first job that needs them: started
+  // now, they are not counted in the first row's time.
+  replicas->runner.run(static_cast<int>(replicas->runner.threads()), [](int) {});
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point marks[3] = {Clock::now()};
+  int marked = 0;
+  Sweep probe(model, evaluator, &steps);
+  probe.limit_to(first, first + 1);
+  probe.sweep_ranges([&] {
+    step();
+    marks[++marked] = Clock::now();
+  });
+  const double first_seconds = std::chrono::duration<double>(marks[1] - marks[0]).count();
+  const double second_seconds = std::chrono::duration<double>(marks[2] - marks[1]).count();
+  if (!worth_computing_apart(first_seconds, second_seconds, apart.rows - 2,
+                             replicas->runner.threads())) {
+    Sweep rest(model, evaluator, &steps);
+    rest.limit_to(first + 2, last);
+    rest.sweep_ranges(step);
+    return;
+  }
+  compute_rows_apart(*replicas, kind, style, first + 2, apart.rows - 2, apart.run_rows,
                      [&](const StoredRow& row) {
-                       set_range_values(model, row.range_values);
-                       ScoredCombination combination{index++, row.values[0],
-                                                     row.range_values, {}};
-                       if (best.offer(combination.objective)) {
-                         chosen = combination;
-                         std::copy(combination.range_values.begin(),
-                                   combination.range_values.end(), chosen_values.begin());
-                       }
-                       sink.combination_scored(combination);
-                       if (watch != nullptr) watch->steps_done(1);
+                       std::size_t i = 0;
+                       for (Range& range : model.ranges)
+                         model.set_range_value(range, row.range_values[i++]);
+                       stored(row);
+                       steps.steps_done(1);
                      });
+}
+
+// The sweep scores every combination; afterwards the ranges are set back to
+// the best one and its row is computed there, without checking the coils
+// again and without resetting S.
+void run_optimisation(Model& model, Evaluator& evaluator, RowComputer& rows,
+                      RowSink& sink, StepWatch* watch, const RowWindow& window,
+                      const RowReplicas* replicas) {
+  const ExprNode* objective =
+      model.maximise_expr != nullptr ? model.maximise_expr : model.minimise_expr;
+  BestValue best(model.maximise_expr != nullptr);
+  RangeValues range_values(model);
+  ScoredCombination chosen;
+  std::size_t index = window.first - 1;
+  auto offer = [&](double value) {
+    ScoredCombination combination{index++, value, range_values.current(), {}};
+    if (best.offer(value)) {
+      save_range_values(model);
+      chosen = combination;
+    }
+    sink.combination_scored(combination);
+  };
+  sweep_rows(
+      model, evaluator, watch, window, replicas, StoredRowKind::SCORES, rows.style(),
+      [&] { offer(evaluator.evaluate(objective)); },
+      [&](const StoredRow& row) { offer(row.values[0]); });
   if (!found_chosen(model, best.found(), window)) return;
-  set_range_values(model, chosen_values);
-  save_range_values(model);
-  write_chosen(model, evaluator, rows, sink, chosen);
+  // The ranges hold the chosen combination's values again.
+  restore_range_values(model);
+  chosen.range_values = range_values.current();
+  const std::vector<std::string> names = range_names(model);
+  const std::vector<RangeEnd> ends = chosen_range_ends(model, evaluator, names);
+  chosen.range_ends = ends;
+  sink.write_chosen_row(rows.compute_row(), chosen);
+}
+
+// One row per combination: the window's rows are its combinations.
+void run_sweep(Model& model, Evaluator& evaluator, RowComputer& rows, RowSink& sink,
+               StepWatch* watch, const RowWindow& window, const RowReplicas* replicas) {
+  std::vector<ResultCell> cells(model.columns.size());
+  sweep_rows(
+      model, evaluator, watch, window, replicas, StoredRowKind::CELLS, rows.style(),
+      [&] { sink.write_row(rows.compute_row()); },
+      [&](const StoredRow& row) {
+        const char* text = row.texts;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+          ResultCell& cell = cells[i];
+          cell.value = row.values[i];
+          cell.length = row.lengths[i];
+          std::memcpy(cell.text, text, static_cast<std::size_t>(cell.length));
+          cell.text[cell.length] = '\0';
+          text += cell.length;
+        }
+        sink.write_row(ResultRow{cells});
+      });
 }
 
 // The difference of SOLVE's two sides with the solved range at `value`:
@@ -292,22 +329,12 @@ void run_results(Model& model, Evaluator& evaluator, InductanceText style,
   RowComputer rows(evaluator, model, style);
   if (model.solve_range != nullptr) check_solved_range(model);
   sink.begin_rows(model.columns);
-  const RowsApart apart = rows_apart(model, evaluator, replicas, window);
-  if (model.maximise_expr != nullptr || model.minimise_expr != nullptr) {
-    if (apart.rows > 0)
-      run_optimisation_apart(model, evaluator, rows, sink, watch, window, *replicas, apart);
-    else
-      run_optimisation(model, evaluator, rows, sink, watch, window);
-  } else if (model.solve_range != nullptr) {
+  if (model.maximise_expr != nullptr || model.minimise_expr != nullptr)
+    run_optimisation(model, evaluator, rows, sink, watch, window, replicas);
+  else if (model.solve_range != nullptr)
     run_solve(model, evaluator, rows, sink, watch, window);
-  } else if (apart.rows > 0) {
-    run_rows_apart(model, style, sink, watch, window, *replicas, apart);
-  } else {
-    // One row per combination: the window's rows are its combinations.
-    Sweep sweep(model, evaluator, watch);
-    sweep.limit_to(window.first - 1, window.last - 1);
-    sweep.sweep_ranges([&] { sink.write_row(rows.compute_row()); });
-  }
+  else
+    run_sweep(model, evaluator, rows, sink, watch, window, replicas);
   sink.end_rows();
 }
 

@@ -25,6 +25,7 @@ class RowComputer {
   // is NaN (a SOLVE that found no crossing leaves what depends on the
   // solved range unknown).
   ResultRow compute_row(const std::vector<char>& unknown);
+  InductanceText style() const { return style_; }
 
  private:
   Evaluator& evaluator_;

@@ -144,18 +144,4 @@ bool BestValue::offer(double value) {
   return true;
 }
 
-TrackedValue Sweep::offer_best(double value) {
-  if (!best_.offer(value)) return {value, false};
-  save_range_values(model_);
-  return {value, true};
-}
-
-TrackedValue Sweep::track_maximum() {
-  return offer_best(evaluator_.evaluate(model_.maximise_expr));
-}
-
-TrackedValue Sweep::track_minimum() {
-  return offer_best(evaluator_.evaluate(model_.minimise_expr));
-}
-
 }  // namespace ulvo

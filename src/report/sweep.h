@@ -36,13 +36,6 @@ double finite_bound(Evaluator& evaluator, const Range& range,
                     const ExprNode* bound, const char* which);
 double next_range_value(Evaluator& evaluator, const Range& range, double value);
 
-// One combination's value of the maximised or minimised expression, and
-// whether it is now the best combination.
-struct TrackedValue {
-  double objective;
-  bool best_so_far;
-};
-
 // The best of the values offered so far, one combination after the other in
 // sweep order: a NaN compares with nothing and is never kept; the first
 // comparable value is the best so far; after that only a strictly better
@@ -90,21 +83,11 @@ class Sweep {
   using NextWindow = std::function<bool(std::uint64_t& first_index, std::uint64_t& last_index)>;
   void then_continue(NextWindow next) { next_window_ = std::move(next); }
 
-  // Evaluate the maximised (minimised) expression at the current combination
-  // and keep the combination's range values (save_range_values) when it is
-  // the best so far: the first comparable (non-NaN) value, or a later one
-  // strictly better than the best.
-  TrackedValue track_maximum();
-  TrackedValue track_minimum();
-  // Whether any combination had a comparable value.
-  bool found_best() const { return best_.found(); }
-
  private:
   void start_range(Range& range);
   bool range_within_end(const Range& range);
   void advance_range(Range& range);
   void visit_combination(const std::function<void()>& step);
-  TrackedValue offer_best(double value);
 
   Model& model_;
   Evaluator& evaluator_;
@@ -113,7 +96,6 @@ class Sweep {
   std::uint64_t first_index_ = 0;
   std::uint64_t last_index_ = std::numeric_limits<std::uint64_t>::max();
   NextWindow next_window_;
-  BestValue best_{model_.maximise_expr != nullptr};
 };
 
 // A range as messages and notes name it: the name of a definition that is
