@@ -129,16 +129,19 @@ class StepsOnly : public StepWatch {
 
 // Sums remembered by the calculator make later rows cheaper than the first,
 // and every other thread computing rows apart would compute them again. So
-// the first two rows are computed here and timed: the rows are computed
-// apart unless the first row, once for every other thread, would cost more
-// than the rows left at the second row's pace, and more than this.
+// the first two rows are computed here and timed. The rest is computed
+// apart where the first row, once for every other thread, costs little
+// (under the first figure), or where it costs less than the rows left at
+// the second row's pace and those take long enough (the second figure) to
+// gain more than the copies of the run cost.
 constexpr double kRepeatedFirstRowSeconds = 0.002;
+constexpr double kRowsLeftSeconds = 0.010;
 
 bool worth_computing_apart(double first_seconds, double second_seconds,
                            std::uint64_t rows_left, unsigned threads) {
   const double repeated = first_seconds * (threads - 1);
-  return repeated < kRepeatedFirstRowSeconds ||
-         repeated < second_seconds * static_cast<double>(rows_left);
+  const double left = second_seconds * static_cast<double>(rows_left);
+  return repeated < kRepeatedFirstRowSeconds || (left >= kRowsLeftSeconds && repeated < left);
 }
 
 // The rows (or combinations) of the window, each handed to `step` at its
