@@ -62,8 +62,12 @@ interrupt() {
 echo 'C { radius 0.1 height1 0 height2 [from 1 to 3000000 step 1] mm turns 20 conductor 1 mm }' > "$work/in"
 printf 'ERROR: interrupted\n' > "$work/expected_err"
 
-for case in "INT 130" "TERM 143"; do
+# SIGNAL STATUS THREADS: on three threads the rows are computed in blocks on
+# every thread and written in order, so the rows written must still be the
+# first ones, whole, with no gap.
+for case in "INT 130 1" "TERM 143 1" "INT 130 3"; do
   set -- $case
+  ULVO_THREADS=$3
   # Signalled once a whole row has reached the file (the first block of
   # rows, written together).
   interrupt '[ "$(wc -l < "$work/out")" -gt 1 ]' "$1" -csv
@@ -76,8 +80,9 @@ for case in "INT 130" "TERM 143"; do
   # (height, henries in %.4e, ohms), all numbers.
   awk -F, 'NR == 1 { if ($0 != "C.h2,C.L,C.R") exit 1; next }
            NF != 3 || $1 + 0 != NR - 1 || $2 !~ /^[0-9]\.[0-9][0-9][0-9][0-9]e[-+][0-9]+$/ || $3 !~ /^ *[0-9]+\.[0-9][0-9]$/ { exit 1 }' "$work/out" ||
-    fail "SIG$1: a row is not whole"
+    fail "SIG$1 on $3 threads: a row is not whole, or not in its place"
 done
+ULVO_THREADS=1
 
 # An optimisation prints its heading and row only at the end: nothing.
 { cat "$work/in"; echo 'MAXIMISE SELF(C)'; } > "$work/max.in"
@@ -97,6 +102,11 @@ writes_nothing() {
   cmp -s "$work/err" "$work/expected_err" || fail "$name: standard error is not the message alone"
   [ ! -s "$work/out" ] || fail "$name: $(wc -c < "$work/out") bytes were written"
 }
+
+# The same optimisation with its combinations scored on three threads.
+ULVO_THREADS=3
+writes_nothing "MAXIMISE on three threads" TERM 143
+ULVO_THREADS=1
 
 # A field plot of a coil of 40000 turns (80 million segments): the page is
 # written only when the grid is complete, so nothing at all.

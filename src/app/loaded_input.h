@@ -6,6 +6,7 @@
 
 #include <istream>
 #include <memory>
+#include <string>
 
 #include "app/run.h"
 #include "coil/engine/chunk_runner.h"
@@ -26,6 +27,10 @@ class LoadedInput {
   // The calculator of the run's mode, the one built: SELF, MUTUAL, the turn
   // profile and the mode's name.
   InductanceCalculator& calculator() { return *calculator_; }
+  // The input as it was read, and the engine choice it was read with: what
+  // another copy of the run (on another thread) is made from.
+  const std::string& text() const { return text_; }
+  EngineChoice engine() const { return engine_; }
 
   Model model;
   Evaluator evaluator{model};
@@ -35,6 +40,8 @@ class LoadedInput {
   ChunkRunner runner;
 
  private:
+  std::string text_;
+  EngineChoice engine_;
   std::unique_ptr<InductanceCalculator> calculator_;
   RfCalculator radio_frequency_;
 };

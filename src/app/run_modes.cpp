@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <sstream>
 
 #include "app/merge_shards.h"
 #include "app/stop_signals.h"
@@ -79,12 +80,37 @@ class HeldOutput {
   std::FILE* stream_;
 };
 
+// Another copy of the run, for computing rows on another thread: the input
+// read again, with the same calculation mode and columns, its sums on the
+// thread that computes with it alone.
+class InputReplica : public RowReplica {
+ public:
+  InputReplica(const LoadedInput& loaded, const Options& options)
+      : text_(loaded.text()), loaded_(text_, on_one_thread(loaded.engine())) {
+    make_columns(loaded_.model, options);
+  }
+  Model& model() override { return loaded_.model; }
+  Evaluator& evaluator() override { return loaded_.evaluator; }
+
+ private:
+  static EngineChoice on_one_thread(EngineChoice engine) {
+    engine.threads = 1;
+    return engine;
+  }
+  std::istringstream text_;
+  LoadedInput loaded_;
+};
+
 void run_results_into(LoadedInput& loaded, const OutputFormatRow& format,
                       const OutputPlace& place, StepWatch& watch) {
   Model& model = loaded.model;
   const TableOutput table = format.table_sink(place, RunKind::RESULTS);
   WatchedRows rows(*table.sink, watch);
-  run_results(model, loaded.evaluator, table.style, rows, &watch, place.options.rows);
+  const RowReplicas replicas{loaded.runner, [&loaded, &place] {
+                               return std::make_unique<InputReplica>(loaded, place.options);
+                             }};
+  run_results(model, loaded.evaluator, table.style, rows, &watch, place.options.rows,
+              &replicas);
 }
 
 void run_results_mode(LoadedInput& loaded, const OutputFormatRow& format,

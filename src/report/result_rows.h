@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "model/step_watch.h"
 #include "model/row_sink.h"
+#include "report/row_blocks.h"
 #include "report/row_window.h"
 
 namespace ulvo {
@@ -25,6 +26,7 @@ class RowComputer {
   // is NaN (a SOLVE that found no crossing leaves what depends on the
   // solved range unknown).
   ResultRow compute_row(const std::vector<char>& unknown);
+  InductanceText style() const { return style_; }
 
  private:
   Evaluator& evaluator_;
@@ -48,8 +50,12 @@ std::vector<RangeEnd> chosen_range_ends(const Model& model, Evaluator& evaluator
 // given, hears of every combination finished. Only the rows of `window` are
 // computed and handed on; an optimisation chooses among the combinations of
 // the window's rows, and one whose window holds no comparable value (or no
-// combination at all) hands on no row.
+// combination at all) hands on no row. With `replicas`, a sweep (or an
+// optimisation's scoring) of enough rows that stand alone (see
+// rows_stand_alone) and plain bounds is computed on the replicas' threads,
+// row by row the same.
 void run_results(Model& model, Evaluator& evaluator, InductanceText style,
-                 RowSink& sink, StepWatch* watch = nullptr, const RowWindow& window = {});
+                 RowSink& sink, StepWatch* watch = nullptr, const RowWindow& window = {},
+                 const RowReplicas* replicas = nullptr);
 
 }  // namespace ulvo

@@ -29,4 +29,10 @@ RowWindow parse_row_window(const char* text);
 // leave nothing.
 void check_row_window(const Model& model, const RowWindow& window);
 
+// Whether every row of the input could be the first of a window: no row
+// leaves anything in S that a later row's bounds, coil checks or (in an
+// optimisation) the chosen row would see. Such rows can be computed apart
+// from each other, on any thread, and give the same bytes.
+bool rows_stand_alone(const Model& model);
+
 }  // namespace ulvo

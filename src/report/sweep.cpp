@@ -110,7 +110,9 @@ void Sweep::sweep_ranges(const std::function<void()>& step) {
     }
     placed = false;
     if (index >= first_index_) visit_combination(step);
-    if (index == last_index_) return;
+    if (index == last_index_ &&
+        (!next_window_ || !next_window_(first_index_, last_index_)))
+      return;
     ++index;
     entering = false;
   }
@@ -134,25 +136,12 @@ void restore_range_values(Model& model) {
   for (Range& range : model.ranges) model.set_range_value(range, range.saved);
 }
 
-// A NaN objective compares with nothing and is never kept; the first
-// comparable value is the best so far; after that only a strictly better
-// one replaces it, so among equal values the first in sweep order wins.
-TrackedValue Sweep::offer_best(double value, bool better) {
-  if (std::isnan(value) || (found_best_ && !better)) return {value, false};
-  found_best_ = true;
+bool BestValue::offer(double value) {
+  const bool better = maximise_ ? value > best_ : value < best_;
+  if (std::isnan(value) || (found_ && !better)) return false;
+  found_ = true;
   best_ = value;
-  save_range_values(model_);
-  return {value, true};
-}
-
-TrackedValue Sweep::track_maximum() {
-  double value = evaluator_.evaluate(model_.maximise_expr);
-  return offer_best(value, value > best_);
-}
-
-TrackedValue Sweep::track_minimum() {
-  double value = evaluator_.evaluate(model_.minimise_expr);
-  return offer_best(value, value < best_);
+  return true;
 }
 
 }  // namespace ulvo

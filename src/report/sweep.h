@@ -36,11 +36,21 @@ double finite_bound(Evaluator& evaluator, const Range& range,
                     const ExprNode* bound, const char* which);
 double next_range_value(Evaluator& evaluator, const Range& range, double value);
 
-// One combination's value of the maximised or minimised expression, and
-// whether it is now the best combination.
-struct TrackedValue {
-  double objective;
-  bool best_so_far;
+// The best of the values offered so far, one combination after the other in
+// sweep order: a NaN compares with nothing and is never kept; the first
+// comparable value is the best so far; after that only a strictly better
+// one replaces it, so among equal values the first in sweep order wins.
+class BestValue {
+ public:
+  explicit BestValue(bool maximise) : maximise_(maximise) {}
+  // Whether `value` is now the best.
+  bool offer(double value);
+  bool found() const { return found_; }
+
+ private:
+  bool maximise_;
+  bool found_ = false;
+  double best_ = 0.0;
 };
 
 class Sweep {
@@ -71,22 +81,17 @@ class Sweep {
     first_index_ = first_index;
     last_index_ = last_index;
   }
-
-  // Evaluate the maximised (minimised) expression at the current combination
-  // and keep the combination's range values (save_range_values) when it is
-  // the best so far: the first comparable (non-NaN) value, or a later one
-  // strictly better than the best.
-  TrackedValue track_maximum();
-  TrackedValue track_minimum();
-  // Whether any combination had a comparable value.
-  bool found_best() const { return found_best_; }
+  // Called after the last combination of the window: it may set a later
+  // window (first_index beyond the one just visited), reached by walking on,
+  // or end the sweep (false).
+  using NextWindow = std::function<bool(std::uint64_t& first_index, std::uint64_t& last_index)>;
+  void then_continue(NextWindow next) { next_window_ = std::move(next); }
 
  private:
   void start_range(Range& range);
   bool range_within_end(const Range& range);
   void advance_range(Range& range);
   void visit_combination(const std::function<void()>& step);
-  TrackedValue offer_best(double value, bool better);
 
   Model& model_;
   Evaluator& evaluator_;
@@ -95,8 +100,7 @@ class Sweep {
   bool checks_ = true;
   std::uint64_t first_index_ = 0;
   std::uint64_t last_index_ = std::numeric_limits<std::uint64_t>::max();
-  bool found_best_ = false;
-  double best_ = 0.0;
+  NextWindow next_window_;
 };
 
 // A range as messages and notes name it: the name of a definition that is

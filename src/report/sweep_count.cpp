@@ -37,6 +37,15 @@ std::optional<std::uint64_t> count_values(const Model& model,
 
 }  // namespace
 
+std::optional<std::uint64_t> count_range_values(const Model& model, Evaluator& evaluator,
+                                                const Range& range) {
+  try {
+    return count_values(model, evaluator, range);
+  } catch (const UlvoError&) {
+    return std::nullopt;
+  }
+}
+
 bool is_plain_number(const Model& model, const ExprNode* expr) {
   if (!is_constant(expr) || depends_on_s(model, expr)) return false;
   for (const Coil& coil : model.coils)

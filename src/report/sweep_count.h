@@ -35,6 +35,11 @@ std::optional<std::uint64_t> count_combinations(const Model& model,
 std::optional<std::uint64_t> walk_combinations(Model& model, Evaluator& evaluator,
                                                const Range* held = nullptr);
 
+// The number of values of one range, by the same arithmetic; none as for
+// count_combinations.
+std::optional<std::uint64_t> count_range_values(const Model& model, Evaluator& evaluator,
+                                                const Range& range);
+
 // Sets every range to its value at the combination of that index (0 for the
 // first in sweep order), the same values the sweep's loops reach by repeated
 // addition; NOT_PLAIN (nothing changed) when a bound is not a plain number,

@@ -6,7 +6,10 @@ import sys
 import threading
 import time
 
+import pytest
+
 import ulvo
+from conftest import same_doubles
 
 COILS = [ulvo.Coil(0.02 + 0.01 * i, 0.02 + 0.01 * i, 0, 0.05 + 0.01 * i, 20 + 7 * i, 0.0005)
          for i in range(4)]
@@ -91,3 +94,35 @@ def test_the_interpreter_runs_on_while_a_calculation_does():
         counter.join()
         sys.setswitchinterval(interval)
     assert max(ratios) > 0.1, ratios
+
+
+# Sweeps of 96 rows that stand alone: on three threads their rows are
+# computed in blocks on every thread, on one thread one after the other.
+SWEEP_96 = ("R = [from 40 to 70 step 10]\n"
+            "C { radius R mm height1 0 height2 [from 20 to 135 step 5] mm turns 12 conductor 1 mm }\n"
+            "D { radius 30 mm height1 150 mm height2 170 mm turns 8 conductor 0.5 mm }\n")
+ROWS_ON_THREADS = [
+    ("sweep", SWEEP_96),
+    ("maximise", SWEEP_96 + "MAXIMISE COUPLING(C, D)\n"),
+    # Row 70 has zero turns (and later rows fewer still): the error comes
+    # with rows 1 to 69.
+    ("row check failure", "C { radius 0.1 height 0 turns 70 - [from 1 to 100 step 1] conductor 1 mm }\n"),
+]
+
+
+@pytest.mark.parametrize("name,text", ROWS_ON_THREADS, ids=[r[0] for r in ROWS_ON_THREADS])
+def test_rows_computed_on_threads_are_those_of_one_thread(monkeypatch, name, text):
+    def rows_on(threads):
+        monkeypatch.setenv("ULVO_THREADS", threads)
+        try:
+            return "rows", ulvo.run(text).rows
+        except ulvo.Error as error:
+            return str(error), error.rows
+
+    one = rows_on("1")
+    three = rows_on("3")
+    assert one[0] == three[0]
+    if name == "row check failure":
+        assert len(one[1]) == 69
+    assert len(one[1]) == len(three[1])
+    assert all(same_doubles(list(a), list(b)) for a, b in zip(one[1], three[1]))

@@ -1,8 +1,9 @@
 // Runs the chunks of a pure numeric loop on the run's worker threads. The
 // caller fixes the chunks and combines their results in chunk order, so a
 // result never depends on how many threads ran it or which finished first.
-// Only plain arithmetic runs on the extra threads: never the evaluator, S or
-// the model.
+// Only plain arithmetic runs on the extra threads, or work on state that the
+// chunk alone owns (a copy of the run that computes rows): never the
+// caller's evaluator, S or model.
 //
 // A ChunkRunner is a handle: copies share one ThreadPool, so every
 // calculation of a run (sums, turn profile, field grid) uses the same

@@ -4,8 +4,9 @@
 // creation once. A job is a count of chunks and a function of the chunk's
 // number; the calling thread works on the chunks too. Which thread runs
 // which chunk is left to chance, so callers fix the chunks and combine
-// their results in chunk order. Only plain arithmetic runs on the workers:
-// never the evaluator, S or the model.
+// their results in chunk order. Only plain arithmetic runs on the workers,
+// or work on state the chunk alone owns: never the caller's evaluator, S or
+// model.
 #pragma once
 
 #include <atomic>
