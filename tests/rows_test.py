@@ -68,7 +68,9 @@ def whole_and_parts(name, text, total, extra=()):
             with open(path, "wb") as out:
                 out.write(run(text, *extra, "-json", "-rows", "%d:%d" % (first, last)).stdout)
             files.append(path)
-        rng.shuffle(files) if b"MAXIMISE" in text or b"MINIMISE" in text else None
+        # In any order: each part says its first row (a shell's part*.json
+        # puts part10 before part2).
+        rng.shuffle(files)
         merged = subprocess.run([program, "-merge", *files], capture_output=True, check=False)
         check(merged.stdout == whole.stdout and merged.returncode == whole.returncode,
               "%s %s: -merge of the JSON parts differs from the whole run's document" %
@@ -269,7 +271,7 @@ for parts_text, windows, merge_text, output, lead in [
         (SWEEP, ["1:2", "3:4"], OTHER_HEADING, "-csv", b"-merge: column 1 of "),
         (SWEEP, ["1:2", "3:4"], SWEEP + b"SHOW X heading z\n", "-html", b"-merge: column 3 of "),
         (SWEEP, ["1:2"], SWEEP, "-csv", b"-merge: the parts end after row 2"),
-        (SWEEP, ["1:2", "3:4", "3:4"], SWEEP, "-plain", b"-merge: the parts have more rows"),
+        (SWEEP, ["1:2", "3:4", "3:4"], SWEEP, "-plain", b"-merge: "),
         (SWEEP, ["1:4"], SWEEP + b"MAXIMISE SELF(A)\n", "-svg", b"-merge: "),
         (SWEEP + b"MAXIMISE SELF(A)\n", ["1:2", "2:4"], SWEEP + b"MAXIMISE SELF(A)\n", "-svg",
          b"-merge: "),
@@ -283,6 +285,22 @@ for parts_text, windows, merge_text, output, lead in [
         (NON_FINITE_SWEEP := b"X = [from 1 to 3 step 1]\n" + COIL + NON_FINITE, [None],
          NON_FINITE_SWEEP, "-csv", b"-merge takes the -json documents of ulvo -rows")]:
     merge_error(parts_text, windows, merge_text, output, lead)
+# A part given twice, overlapping parts and a gap: each part says its first
+# row, so the merge names the part that does not follow the ones before it.
+for windows, output, why in [(["1:2", "3:4", "3:4"], "-plain", b"starts at row 3, which another part has already"),
+                             (["3:4", "1:2", "2:3"], "-csv", b"starts at row 2, which another part has already"),
+                             (["1:1", "3:4"], "-json", b"starts at row 3, and no part has the rows before it"),
+                             (["2:4"], "-html", b"starts at row 2, and no part has the rows before it")]:
+    with tempfile.TemporaryDirectory() as folder:
+        files = []
+        for index, window in enumerate(windows):
+            files.append(os.path.join(folder, "p%d.json" % index))
+            with open(files[-1], "wb") as out:
+                out.write(run(SWEEP, "-json", "-rows", window).stdout)
+        result = subprocess.run([program, "-merge", output, *files], input=SWEEP,
+                                capture_output=True, check=False)
+    check(result.returncode == 1 and why in result.stderr,
+          "-merge %s of %s: %r" % (output, windows, result.stderr))
 result = subprocess.run([program, "-merge", "-rows", "1:2", "part.json"], capture_output=True, check=False)
 check(result.returncode == 1 and result.stderr.startswith(b"ERROR: -merge joins the parts of a whole sweep"),
       "-merge with -rows: %r" % result.stderr)

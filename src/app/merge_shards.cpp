@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char kObjectivesOpening[] = " \"objectives\": {\"first_row\": ";
 constexpr const char kRowsOpening[] = " \"rows\": [";
+constexpr const char kFirstRowOpening[] = " \"first_row\": ";
 
 // One part's chosen row: {"row": N, "objective": X, "goal": "maximum"}.
 struct Choice {
@@ -63,6 +64,10 @@ class PartReader {
     for (;;) {
       if (!next_line()) refuse("it ends before its rows");
       if (starts_with(kObjectivesOpening) || starts_with(kRowsOpening)) break;
+      if (starts_with(kFirstRowOpening)) {
+        read_first_row();
+        continue;
+      }
       columns += line_;
       columns += '\n';
     }
@@ -84,6 +89,9 @@ class PartReader {
 
   // The first row of the objectives, 0 when the part has none.
   std::uint64_t objectives_first_row() const { return objectives_first_row_; }
+  // The first row of a part that is no optimisation's, 0 when it does not
+  // say (an optimisation's part, or no part).
+  std::uint64_t first_row() const { return first_row_; }
 
   // The next objective, or false after the last (and then the rows are
   // open).
@@ -179,6 +187,14 @@ class PartReader {
   bool starts_with(const char* opening) const {
     return std::strncmp(line_, opening, std::strlen(opening)) == 0;
   }
+  void read_first_row() {
+    unsigned long long first = 0;
+    int end = 0;
+    if (std::sscanf(line_ + std::strlen(kFirstRowOpening), "%llu,%n", &first, &end) != 1 ||
+        end == 0 || line_[std::strlen(kFirstRowOpening) + std::size_t(end)] != '\0' || first == 0)
+      refuse("its first row is not a row number");
+    first_row_ = first;
+  }
   void open_rows() {
     tail_ = line_ + std::strlen(kRowsOpening);
     rows_left_ = *tail_ == '\0';
@@ -197,8 +213,42 @@ class PartReader {
   bool rows_left_ = false;
   bool objectives_left_ = false;
   std::uint64_t objectives_first_row_ = 0;
+  std::uint64_t first_row_ = 0;
   bool read_null_ = false;
 };
+
+// The files in the order of the rows they hold: each part's first row, as
+// it says it (a shell's part*.json puts part10 before part2). Parts that say
+// none (an optimisation's, whose order does not matter) keep their places
+// after the others.
+std::vector<const char*> in_row_order(const std::vector<const char*>& files) {
+  std::vector<std::pair<std::uint64_t, const char*>> keyed;
+  for (const char* file : files) {
+    PartReader part(file);
+    part.read_columns();
+    const std::uint64_t first = part.first_row() != 0 ? part.first_row()
+                                                      : part.objectives_first_row();
+    keyed.emplace_back(first == 0 ? UINT64_MAX : first, file);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const char*> ordered;
+  for (const auto& entry : keyed) ordered.push_back(entry.second);
+  return ordered;
+}
+
+// A part of a sweep that is no optimisation's must say where its rows
+// begin, and begin where the parts before it end; a part with no rows (a
+// window past the end) may say anything.
+void check_part_start(PartReader& part, std::uint64_t rows_before) {
+  if (part.first_row() == 0)
+    part.refuse("it does not say its first row, as a part written with -rows does");
+  if (part.first_row() == rows_before + 1) return;
+  fatal_error(part.first_row() <= rows_before
+                  ? "-merge: %s starts at row %" PRIu64 ", which another part has already\n"
+                  : "-merge: %s starts at row %" PRIu64 ", and no part has the rows before it\n",
+              part.name(), part.first_row());
+}
 
 // The parts' columns, all the same; a part of another sweep is refused,
 // saying where they differ.
@@ -272,15 +322,17 @@ void merge_json_parts(const std::vector<const char*>& files, std::FILE* out) {
     write_json_numbers(out, values);
     rows_written = true;
   };
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    PartReader part(files[i]);
+  const std::vector<const char*> ordered = in_row_order(files);
+  std::uint64_t rows_before = 0;  // of the parts of a sweep, so far
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    PartReader part(ordered[i]);
     const std::string part_columns = part.read_columns();
     if (i == 0) {
       columns = part_columns;
       std::fputs(columns.c_str(), out);
       std::fputs(kRowsOpening, out);
     } else {
-      check_same_columns(columns, files[0], part_columns, files[i]);
+      check_same_columns(columns, ordered[0], part_columns, ordered[i]);
     }
     // A row is written once the next one shows the part is no optimisation
     // (whose document has at most one row), or at the part's end.
@@ -288,26 +340,35 @@ void merge_json_parts(const std::vector<const char*>& files, std::FILE* out) {
     std::size_t part_rows = 0;
     while (part.read_row(row)) {
       if (part_rows++ == 0) {
+        if (part.first_row() != 0) check_part_start(part, rows_before);
         held_row = row;
         continue;
       }
-      if (part_rows == 2) write_row(held_row);
+      if (part_rows == 2) {
+        check_part_start(part, rows_before);
+        write_row(held_row);
+      }
       write_row(row);
     }
     check_output_written(out);
     Choice choice;
     const bool part_optimising = part.read_choice(choice);
     if (i > 0 && part_optimising != optimising)
-      fatal_error("-merge: %s and %s are not parts of the same kind of run\n", files[0], files[i]);
+      fatal_error("-merge: %s and %s are not parts of the same kind of run\n", ordered[0],
+                  ordered[i]);
     optimising = part_optimising;
     if (!optimising) {
-      if (part_rows == 1) write_row(held_row);
+      if (part_rows == 1) {
+        check_part_start(part, rows_before);
+        write_row(held_row);
+      }
+      rows_before += part_rows;
       continue;
     }
     if (!choice.found) continue;
     if (part_rows != 1) part.refuse("an optimisation's document has one row");
     choice.values = std::move(held_row);
-    offer_choice(best, std::move(choice), files[i], files[0]);
+    offer_choice(best, std::move(choice), ordered[i], ordered[0]);
   }
   if (!optimising) {
     std::fputs("]}\n", out);
@@ -355,7 +416,7 @@ class RowCells {
 class PartSequence {
  public:
   PartSequence(const std::vector<const char*>& files, std::string columns, const char* goal)
-      : files_(files), columns_(std::move(columns)), goal_(goal) {
+      : files_(in_row_order(files)), columns_(std::move(columns)), goal_(goal) {
     if (files.empty()) fatal_error("-merge needs the files of the -json documents to merge\n");
     // The first part is checked before anything is written.
     open_next();
@@ -372,6 +433,7 @@ class PartSequence {
     finish_part();
     if (next_ == files_.size()) return false;
     part_ = std::make_unique<PartReader>(files_[next_++]);
+    part_rows_ = 0;
     check_same_columns(columns_, "this input", part_->read_columns(), part_->name());
     return true;
   }
@@ -383,6 +445,9 @@ class PartSequence {
     for (;;) {
       if (part_ != nullptr && part_->read_row(values)) {
         check_values(values);
+        if (goal_ == nullptr && part_rows_ == 0) check_part_start(*part_, rows_given_);
+        ++part_rows_;
+        ++rows_given_;
         return true;
       }
       if (!open_next()) return false;
@@ -418,11 +483,13 @@ class PartSequence {
     choice();
   }
 
-  const std::vector<const char*>& files_;
+  std::vector<const char*> files_;  // in the order of their rows
   std::string columns_;
   const char* goal_;
   std::size_t next_ = 0;
   std::unique_ptr<PartReader> part_;
+  std::uint64_t part_rows_ = 0;   // of the part open, given so far
+  std::uint64_t rows_given_ = 0;  // of all parts
   bool first_pending_ = false;
 };
 

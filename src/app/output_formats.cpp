@@ -51,7 +51,8 @@ const char* optimisation_goal(const Model& model, RunKind kind) {
 
 TableOutput json_table(const OutputPlace& place, RunKind kind) {
   const char* goal = optimisation_goal(place.model, kind);
-  return {std::make_unique<JsonRowSink>(place.out, goal, place.options.opt_rows != 0),
+  return {std::make_unique<JsonRowSink>(
+              place.out, goal, place.options.opt_rows != 0 ? place.options.rows.first : 0),
           InductanceText::HENRIES};
 }
 

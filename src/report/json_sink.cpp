@@ -1,5 +1,6 @@
 #include "report/json_sink.h"
 
+#include <cinttypes>
 #include <vector>
 
 #include "model/error.h"
@@ -96,6 +97,11 @@ void JsonRowSink::begin_rows(const std::deque<Column>& columns) {
 void JsonRowSink::open_rows() {
   if (rows_open_) return;
   if (objectives_ > 0) std::fputs("]},\n", out_);
+  // A part of a sweep that is no optimisation (whose objectives say it)
+  // says where its rows begin, so that -merge can put the parts in order
+  // and find a gap or a part given twice.
+  if (part_ && goal_ == nullptr)
+    std::fprintf(out_, " \"first_row\": %" PRIu64 ",\n", part_first_row_);
   writer_.begin_rows_member();
   rows_open_ = true;
 }

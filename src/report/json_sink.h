@@ -20,8 +20,11 @@
 //    "objectives": {"first_row": 12501, "values": [
 //     0.0213,
 //     "nan"]},
+// and any other part says, before its rows, the number of its first row:
+//    "first_row": 12501,
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <span>
@@ -80,9 +83,11 @@ std::vector<JsonColumn> json_columns(const std::deque<Column>& columns);
 class JsonRowSink : public RowSink {
  public:
   // `goal`: "maximum" or "minimum" for an optimisation, else nullptr;
-  // `part`: the document is a part of a sweep (see above).
-  JsonRowSink(std::FILE* out, const char* goal, bool part = false)
-      : out_(out), writer_(out, part), goal_(goal), part_(part) {}
+  // `part_first_row`: for a part of a sweep (see above), the number of its
+  // first row, else 0.
+  JsonRowSink(std::FILE* out, const char* goal, std::uint64_t part_first_row = 0)
+      : out_(out), writer_(out, part_first_row != 0), goal_(goal),
+        part_(part_first_row != 0), part_first_row_(part_first_row) {}
   void begin_rows(const std::deque<Column>& columns) override;
   void write_row(const ResultRow& row) override;
   void combination_scored(const ScoredCombination& combination) override;
@@ -97,6 +102,7 @@ class JsonRowSink : public RowSink {
   JsonTableWriter writer_;
   const char* goal_;
   bool part_;
+  std::uint64_t part_first_row_;
   bool rows_open_ = false;
   std::size_t objectives_ = 0;  // written so far
   bool chosen_ = false;
