@@ -179,5 +179,38 @@ TEST(SeparationGroups, PairSumsAgreeWithEveryTermOnEveryThreadCount) {
   }
 }
 
+TEST(SeparationGroups, OneMemoThroughManySums) {
+  // The sums of one pair of radii share the memo's grid values and their
+  // running sums, which later sums extend (a winding moved farther) or
+  // start again (other steps): each sum is the one computed without the
+  // memo, and within 2e-13 of every term. Lifts of 0.1 mm put the grid's
+  // points at half steps.
+  struct Case {
+    double lift_mm, length_mm;
+  };
+  const Case cases[] = {{0, 60}, {195, 60}, {40.1, 60}, {530, 60}, {0, 200}, {60, 60}};
+  const std::vector<double> zb = winding(20, 600);
+  const int n = static_cast<int>(zb.size());
+  const std::vector<double> ra(n, 0.07), rb(n, 0.055);
+  KernelMemo memo;
+  ChunkRunner runner(3);
+  for (const Case& c : cases) {
+    const std::vector<double> za = winding(c.lift_mm, c.length_mm);
+    PairSumInput in;
+    in.count = n;
+    in.ra = ra.data();
+    in.rb = rb.data();
+    in.za = za.data();
+    in.zb = zb.data();
+    in.conductor = 0.0006;
+    double every_term = 0.0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) every_term += loop_mutual(0.07, 0.055, za[i] - zb[j], 0.0006);
+    const double with_memo = pair_sum(in, runner, &memo);
+    EXPECT_EQ(with_memo, pair_sum(in, ChunkRunner(1))) << c.lift_mm << " mm";
+    EXPECT_NEAR(with_memo, every_term, 2e-13 * every_term) << c.lift_mm << " mm";
+  }
+}
+
 }  // namespace
 }  // namespace ulvo

@@ -11,8 +11,8 @@
 // than a quarter full, so that every sum has room for 16,384 new values.
 // It keeps no more than half its slots filled, which keeps probe runs
 // short, and its size is fixed (1 MB, taken when first used). Beside it,
-// the values of sums whose separations lie on a grid (grid_memo.h, 512 KB
-// when first used).
+// the values of sums whose separations lie on a grid (grid_memo.h, as many
+// as a sum needs).
 //
 // Several threads use it at once during a sum: the thread that adds a
 // separation computes its value; one that finds a value not yet stored
