@@ -76,10 +76,8 @@ void GridMemo::prepare(int top, int stride) {
     moments_.clear();
     stride_ = stride;
   }
-  for (int k = static_cast<int>(values_.size()); k <= top; ++k) {
+  for (int k = static_cast<int>(values_.size()); k <= top; ++k)
     values_.push_back(loop_mutual_inline(a_, b_, (k + phase_) * grid_, w_));
-    ++calls_;
-  }
   // sums_[k] = sums_[k - s] + v(k - s), the first s of each zero.
   const int size = static_cast<int>(values_.size()) + stride_;
   sums_.reserve(size);

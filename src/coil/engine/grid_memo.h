@@ -48,14 +48,10 @@ class GridMemo {
   // first + stride, ... below end, for end <= top + stride as prepared.
   void add_run(int first, int end, double e0, double e1, TwoDoubles& total) const;
 
-  // The kernel calls made since this memo was made.
-  long calls() const { return calls_; }
-
  private:
   std::vector<double> values_;              // k = 0, 1, ... as far as known
   std::vector<TwoDoubles> sums_, moments_;  // values_.size() + stride_ of each
   int stride_ = 0;
-  long calls_ = 0;
   double a_ = 0.0, b_ = 0.0, w_ = 0.0, grid_ = 0.0, phase_ = 0.0;
   bool empty_ = true;
 };
