@@ -156,14 +156,14 @@ double add_chunks(const ChunkRunner& runner, int groups, ChunkSum chunk_sum) {
 // On a grid, a segment's groups are runs of grid points p q apart whose
 // numbers of pairs are linear in d between d = 0, d = A - B + 1 and the
 // first d above the grid's 0: each such run is two differences of the
-// memo's running sums (grid_memo.h). The values are those of every grid
-// point from 0 to the largest, so this is taken only where these are not
-// many more than the groups.
-double grid_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
-                           GridMemo& table) {
+// memo's running sums (grid_sums.h). The values are those of every grid
+// point from 0 to the largest, so this is taken only where these are fewer
+// than the groups.
+double running_grid_sum(const PairSumInput& in, const SeparationGroups& groups,
+                        const ChunkRunner& runner, GridSums& table) {
   const long stride = static_cast<long>(groups.p()) * groups.q();
   table.begin(in.ra[0], in.rb[0], in.conductor, groups.grid_step(), groups.grid_phase());
-  table.prepare(groups.largest_point(), static_cast<int>(stride));
+  table.prepare(groups.largest_point(), static_cast<int>(stride), runner);
   const long below_zero = groups.grid_phase() == 0.0 ? 0 : 1;
   TwoDoubles total;
   groups.for_each_segment([&](int a_box, int b_box, long shift) {
@@ -207,13 +207,50 @@ double grid_separation_sum(const PairSumInput& in, const SeparationGroups& group
   return total.hi + total.lo;
 }
 
+double grid_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
+                           const ChunkRunner& runner, KernelMemo* memo) {
+  const double grid = groups.grid_step(), phase = groups.grid_phase();
+  if (memo != nullptr) memo->grid().begin(in.ra[0], in.rb[0], in.conductor, grid, phase);
+  return add_chunks(runner, groups.size(), [&](int first, int last) {
+    // The grid points and counts first, then the kernel values.
+    int point[kGroupsPerChunk];
+    double pairs[kGroupsPerChunk];
+    int group = 0;
+    groups.for_each_grid_point(first, last, [&](int k, int count) {
+      point[group] = k;
+      pairs[group] = count;
+      ++group;
+    });
+    auto value = [&](int k) {
+      return memo != nullptr
+                 ? memo->grid().value(point[k])
+                 : loop_mutual_inline(in.ra[0], in.rb[0], (point[k] + phase) * grid, in.conductor);
+    };
+    // Four running sums, of the groups k = 0, 1, 2 and 3 modulo 4, added
+    // pairwise at the end: one addition does not wait for the one before.
+    double sum0 = 0.0, sum1 = 0.0, sum2 = 0.0, sum3 = 0.0;
+    int k = 0;
+    for (; k + 4 <= group; k += 4) {
+      sum0 += value(k) * pairs[k];
+      sum1 += value(k + 1) * pairs[k + 1];
+      sum2 += value(k + 2) * pairs[k + 2];
+      sum3 += value(k + 3) * pairs[k + 3];
+    }
+    if (k < group) sum0 += value(k) * pairs[k];
+    if (k + 1 < group) sum1 += value(k + 1) * pairs[k + 1];
+    if (k + 2 < group) sum2 += value(k + 2) * pairs[k + 2];
+    return (sum0 + sum1) + (sum2 + sum3);
+  });
+}
+
 double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
                               const ChunkRunner& runner, KernelMemo* memo) {
-  if (groups.on_grid(GridMemo::kPoints) && groups.largest_point() < 2 * groups.size()) {
-    if (memo != nullptr) return grid_separation_sum(in, groups, memo->grid());
-    GridMemo table;
-    return grid_separation_sum(in, groups, table);
+  if (groups.on_grid(GridSums::kPoints) && groups.largest_point() < groups.size()) {
+    if (memo != nullptr) return running_grid_sum(in, groups, runner, memo->grid_sums());
+    GridSums table;
+    return running_grid_sum(in, groups, runner, table);
   }
+  if (groups.on_grid(GridMemo::kPoints)) return grid_separation_sum(in, groups, runner, memo);
   if (memo != nullptr) memo->begin(in.ra[0], in.rb[0], in.conductor);
   return add_chunks(runner, groups.size(), [&](int first, int last) {
     // The separations and counts first, then the kernel values: the
