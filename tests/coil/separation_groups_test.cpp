@@ -131,6 +131,29 @@ std::vector<double> winding(double first_mm, double length_mm, int count = 300) 
   return heights;
 }
 
+// A pair sum of two windings of constant radius at the given heights, and
+// its straightforward sum: every term, rows in order.
+struct ConstantRadii {
+  ConstantRadii(double a, double b, const std::vector<double>& za, const std::vector<double>& zb)
+      : ra(za.size(), a), rb(zb.size(), b) {
+    in.count = static_cast<int>(za.size());
+    in.ra = ra.data();
+    in.rb = rb.data();
+    in.za = za.data();
+    in.zb = zb.data();
+    in.conductor = 0.0006;
+  }
+  double every_term() const {
+    double sum = 0.0;
+    for (int i = 0; i < in.count; ++i)
+      for (int j = 0; j < in.count; ++j)
+        sum += loop_mutual(in.ra[i], in.rb[j], in.za[i] - in.zb[j], in.conductor);
+    return sum;
+  }
+  std::vector<double> ra, rb;
+  PairSumInput in;
+};
+
 TEST(SeparationGroups, PairSumsAgreeWithEveryTermOnEveryThreadCount) {
   struct Case {
     const char* name;
@@ -151,21 +174,11 @@ TEST(SeparationGroups, PairSumsAgreeWithEveryTermOnEveryThreadCount) {
       {"irrational", 0.08, 0.0545, winding(0, 60 * std::sqrt(2.0)), winding(20, 600), false},
   };
   for (const Case& c : cases) {
-    const int n = static_cast<int>(c.za.size());
-    const std::vector<double> ra(n, c.radius_a), rb(n, c.radius_b);
-    PairSumInput in;
-    in.count = n;
-    in.ra = ra.data();
-    in.rb = rb.data();
-    in.za = c.za.data();
-    in.zb = c.zb.data();
-    in.conductor = 0.0006;
+    const ConstantRadii sum(c.radius_a, c.radius_b, c.za, c.zb);
+    const PairSumInput& in = sum.in;
+    const int n = in.count;
     EXPECT_EQ(SeparationGroups::find(in.za, in.zb, n, n / 4).has_value(), c.commensurate) << c.name;
-    // The straightforward sum: every term, rows in order.
-    double every_term = 0.0;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j)
-        every_term += loop_mutual(c.radius_a, c.radius_b, c.za[i] - c.zb[j], in.conductor);
+    const double every_term = sum.every_term();
 
     const double one_thread = pair_sum(in, ChunkRunner(1));
     EXPECT_NEAR(one_thread, every_term, 2e-13 * std::fabs(every_term)) << c.name;
@@ -176,6 +189,29 @@ TEST(SeparationGroups, PairSumsAgreeWithEveryTermOnEveryThreadCount) {
       for (int round = 0; round < 2; ++round)
         EXPECT_EQ(pair_sum(in, runner, &memo), one_thread) << c.name << ", " << threads;
     }
+  }
+}
+
+TEST(SeparationGroups, OneMemoThroughManySums) {
+  // The sums of one pair of radii share the memo's grid values and their
+  // running sums, which later sums extend (a winding moved farther) or
+  // start again (other steps): each sum is the one computed without the
+  // memo, and within 2e-13 of every term. Lifts of 0.1 mm put the grid's
+  // points at half steps.
+  struct Case {
+    double lift_mm, length_mm;
+  };
+  const Case cases[] = {{0, 60}, {195, 60}, {40.1, 60}, {530, 60}, {0, 200}, {60, 60}};
+  const std::vector<double> zb = winding(20, 600);
+  KernelMemo memo;
+  ChunkRunner runner(3);
+  for (const Case& c : cases) {
+    const std::vector<double> za = winding(c.lift_mm, c.length_mm);
+    const ConstantRadii sum(0.07, 0.055, za, zb);
+    const double every_term = sum.every_term();
+    const double with_memo = pair_sum(sum.in, runner, &memo);
+    EXPECT_EQ(with_memo, pair_sum(sum.in, ChunkRunner(1))) << c.lift_mm << " mm";
+    EXPECT_NEAR(with_memo, every_term, 2e-13 * every_term) << c.lift_mm << " mm";
   }
 }
 

@@ -12,7 +12,8 @@
 // It keeps no more than half its slots filled, which keeps probe runs
 // short, and its size is fixed (1 MB, taken when first used). Beside it,
 // the values of sums whose separations lie on a grid (grid_memo.h, 512 KB
-// when first used).
+// when first used), and those values with their running sums for the sums
+// that take them so (grid_sums.h, as many as a sum needs).
 //
 // Several threads use it at once during a sum: the thread that adds a
 // separation computes its value; one that finds a value not yet stored
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "coil/engine/grid_memo.h"
+#include "coil/engine/grid_sums.h"
 #include "model/same_bits.h"
 
 namespace ulvo {
@@ -69,6 +71,8 @@ class KernelMemo {
 
   // The values on a grid, for the sums of separation groups (grid_memo.h).
   GridMemo& grid() { return grid_; }
+  // The same with running sums, for the sums of few grid points (grid_sums.h).
+  GridSums& grid_sums() { return grid_sums_; }
 
   // Counts a thread's kernel calls, which bound the separations it added;
   // once the memo is half full, new ones are no longer kept.
@@ -107,6 +111,7 @@ class KernelMemo {
   double a_ = 0.0, b_ = 0.0, w_ = 0.0;
   bool empty_ = true;  // nothing kept yet for a_, b_ and w_
   GridMemo grid_;
+  GridSums grid_sums_;
 };
 
 }  // namespace ulvo

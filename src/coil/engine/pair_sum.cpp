@@ -153,6 +153,60 @@ double add_chunks(const ChunkRunner& runner, int groups, ChunkSum chunk_sum) {
   });
 }
 
+// On a grid, a segment's groups are runs of grid points p q apart whose
+// numbers of pairs are linear in d between d = 0, d = A - B + 1 and the
+// first d above the grid's 0: each such run is two differences of the
+// memo's running sums (grid_sums.h). The values are those of every grid
+// point from 0 to the largest, so this is taken only where these are fewer
+// than the groups.
+double running_grid_sum(const PairSumInput& in, const SeparationGroups& groups,
+                        const ChunkRunner& runner, GridSums& table) {
+  const long stride = static_cast<long>(groups.p()) * groups.q();
+  table.begin(in.ra[0], in.rb[0], in.conductor, groups.grid_step(), groups.grid_phase());
+  table.prepare(groups.largest_point(), static_cast<int>(stride), runner);
+  const long below_zero = groups.grid_phase() == 0.0 ? 0 : 1;
+  TwoDoubles total;
+  groups.for_each_segment([&](int a_box, int b_box, long shift) {
+    const long lowest = -(b_box - 1), end = a_box;
+    // The first d whose grid point is not below 0.
+    const long rising = -shift >= 0 ? (-shift + stride - 1) / stride : -((shift) / stride);
+    long cuts[5] = {lowest, 0, static_cast<long>(a_box) - b_box + 1, rising, end};
+    for (long& cut : cuts) cut = std::clamp(cut, lowest, end);
+    std::sort(cuts, cuts + 5);
+    for (int c = 0; c + 1 < 5; ++c) {
+      const long from = cuts[c], to = cuts[c + 1];
+      if (from == to) continue;
+      // pairs = c0 + c1 d on [from, to)
+      long c0, c1;
+      if (from < 0) {
+        c0 = from <= a_box - b_box ? b_box : a_box;
+        c1 = from <= a_box - b_box ? 1 : 0;
+      } else {
+        c0 = from >= a_box - b_box ? a_box : b_box;
+        c1 = from >= a_box - b_box ? -1 : 0;
+      }
+      const long length = to - from;
+      if (shift + stride * from >= 0) {
+        // k = shift + s d, rising with d; k / s = m_first + (d - from)
+        const long first = shift + stride * from;
+        const long m_first = first / stride;
+        table.add_run(static_cast<int>(first), static_cast<int>(first + stride * length),
+                      static_cast<double>(c0 + c1 * (from - m_first)), static_cast<double>(c1),
+                      total);
+      } else {
+        // k = -(shift + s d) - below_zero, falling with d; k / s = m_first +
+        // (to - 1 - d)
+        const long first = -(shift + stride * (to - 1)) - below_zero;
+        const long m_first = first / stride;
+        table.add_run(static_cast<int>(first), static_cast<int>(first + stride * length),
+                      static_cast<double>(c0 + c1 * (to - 1 + m_first)), static_cast<double>(-c1),
+                      total);
+      }
+    }
+  });
+  return total.hi + total.lo;
+}
+
 double grid_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
                            const ChunkRunner& runner, KernelMemo* memo) {
   const double grid = groups.grid_step(), phase = groups.grid_phase();
@@ -191,6 +245,11 @@ double grid_separation_sum(const PairSumInput& in, const SeparationGroups& group
 
 double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& groups,
                               const ChunkRunner& runner, KernelMemo* memo) {
+  if (groups.on_grid(GridSums::kPoints) && groups.largest_point() < groups.size()) {
+    if (memo != nullptr) return running_grid_sum(in, groups, runner, memo->grid_sums());
+    GridSums table;
+    return running_grid_sum(in, groups, runner, table);
+  }
   if (groups.on_grid(GridMemo::kPoints)) return grid_separation_sum(in, groups, runner, memo);
   if (memo != nullptr) memo->begin(in.ra[0], in.rb[0], in.conductor);
   return add_chunks(runner, groups.size(), [&](int first, int last) {

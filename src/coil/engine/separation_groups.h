@@ -59,6 +59,19 @@ class SeparationGroups {
   bool on_grid(int points) const { return on_grid_ && largest_point_ < points; }
   double grid_step() const { return grid_step_; }
   double grid_phase() const { return grid_phase_; }
+  // The largest grid point of any group, when on the grid.
+  int largest_point() const { return static_cast<int>(largest_point_); }
+
+  // Calls segment(a_box, b_box, shift) for each (alpha, beta) in order of
+  // index: its groups have d = -(b_box - 1) .. a_box - 1, the signed grid
+  // point shift + p q d (its magnitude, below 0, is minus it less one when
+  // the phase is 1/2) and min(a_box, b_box + d) - max(0, d) pairs.
+  template <typename Segment>
+  void for_each_segment(Segment segment) const {
+    for (int alpha = 0; alpha < q_; ++alpha)
+      for (int beta = 0; beta < p_; ++beta)
+        segment(box(alpha, q_), box(beta, p_), grid_shift_ + p_ * alpha - q_ * beta);
+  }
 
  private:
   int count_ = 0;
