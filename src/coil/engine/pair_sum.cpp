@@ -8,6 +8,7 @@
 
 #include "coil/loop_mutual.h"
 #include "coil/loop_mutual_inline.h"
+#include "coil/loop_mutual_lanes.h"
 
 namespace ulvo {
 
@@ -266,10 +267,16 @@ template <bool kWeighted>
 double full_sum(const PairSumInput& in, const ChunkRunner& runner) {
   int n = in.count;
   return sum_rows_in_fixed_chunks(runner, n, kRowsPerChunk, [&](int i) {
+    // The kernel values of a block of j at once, added in order of j.
+    constexpr int kBlock = 256;
+    double d[kBlock], m[kBlock];
     double row = 0.0;
-    for (int j = 0; j < n; ++j)
-      row += weighted<kWeighted>(
-          in, loop_mutual_inline(in.ra[i], in.rb[j], separation<false>(in, i, j), in.conductor), j);
+    for (int first = 0; first < n; first += kBlock) {
+      const int size = std::min(kBlock, n - first);
+      for (int t = 0; t < size; ++t) d[t] = separation<false>(in, i, first + t);
+      loop_mutual_lanes(in.ra[i], in.rb + first, d, in.conductor, size, m);
+      for (int t = 0; t < size; ++t) row += weighted<kWeighted>(in, m[t], first + t);
+    }
     return row;
   });
 }
