@@ -34,9 +34,10 @@ double interpolated(const TableLookups& at, int j) {
 // Loop j's regime, from its q: the table rows and abscissae, as
 // separated_loops chooses and reads them; every other case (coincident
 // loops, NaN, no radius, the asymptotes, p <= 0) is worked out here as
-// loop_mutual_inline does.
-void look_up(double a, double b, double d, double w, double q, int j,
-             TableLookups& at, double* out) {
+// loop_mutual_inline does. Where `mirrored` is asked for, it takes the value
+// the other way round, as loop_mutual_both_ways_inline gives it.
+void look_up(double a, double b, double d, double w, double q, int j, TableLookups& at,
+             double* out, double* mirrored) {
   using namespace kernel_detail;
   auto table = [&](Rest rest, double x, int row_at, double per_unit, double step, double lo,
                    double hi) {
@@ -51,13 +52,19 @@ void look_up(double a, double b, double d, double w, double q, int j,
   table(Rest::kDone, 0.0, 0, 1.0, 1.0, 0.0, 0.0);
   if (std::isnan(a) || std::isnan(b) || std::isnan(d) || std::isnan(w) || a == 0.0 ||
       b == 0.0) {
-    out[j] = loop_mutual_inline(a, b, d, w);
+    if (mirrored != nullptr)
+      loop_mutual_both_ways_inline(a, b, d, w, out[j], mirrored[j]);
+    else
+      out[j] = loop_mutual_inline(a, b, d, w);
     return;
   }
   ULVO_COUNT_KERNEL_CALL();
   if (q < kCoincidenceThreshold) {
     out[j] = coincident_loop(a, w);
-  } else if (q < kNearMidBoundary) {
+    if (mirrored != nullptr) mirrored[j] = coincident_loop(b, w);
+    return;
+  }
+  if (q < kNearMidBoundary) {
     const double log10_q = std::log10(q);
     const int e = static_cast<int>(kTenthsPerDecade * log10_q);
     if (e > kNearFirstTenths) {
@@ -66,27 +73,27 @@ void look_up(double a, double b, double d, double w, double q, int j,
             near_table[row - 1]);
       return;
     }
-    out[j] = separated_loops(a, b, d, q);
   } else if (q < kMidFarBoundary) {
     const int g = static_cast<int>(kHundredthsPerUnit * q);
     const int row = g - kMidFirstHundredths;
     table(Rest::kTable, q, g, kHundredthsPerUnit, kMidStep, mid_table[row], mid_table[row + 1]);
-  } else {
-    const double p = 1.0 - q;
-    if (p > 0.0) {
-      const double log10_p = std::log10(p);
-      const int h = static_cast<int>(kTenthsPerDecade * log10_p);
-      if (h > kFarFirstTenths) {
-        const int row = h - kFarFirstTenths;
-        table(Rest::kFarTable, log10_p, h, kTenthsPerDecade, -kLogStep, far_table[row],
-              far_table[row - 1]);
-        return;
-      }
+    return;
+  } else if (const double p = 1.0 - q; p > 0.0) {
+    const double log10_p = std::log10(p);
+    const int h = static_cast<int>(kTenthsPerDecade * log10_p);
+    if (h > kFarFirstTenths) {
+      const int row = h - kFarFirstTenths;
+      table(Rest::kFarTable, log10_p, h, kTenthsPerDecade, -kLogStep, far_table[row],
+            far_table[row - 1]);
+      return;
     }
-    out[j] = separated_loops(a, b, d, q);
   }
+  // The asymptotes, p <= 0 and a NaN q.
+  out[j] = separated_loops(a, b, d, q);
+  if (mirrored != nullptr) mirrored[j] = out[j];
 }
 
+// Each width's functions are compiled for its instruction set (ULVO_LANES).
 namespace avx2 {
 #define ULVO_LANES __attribute__((target("avx2")))
 using V = vector_lanes::Avx2;
@@ -106,25 +113,32 @@ using V = vector_lanes::Avx512;
 // the far table's powers of ten and the products one loop at a time.
 template <typename Separations, typename Interpolations>
 void block(double a, const double* b, const double* d, double w, int count, double* out,
-           Separations separations, Interpolations interpolations) {
+           double* mirrored, Separations separations, Interpolations interpolations) {
   double q[kBlock], scale[kBlock], factor[kBlock];
   TableLookups at;
   separations(a, b, d, count, q, scale);
-  for (int j = 0; j < count; ++j) look_up(a, b[j], d[j], w, q[j], j, at, out);
+  for (int j = 0; j < count; ++j) look_up(a, b[j], d[j], w, q[j], j, at, out, mirrored);
   interpolations(at, count, factor);
   for (int j = 0; j < count; ++j) {
     if (at.rest[j] == Rest::kTable)
       out[j] = scale[j] * factor[j];
     else if (at.rest[j] == Rest::kFarTable)
       out[j] = scale[j] * std::pow(10.0, factor[j]);
+    else
+      continue;
+    if (mirrored != nullptr) mirrored[j] = out[j];
   }
+}
+
+// The part of the second values from `first` on, if they are asked for.
+double* part_from(double* values, int first) {
+  return values != nullptr ? values + first : nullptr;
 }
 #endif
 
-}  // namespace
-
-void loop_mutual_lanes(double a, const double* b, const double* d, double w, int count,
-                       double* out, RingLanes lanes) {
+// loop_mutual_lanes and, with `mirrored`, loop_mutual_lanes_both_ways.
+void run_lanes(double a, const double* b, const double* d, double w, int count, double* out,
+               double* mirrored, RingLanes lanes) {
 #if ULVO_VECTOR_LANES
   if (lanes != RingLanes::kScalar) {
     const bool wide = lanes == RingLanes::kAvx512 && __builtin_cpu_supports("avx512f");
@@ -132,11 +146,11 @@ void loop_mutual_lanes(double a, const double* b, const double* d, double w, int
       for (int first = 0; first < count; first += kBlock) {
         const int size = count - first < kBlock ? count - first : kBlock;
         if (wide)
-          block(a, b + first, d + first, w, size, out + first, avx512::separations,
-                avx512::interpolations);
+          block(a, b + first, d + first, w, size, out + first, part_from(mirrored, first),
+                avx512::separations, avx512::interpolations);
         else
-          block(a, b + first, d + first, w, size, out + first, avx2::separations,
-                avx2::interpolations);
+          block(a, b + first, d + first, w, size, out + first, part_from(mirrored, first),
+                avx2::separations, avx2::interpolations);
       }
       return;
     }
@@ -144,13 +158,39 @@ void loop_mutual_lanes(double a, const double* b, const double* d, double w, int
 #else
   (void)lanes;
 #endif
-  for (int j = 0; j < count; ++j) out[j] = loop_mutual_inline(a, b[j], d[j], w);
+  for (int j = 0; j < count; ++j) {
+    if (mirrored != nullptr)
+      loop_mutual_both_ways_inline(a, b[j], d[j], w, out[j], mirrored[j]);
+    else
+      out[j] = loop_mutual_inline(a, b[j], d[j], w);
+  }
+}
+
+RingLanes best_lanes() {
+  static const RingLanes best = available_ring_lanes().back();
+  return best;
+}
+
+}  // namespace
+
+void loop_mutual_lanes(double a, const double* b, const double* d, double w, int count,
+                       double* out, RingLanes lanes) {
+  run_lanes(a, b, d, w, count, out, nullptr, lanes);
 }
 
 void loop_mutual_lanes(double a, const double* b, const double* d, double w, int count,
                        double* out) {
-  static const RingLanes best = available_ring_lanes().back();
-  loop_mutual_lanes(a, b, d, w, count, out, best);
+  run_lanes(a, b, d, w, count, out, nullptr, best_lanes());
+}
+
+void loop_mutual_lanes_both_ways(double a, const double* b, const double* d, double w,
+                                 int count, double* a_to_b, double* b_to_a, RingLanes lanes) {
+  run_lanes(a, b, d, w, count, a_to_b, b_to_a, lanes);
+}
+
+void loop_mutual_lanes_both_ways(double a, const double* b, const double* d, double w,
+                                 int count, double* a_to_b, double* b_to_a) {
+  run_lanes(a, b, d, w, count, a_to_b, b_to_a, best_lanes());
 }
 
 }  // namespace ulvo

@@ -19,4 +19,11 @@ void loop_mutual_lanes(double a, const double* b, const double* d, double w, int
 void loop_mutual_lanes(double a, const double* b, const double* d, double w, int count,
                        double* out, RingLanes lanes);
 
+// a_to_b[j] and b_to_a[j] as loop_mutual_both_ways_inline(a, b[j], d[j], w)
+// gives them, for every j < count.
+void loop_mutual_lanes_both_ways(double a, const double* b, const double* d, double w,
+                                 int count, double* a_to_b, double* b_to_a);
+void loop_mutual_lanes_both_ways(double a, const double* b, const double* d, double w,
+                                 int count, double* a_to_b, double* b_to_a, RingLanes lanes);
+
 }  // namespace ulvo

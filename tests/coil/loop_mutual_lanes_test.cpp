@@ -1,5 +1,6 @@
 // The filament kernel for runs of loops: every lane path gives, loop by
-// loop, the very doubles of loop_mutual_inline, in every regime of the
+// loop, the very doubles of loop_mutual_inline (and of its two-way form for
+// coincident loops of unequal radii), in every regime of the
 // kernel and its special cases, at every position within the lanes and
 // across the ends of runs that do not fill them.
 #include "coil/loop_mutual_lanes.h"
@@ -33,6 +34,7 @@ std::vector<Loop> loops(double a) {
       {a, 2 * a * 3e-4},           // q ~ 9e-8: near asymptote
       {a, 2 * a * 1e-3},           // q ~ 1e-6: the near asymptote's end
       {a * 1.001, 0.0},            // q ~ 2.5e-7
+      {a * 1.00005, 0.0},          // q ~ 6e-10: coincident, radii unequal
       {a, 2 * a * 0.01},           // q ~ 1e-4: near table
       {a * 0.7, a * 0.1},          // q ~ 0.03
       {a, a * 0.7},                // q ~ 0.11: mid table
@@ -80,13 +82,23 @@ TEST(LoopMutualLanes, EveryLaneGivesTheKernelsValuesBitForBit) {
         // lanes are not full.
         for (std::size_t from = 0; from < 9; ++from) {
           const int count = int(b.size() - from);
-          std::vector<double> got(count);
+          std::vector<double> got(count), a_to_b(count), b_to_a(count);
           loop_mutual_lanes(a, b.data() + from, d.data() + from, w, count, got.data(), lanes);
+          loop_mutual_lanes_both_ways(a, b.data() + from, d.data() + from, w, count,
+                                      a_to_b.data(), b_to_a.data(), lanes);
           for (int j = 0; j < count; ++j) {
+            SCOPED_TRACE(testing::Message() << "lanes " << int(lanes) << ", a " << a << ", w "
+                                            << w << ", b " << b[from + j] << ", d "
+                                            << d[from + j]);
             const double want = loop_mutual_inline(a, b[from + j], d[from + j], w);
-            EXPECT_TRUE(same_double(got[j], want))
-                << "lanes " << int(lanes) << ", a " << a << ", w " << w << ", b "
-                << b[from + j] << ", d " << d[from + j] << ": " << got[j] << " vs " << want;
+            EXPECT_TRUE(same_double(got[j], want)) << got[j] << " vs " << want;
+            double want_a_to_b, want_b_to_a;
+            loop_mutual_both_ways_inline(a, b[from + j], d[from + j], w, want_a_to_b,
+                                         want_b_to_a);
+            EXPECT_TRUE(same_double(a_to_b[j], want_a_to_b) &&
+                        same_double(b_to_a[j], want_b_to_a))
+                << a_to_b[j] << ", " << b_to_a[j] << " vs " << want_a_to_b << ", "
+                << want_b_to_a;
           }
         }
       }
