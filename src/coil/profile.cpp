@@ -8,7 +8,7 @@
 
 #include "coil/coil_checks.h"
 #include "coil/coil_pose.h"
-#include "coil/loop_mutual_inline.h"
+#include "coil/loop_mutual_lanes.h"
 #include "coil/pair_loop_order.h"
 #include "coil/placement.h"
 #include "model/constants.h"
@@ -143,11 +143,14 @@ void FilamentProfile::sum(TurnBlock& block, const std::function<void()>& meanwhi
   auto sum_turns = [&](int chunk) {
     const int end = std::min(block.placed, (chunk + 1) * kTurnsPerChunk);
     for (int k = chunk * kTurnsPerChunk; k < end; ++k) {
+      // The turn's kernel values against every filament at once, added in
+      // order of the filaments.
+      double distance[FILAMENTS], m[FILAMENTS];
+      for (int j = 0; j < FILAMENTS; ++j) distance[j] = block.height[k] - filament_height_[j];
+      loop_mutual_lanes(block.radius[k], filament_radius_, distance, placed_.mean_conductor,
+                        FILAMENTS, m);
       double turn_mutual = 0;
-      for (int j = 0; j < FILAMENTS; ++j)
-        turn_mutual += loop_mutual_inline(block.radius[k], filament_radius_[j],
-                                          block.height[k] - filament_height_[j],
-                                          placed_.mean_conductor);
+      for (int j = 0; j < FILAMENTS; ++j) turn_mutual += m[j];
       block.sums[k] = turn_mutual;
     }
   };

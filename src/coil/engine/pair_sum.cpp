@@ -8,6 +8,7 @@
 
 #include "coil/loop_mutual.h"
 #include "coil/loop_mutual_inline.h"
+#include "coil/loop_mutual_lanes.h"
 
 namespace ulvo {
 
@@ -302,6 +303,9 @@ double weighted(const PairSumInput& in, double term, int j) {
   return term;
 }
 
+// The rows' kernel values are taken this many at a time.
+constexpr int kPairBlock = 256;
+
 // The same filaments on both sides: term (j, i) equals term (i, j) but for
 // its weight, except for coincident loops of unequal radii.
 template <bool kEvenSpacing, bool kWeighted>
@@ -310,12 +314,15 @@ double symmetric_sum(const PairSumInput& in, const ChunkRunner& runner) {
   return sum_rows_in_fixed_chunks(runner, n, kRowsPerChunk, [&](int i) {
     double row = weighted<kWeighted>(
         in, loop_mutual_inline(in.ra[i], in.ra[i], separation<kEvenSpacing>(in, i, i), in.conductor), i);
-    for (int j = i + 1; j < n; ++j) {
-      // z(j, i) is exactly -z(i, j), and only its square counts.
-      double m, mirrored;
-      loop_mutual_both_ways_inline(in.ra[i], in.ra[j], separation<kEvenSpacing>(in, i, j),
-                            in.conductor, m, mirrored);
-      row += weighted<kWeighted>(in, m, j) + weighted<kWeighted>(in, mirrored, i);
+    // z(j, i) is exactly -z(i, j), and only its square counts. The kernel
+    // values of a block of j > i at once, added in order of j.
+    double d[kPairBlock], m[kPairBlock], mirrored[kPairBlock];
+    for (int first = i + 1; first < n; first += kPairBlock) {
+      const int size = std::min(kPairBlock, n - first);
+      for (int t = 0; t < size; ++t) d[t] = separation<kEvenSpacing>(in, i, first + t);
+      loop_mutual_lanes_both_ways(in.ra[i], in.ra + first, d, in.conductor, size, m, mirrored);
+      for (int t = 0; t < size; ++t)
+        row += weighted<kWeighted>(in, m[t], first + t) + weighted<kWeighted>(in, mirrored[t], i);
     }
     return row;
   });
@@ -325,10 +332,15 @@ template <bool kWeighted>
 double full_sum(const PairSumInput& in, const ChunkRunner& runner) {
   int n = in.count;
   return sum_rows_in_fixed_chunks(runner, n, kRowsPerChunk, [&](int i) {
+    // The kernel values of a block of j at once, added in order of j.
+    double d[kPairBlock], m[kPairBlock];
     double row = 0.0;
-    for (int j = 0; j < n; ++j)
-      row += weighted<kWeighted>(
-          in, loop_mutual_inline(in.ra[i], in.rb[j], separation<false>(in, i, j), in.conductor), j);
+    for (int first = 0; first < n; first += kPairBlock) {
+      const int size = std::min(kPairBlock, n - first);
+      for (int t = 0; t < size; ++t) d[t] = separation<false>(in, i, first + t);
+      loop_mutual_lanes(in.ra[i], in.rb + first, d, in.conductor, size, m);
+      for (int t = 0; t < size; ++t) row += weighted<kWeighted>(in, m[t], first + t);
+    }
     return row;
   });
 }
