@@ -172,6 +172,10 @@ TEST(SeparationGroups, PairSumsAgreeWithEveryTermOnEveryThreadCount) {
       {"8 turns inside 1000, another place", 0.1, 0.05475, winding(125, 60), winding(20, 600), true},
       {"one winding with itself", 0.055, 0.055, same, same, true},
       {"irrational", 0.08, 0.0545, winding(0, 60 * std::sqrt(2.0)), winding(20, 600), false},
+      // Separations of 300 mm between radii of 50 mm give q = 0.9 exactly,
+      // where the kernel's mid and far tables meet with a step of 4.5e-5:
+      // the pairs of a group there fall on either side by their last bits.
+      {"on the kernel's seam at q = 0.9", 0.05, 0.05, winding(292, 60), winding(0, 60), true},
   };
   for (const Case& c : cases) {
     const ConstantRadii sum(c.radius_a, c.radius_b, c.za, c.zb);

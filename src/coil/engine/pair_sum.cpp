@@ -276,14 +276,58 @@ double grouped_separation_sum(const PairSumInput& in, const SeparationGroups& gr
   });
 }
 
+// The kernel's closed forms and tables meet at fixed values of q = 1 - k^2
+// (loop_mutual_inline.h), and there its value steps, by up to a few parts in
+// 10^5. The pairs of one group have separations that agree to a few ulps,
+// not to the bit, so at such a seam each pair's own separation decides its
+// side, while a group would give all its pairs one value. Whether any pair
+// of the two evenly spaced sets lies within a hair (1e-12 of the heights) of
+// the separation of a seam: for each first-side height, the two second-side
+// heights nearest the one at that separation. Only seams within the span of
+// the separations are looked for, at most a few, each O(n).
+bool pairs_straddle_kernel_seam(const PairSumInput& in) {
+  const int n = in.count;
+  const double a = in.ra[0], b = in.rb[0];
+  const double za_low = std::min(in.za[0], in.za[n - 1]), za_high = std::max(in.za[0], in.za[n - 1]);
+  const double zb_low = std::min(in.zb[0], in.zb[n - 1]), zb_high = std::max(in.zb[0], in.zb[n - 1]);
+  const double farthest = std::max(za_high - zb_low, zb_high - za_low);
+  const double nearest = std::max({za_low - zb_high, zb_low - za_high, 0.0});
+  const double hair =
+      1e-12 * std::max({std::fabs(za_low), std::fabs(za_high), std::fabs(zb_low), std::fabs(zb_high)});
+  const double zb_step = (in.zb[n - 1] - in.zb[0]) / (n - 1);
+  constexpr double kSeams[] = {kCoincidenceThreshold, 1e-6, kernel_detail::kNearMidBoundary,
+                               kernel_detail::kMidFarBoundary, 1.0 - 1e-4};
+  for (double seam : kSeams) {
+    // q(d) = ((a - b)^2 + d^2) / ((a + b)^2 + d^2) = seam
+    const double square = (seam * (a + b) * (a + b) - (a - b) * (a - b)) / (1.0 - seam);
+    if (!(square >= 0.0)) continue;
+    const double d = std::sqrt(square);
+    const double margin = hair + 1e-12 * d;
+    if (d < nearest - margin || d > farthest + margin) continue;
+    for (int i = 0; i < n; ++i)
+      for (double sign : {1.0, -1.0}) {
+        // zb[j] = za[i] - sign d
+        const double j = (in.za[i] - sign * d - in.zb[0]) / zb_step;
+        if (!(j > -1.0 && j < n)) continue;
+        const int below = static_cast<int>(std::floor(j));
+        for (int k : {below, below + 1})
+          if (k >= 0 && k < n && std::fabs(std::fabs(in.za[i] - in.zb[k]) - d) <= margin)
+            return true;
+      }
+  }
+  return false;
+}
+
 double constant_radius_sum(const PairSumInput& in, const ChunkRunner& runner,
                            KernelMemo* memo) {
   // Beyond p + q = n / 4 the groups would save too little over the
-  // diagonals.
+  // diagonals; a group on one of the kernel's seams must be summed pair by
+  // pair.
   if (in.weight == nullptr) {
     const std::optional<SeparationGroups> groups =
         SeparationGroups::find(in.za, in.zb, in.count, in.count / 4);
-    if (groups) return grouped_separation_sum(in, *groups, runner, memo);
+    if (groups && !pairs_straddle_kernel_seam(in))
+      return grouped_separation_sum(in, *groups, runner, memo);
   }
   if (memo != nullptr) return constant_radius_memo_sum(in, runner, *memo);
   return constant_radius_direct_sum(in, runner);
