@@ -28,9 +28,13 @@ struct AgmSeries {
   double series;  // sum 2^(n-1) (c_n / scale)^2
 };
 
+// The stopping rule (c_n <= kAgmSmallDifference a_n) and the bound on steps.
+constexpr double kAgmSmallDifference = 1e-9;
+constexpr int kAgmMaxSteps = 64;
+
 inline AgmSeries agm_series(double k_prime, double c_1, double scale) {
-  constexpr double kSmallDifference = 1e-9;
-  constexpr int kMaxSteps = 64;
+  constexpr double kSmallDifference = kAgmSmallDifference;
+  constexpr int kMaxSteps = kAgmMaxSteps;
   double a = 0.5 * (1.0 + k_prime);
   double b = std::sqrt(k_prime);
   double c = c_1;

@@ -5,6 +5,7 @@
 
 #include "coil/engine/banded_ring_sum.h"
 #include "coil/loop_mutual_maxwell.h"
+#include "coil/loop_mutual_maxwell_lanes.h"
 
 namespace ulvo {
 
@@ -13,15 +14,25 @@ namespace {
 constexpr int kRowsPerChunk = 16;
 constexpr int kDistancesPerChunk = 1024;
 
-double term(const RingSide& a, int i, const RingSide& b, int j, double conductor) {
-  return ring_pair_exact(a.radius[i], b.radius[j], a.height[i] - b.height[j], conductor);
-}
-
-// Ring i of `a` against rings [begin, end) of `b`, factors included.
+// Ring i of `a` against rings [begin, end) of `b`, factors included: the
+// kernel's values a block of rings at a time through its lanes, added in
+// ring order.
 double row_sum(const RingSide& a, int i, const RingSide& b, int begin, int end,
                double conductor) {
+  constexpr int kBlock = 64;
+  const double radius = a.radius[i], height = a.height[i];
+  double distance[kBlock], mutual[kBlock];
   double sum = 0.0;
-  for (int j = begin; j < end; ++j) sum += b.factor[j] * term(a, i, b, j, conductor);
+  for (int first = begin; first < end; first += kBlock) {
+    const int size = std::min(kBlock, end - first);
+    for (int k = 0; k < size; ++k) distance[k] = height - b.height[first + k];
+    loop_mutual_maxwell_lanes(radius, b.radius.data() + first, distance, size, mutual);
+    for (int k = 0; k < size; ++k) {
+      const int j = first + k;
+      const bool self = radius == b.radius[j] && distance[k] == 0;
+      sum += b.factor[j] * (self ? ring_self_exact(radius, conductor) : mutual[k]);
+    }
+  }
   return a.factor[i] * sum;
 }
 
