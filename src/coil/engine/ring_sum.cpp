@@ -14,26 +14,59 @@ namespace {
 constexpr int kRowsPerChunk = 16;
 constexpr int kDistancesPerChunk = 1024;
 
-// Ring i of `a` against rings [begin, end) of `b`, factors included: the
-// kernel's values a block of rings at a time through its lanes, added in
-// ring order.
+// Rings are taken this many at a time through the kernel's lanes.
+constexpr int kBlock = 64;
+
+// Adds factor(k) * ring_pair_exact(radius, radii[k], distances[k],
+// conductor) to sum for k = 0 .. size - 1 in that order, the kernel's values
+// through its lanes.
+template <typename Factor>
+void add_ring_terms(double radius, const double* radii, const double* distances, int size,
+                    double conductor, Factor factor, double& sum) {
+  double mutual[kBlock];
+  loop_mutual_maxwell_lanes(radius, radii, distances, size, mutual);
+  for (int k = 0; k < size; ++k) {
+    const bool self = radius == radii[k] && distances[k] == 0;
+    sum += factor(k) * (self ? ring_self_exact(radius, conductor) : mutual[k]);
+  }
+}
+
+// Ring i of `a` against rings [begin, end) of `b`, factors included, added
+// in ring order.
 double row_sum(const RingSide& a, int i, const RingSide& b, int begin, int end,
                double conductor) {
-  constexpr int kBlock = 64;
-  const double radius = a.radius[i], height = a.height[i];
-  double distance[kBlock], mutual[kBlock];
+  const double height = a.height[i];
+  double distance[kBlock];
   double sum = 0.0;
   for (int first = begin; first < end; first += kBlock) {
     const int size = std::min(kBlock, end - first);
     for (int k = 0; k < size; ++k) distance[k] = height - b.height[first + k];
-    loop_mutual_maxwell_lanes(radius, b.radius.data() + first, distance, size, mutual);
-    for (int k = 0; k < size; ++k) {
-      const int j = first + k;
-      const bool self = radius == b.radius[j] && distance[k] == 0;
-      sum += b.factor[j] * (self ? ring_self_exact(radius, conductor) : mutual[k]);
-    }
+    add_ring_terms(a.radius[i], b.radius.data() + first, distance, size, conductor,
+                   [&](int k) { return b.factor[first + k]; }, sum);
   }
   return a.factor[i] * sum;
+}
+
+// The terms pairs(k) * ring_pair_exact(a, b, distance(k)) of k = 0 .. count
+// - 1, kDistancesPerChunk to a chunk, added in order within each chunk and
+// the chunks in order (as sum_rows_in_fixed_chunks adds them).
+template <typename Pairs, typename Distance>
+double even_sum(double a, double b, int count, double conductor, const ChunkRunner& runner,
+                Pairs pairs, Distance distance) {
+  const int chunks = (count + kDistancesPerChunk - 1) / kDistancesPerChunk;
+  return sum_in_chunk_order(runner, chunks, [&](int chunk) {
+    double radii[kBlock], distances[kBlock];
+    std::fill(radii, radii + kBlock, b);
+    double sum = 0.0;
+    const int end = std::min(count, (chunk + 1) * kDistancesPerChunk);
+    for (int first = chunk * kDistancesPerChunk; first < end; first += kBlock) {
+      const int size = std::min(kBlock, end - first);
+      for (int k = 0; k < size; ++k) distances[k] = distance(first + k);
+      add_ring_terms(a, radii, distances, size, conductor,
+                     [&](int k) { return pairs(first + k); }, sum);
+    }
+    return sum;
+  });
 }
 
 // The even rings with themselves: distance k * pitch occurs once for k = 0
@@ -41,10 +74,10 @@ double row_sum(const RingSide& a, int i, const RingSide& b, int begin, int end,
 double even_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
   int even = side.even_count;
   double radius = side.radius[0];
-  return sum_rows_in_fixed_chunks(runner, even, kDistancesPerChunk, [&](int k) {
-    double pairs = k == 0 ? even : 2.0 * (even - k);
-    return pairs * ring_pair_exact(radius, radius, k * side.pitch, conductor);
-  });
+  return even_sum(
+      radius, radius, even, conductor, runner,
+      [&](int k) -> double { return k == 0 ? even : 2.0 * (even - k); },
+      [&](int k) { return k * side.pitch; });
 }
 
 double symmetric_self_sum(const RingSide& side, double conductor, const ChunkRunner& runner) {
@@ -63,11 +96,13 @@ double even_mutual_sum(const RingSide& a, const RingSide& b, double conductor,
   int ea = a.even_count, eb = b.even_count;
   double offset = a.height[0] - b.height[0];
   int distances = ea + eb - 1;
-  return sum_rows_in_fixed_chunks(runner, distances, kDistancesPerChunk, [&](int index) {
-    int k = index - (eb - 1);
-    double pairs = std::min(ea, eb + k) - std::max(0, k);
-    return pairs * ring_pair_exact(a.radius[0], b.radius[0], offset + k * a.pitch, conductor);
-  });
+  return even_sum(
+      a.radius[0], b.radius[0], distances, conductor, runner,
+      [&](int index) -> double {
+        int k = index - (eb - 1);
+        return std::min(ea, eb + k) - std::max(0, k);
+      },
+      [&](int index) { return offset + (index - (eb - 1)) * a.pitch; });
 }
 
 double full_mutual_sum(const RingSide& a, int a_begin, const RingSide& b, int b_begin,
