@@ -40,8 +40,7 @@
 namespace ulvo {
 namespace {
 
-// Above this m the direct form of F loses less than the series form.
-constexpr double kDirectFormFrom = 0.7;
+constexpr double kDirectFormFrom = kLoopFieldDirectFormFrom;
 
 struct EllipticTerms {
   double k;    // K(k)

@@ -26,4 +26,8 @@ struct LoopField {
 // returned as +infinity (b_r as 0).
 LoopField loop_field(double loop_radius, double r, double dz);
 
+// Above this m = k^2 the direct form of the elliptic terms loses less than
+// the series form (loop_field and its vector lanes switch here).
+constexpr double kLoopFieldDirectFormFrom = 0.7;
+
 }  // namespace ulvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "coil/agm_series.h"
+#include "coil/loop_field.h"
 #include "model/constants.h"
 
 #include "coil/vector_lanes.h"
@@ -12,10 +14,11 @@ namespace ulvo {
 namespace {
 
 #if ULVO_VECTOR_LANES
-// The constants of loop_field and agm_series, as they are written there.
-constexpr double kDirectFormFrom = 0.7;
-constexpr double kSmallDifference = 1e-9;
-constexpr int kMaxSteps = 64;
+// loop_field's switch to F's direct form, and agm_series's stopping rule and
+// step bound.
+constexpr double kDirectFormFrom = kLoopFieldDirectFormFrom;
+constexpr double kSmallDifference = kAgmSmallDifference;
+constexpr int kMaxSteps = kAgmMaxSteps;
 
 // Each width's functions are compiled for its instruction set (ULVO_LANES).
 namespace avx2 {
